@@ -1,0 +1,30 @@
+#pragma once
+// The list of function files in the current directory: entry 0 a single
+// space, entries 1..n the base names padded to 10 characters in ascending
+// order, the rest the end marker.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace files {
+
+constexpr int kFileListCapacity = 96;
+constexpr std::string_view kEndMarker = "Zzzzzzzz";
+constexpr std::size_t kEntryWidth = 10;
+constexpr std::size_t kMaxEntryLength = 20;
+
+using FileList = std::array<std::string, kFileListCapacity + 1>;
+
+void ClearFileList(FileList& fileList);
+void ScanFunctionFiles(FileList& fileList);
+void SortFileList(FileList& fileList);
+std::int16_t FindFileIndex(const FileList& fileList, std::string_view name);
+std::string FileNameOf(std::string_view entry);
+void RebuildFileList(std::string_view name, FileList& fileList, std::int16_t& index);
+
+// A directory name that the list can hold and open again by its listed
+// name: 1 to 8 printable characters without spaces or dots, then ".ZQN".
+bool IsListableFileName(std::string_view name);
+
+}  // namespace files

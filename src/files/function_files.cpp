@@ -1,0 +1,50 @@
+#include "files/function_files.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/checked_file.hpp"
+#include "platform/directory_search.hpp"
+
+namespace files {
+
+void WriteFunctionFile(std::string_view fileName, const model::FunctionSet& set) {
+    const auto record = model::EncodeFunctionSet(set);
+    platform::FileVariable file;
+    platform::BindFile(file, fileName);
+    platform::CreateOrTruncate(file);
+    platform::WriteRecord(file, record);
+    platform::CloseFile(file);
+}
+
+void ReadFunctionFile(std::string_view fileName, model::FunctionSet& set) {
+    std::array<std::uint8_t, model::kFunctionSetSize> record{};
+    platform::FileVariable file;
+    platform::BindFile(file, fileName);
+    platform::OpenForReading(file);
+    platform::ReadRecord(file, record);
+    platform::CloseFile(file);
+    set = model::DecodeFunctionSet(record);
+}
+
+void SaveCurrentFile(const model::FunctionSet& functionSet, const FileList& fileList,
+                     std::int16_t fileIndex) {
+    const std::string& entry =
+        fileIndex >= 0 && fileIndex <= kFileListCapacity ? fileList[fileIndex] : fileList[0];
+    WriteFunctionFile(FileNameOf(entry), functionSet);
+}
+
+void SetUpFunctionSet(model::FunctionSet& functionSet, FileList& fileList,
+                      std::int16_t& fileIndex) {
+    model::SetStandardValues(functionSet);
+    WriteFunctionFile("STANDARD.ZQN", functionSet);
+    const auto names = platform::SearchDirectory("DEFAULT.ZQN");
+    if (std::find(names.begin(), names.end(), "DEFAULT.ZQN") != names.end()) {
+        ReadFunctionFile("DEFAULT.ZQN", functionSet);
+    } else {
+        WriteFunctionFile("DEFAULT.ZQN", functionSet);
+    }
+    RebuildFileList("DEFAULT", fileList, fileIndex);
+}
+
+}  // namespace files

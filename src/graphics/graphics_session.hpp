@@ -1,0 +1,24 @@
+#pragma once
+// The graphics session: the start-up hardware check and the opening and
+// leaving of graphics for one screen.
+#include <cstdint>
+
+namespace graphics {
+
+// Set once by the start-up check and read by the screens.
+struct GraphicsGlobals {
+    std::int16_t graphDriver = 0;
+    std::int16_t maxX = 639;
+    std::int16_t maxY = 349;
+};
+
+const GraphicsGlobals& Globals();
+
+void DetectGraphics();
+// Returns only on an EGA or VGA display, back in text mode; otherwise ends
+// the program.
+void CheckGraphicsHardware();
+void OpenGraphics();
+void LeaveGraphics();
+
+}  // namespace graphics

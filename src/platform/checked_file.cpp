@@ -1,0 +1,171 @@
+#include "platform/checked_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <iostream>
+#include <string>
+
+#include "platform/halt.hpp"
+#include "platform/text_console.hpp"
+
+namespace platform {
+namespace {
+
+int ErrorCodeOf(int error, int fallback) {
+    switch (error) {
+        case ENOENT: return kFileNotFound;
+        case ENOTDIR:
+        case ENAMETOOLONG: return kPathNotFound;
+        case EMFILE:
+        case ENFILE: return 4;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR: return kAccessDenied;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return kDiskWriteError;
+        case 0: return fallback;
+        default: return error;
+    }
+}
+
+[[noreturn]] void Fail(const FileVariable& file, std::string_view step, int code) {
+    RunError(code, std::string(step) + " " + file.name);
+}
+
+void RequireOpen(const FileVariable& file, std::string_view step) {
+    if (file.descriptor < 0) Fail(file, step, kFileNotOpen);
+}
+
+void OpenFor(FileVariable& file, int flags, std::string_view step) {
+    if (!file.bound) Fail(file, step, 102);
+    if (file.descriptor >= 0) CloseFile(file);
+    const int descriptor = ::open(file.name.c_str(), flags | O_CLOEXEC, 0644);
+    if (descriptor < 0) Fail(file, step, ErrorCodeOf(errno, kFileNotFound));
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(descriptor);
+        Fail(file, step, kAccessDenied);
+    }
+    file.descriptor = descriptor;
+    file.buffer.clear();
+    file.bufferAt = 0;
+    file.endOfData = false;
+}
+
+// Makes at least one unread byte available unless the file has ended.
+bool FillBuffer(FileVariable& file) {
+    if (file.bufferAt < file.buffer.size()) return true;
+    if (file.endOfData) return false;
+    char chunk[4096];
+    ssize_t got;
+    do {
+        got = ::read(file.descriptor, chunk, sizeof chunk);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) Fail(file, "read", ErrorCodeOf(errno, kDiskReadError));
+    file.buffer.assign(chunk, static_cast<std::size_t>(got));
+    file.bufferAt = 0;
+    if (got == 0) file.endOfData = true;
+    return got > 0;
+}
+
+constexpr char kEndOfText = 0x1A;
+
+}  // namespace
+
+void RunError(int code, std::string_view place) {
+    const std::string report =
+        "Runtime error " + std::to_string(code) + " at " + std::string(place) + ".";
+    WriteLine(report);
+    std::cerr << report << std::endl;
+    HaltProgram(code);
+}
+
+void BindFile(FileVariable& file, std::string_view name) {
+    if (file.descriptor >= 0) CloseFile(file);
+    file = FileVariable{};
+    file.name = std::string(name);
+    // Every file of the program lives in the current directory.
+    if (name.empty() || name.find('/') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos) {
+        Fail(file, "bind", kPathNotFound);
+    }
+    file.bound = true;
+}
+
+void OpenForReading(FileVariable& file) { OpenFor(file, O_RDONLY, "open"); }
+
+void CreateOrTruncate(FileVariable& file) {
+    OpenFor(file, O_WRONLY | O_CREAT | O_TRUNC, "create");
+}
+
+void ReadRecord(FileVariable& file, std::span<std::uint8_t> record) {
+    RequireOpen(file, "read");
+    std::size_t done = 0;
+    while (done < record.size()) {
+        const ssize_t got = ::read(file.descriptor, record.data() + done, record.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) Fail(file, "read", ErrorCodeOf(errno, kDiskReadError));
+        if (got == 0) Fail(file, "read", kDiskReadError);
+        done += static_cast<std::size_t>(got);
+    }
+}
+
+void WriteRecord(FileVariable& file, std::span<const std::uint8_t> record) {
+    RequireOpen(file, "write");
+    std::size_t done = 0;
+    while (done < record.size()) {
+        const ssize_t put = ::write(file.descriptor, record.data() + done, record.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) Fail(file, "write", ErrorCodeOf(put < 0 ? errno : 0, kDiskWriteError));
+        done += static_cast<std::size_t>(put);
+    }
+}
+
+void CloseFile(FileVariable& file) {
+    RequireOpen(file, "close");
+    const int descriptor = file.descriptor;
+    file.descriptor = -1;
+    if (::close(descriptor) != 0 && errno != EINTR) {
+        Fail(file, "close", ErrorCodeOf(errno, kDiskWriteError));
+    }
+}
+
+void EraseFile(FileVariable& file) {
+    if (!file.bound) Fail(file, "erase", 102);
+    struct stat info {};
+    if (::lstat(file.name.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        Fail(file, "erase", kAccessDenied);
+    }
+    if (::unlink(file.name.c_str()) != 0) Fail(file, "erase", ErrorCodeOf(errno, kFileNotFound));
+}
+
+void OpenTextForReading(FileVariable& file) { OpenFor(file, O_RDONLY, "open"); }
+
+bool AtEndOfText(FileVariable& file) {
+    RequireOpen(file, "read");
+    return !FillBuffer(file) || file.buffer[file.bufferAt] == kEndOfText;
+}
+
+std::string ReadTextLine(FileVariable& file, std::size_t maxLength) {
+    RequireOpen(file, "read");
+    std::string line;
+    while (FillBuffer(file)) {
+        const char c = file.buffer[file.bufferAt];
+        if (c == kEndOfText) break;
+        ++file.bufferAt;
+        if (c == '\n') break;
+        if (c == '\r') {
+            if (FillBuffer(file) && file.buffer[file.bufferAt] == '\n') ++file.bufferAt;
+            break;
+        }
+        if (line.size() < maxLength) line.push_back(c);
+    }
+    return line;
+}
+
+}  // namespace platform

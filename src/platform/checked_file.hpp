@@ -1,0 +1,51 @@
+#pragma once
+// Files whose every step is checked: a failure ends the program with the
+// run-time error report "Runtime error N at PLACE." (on the console and on
+// standard error) and N as exit code: 2 missing file, 3 bad path, 5 access
+// denied, 100 short read, 101 disk full, otherwise the system's number.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
+constexpr int kAccessDenied = 5;
+constexpr int kDiskReadError = 100;
+constexpr int kDiskWriteError = 101;
+constexpr int kFileNotOpen = 103;
+
+// Writes the report and ends the program.
+[[noreturn]] void RunError(int code, std::string_view place);
+
+struct FileVariable {
+    std::string name;
+    bool bound = false;
+    int descriptor = -1;
+    // Text files read through a buffer.
+    std::string buffer;
+    std::size_t bufferAt = 0;
+    bool endOfData = false;
+};
+
+// Bind a name of the current directory to the variable.
+void BindFile(FileVariable& file, std::string_view name);
+void OpenForReading(FileVariable& file);
+void CreateOrTruncate(FileVariable& file);
+// Reads exactly record.size() bytes; fewer is a short read.
+void ReadRecord(FileVariable& file, std::span<std::uint8_t> record);
+void WriteRecord(FileVariable& file, std::span<const std::uint8_t> record);
+void CloseFile(FileVariable& file);
+// Erases the bound (closed) file.
+void EraseFile(FileVariable& file);
+
+// Text files: lines end in CR LF, LF or CR; Ctrl-Z ends the text.
+void OpenTextForReading(FileVariable& file);
+// The next line, of which only the first maxLength characters are kept.
+std::string ReadTextLine(FileVariable& file, std::size_t maxLength);
+bool AtEndOfText(FileVariable& file);
+
+}  // namespace platform

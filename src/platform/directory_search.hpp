@@ -1,0 +1,15 @@
+#pragma once
+// Searching the current directory, as the old directory services did.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The names of every entry of the current directory (files, directories and
+// other kinds alike) that match a pattern with * and ? wildcards, compared
+// case for case, sorted by name so that every search of the same directory
+// gives the same order.
+std::vector<std::string> SearchDirectory(std::string_view pattern);
+
+}  // namespace platform

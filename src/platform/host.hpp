@@ -1,0 +1,52 @@
+#pragma once
+// What the machine asks of the world outside: a place to show the display
+// and a source of key presses. Hosts are the SDL2 window and the headless
+// host; the platform calls them only through this interface.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/display_adapter.hpp"
+
+namespace platform {
+
+// One key as the keyboard delivers it: a character code, or an extended key
+// (delivered to the program as 0 followed by the scan code).
+struct KeyPress {
+    std::uint8_t code = 0;
+    bool extended = false;
+    friend bool operator==(const KeyPress&, const KeyPress&) = default;
+};
+
+enum class WaitKind { KeyRead, LineInput, PauseEnd };
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Empty when a display can be used; otherwise why not.
+    virtual std::string DisplayFailure() = 0;
+    // The driver code that graphics detection reports (9 VGA, 3 EGA, ...).
+    virtual int DetectedDriver() = 0;
+
+    // A key test while the program draws: may show the display (at most
+    // about 60 times a second) and returns keys typed meanwhile; never blocks.
+    virtual std::vector<KeyPress> Poll(const DisplayAdapter& display) = 0;
+    // The program waits (a key read, a line input, the end of a timed pause):
+    // the display is shown as it stands.
+    virtual void Waiting(const DisplayAdapter& display, WaitKind kind) = 0;
+    // Blocks until at least one key is typed; the keyboard buffer is empty.
+    virtual std::vector<KeyPress> AwaitKeys(const DisplayAdapter& display) = 0;
+    // A timed pause begins; keys that arrive at it (the buffer is empty when
+    // bufferEmpty is true).
+    virtual std::vector<KeyPress> PauseBegins(const DisplayAdapter& display,
+                                              bool bufferEmpty) = 0;
+    // A short wait of about ms milliseconds; returns keys typed meanwhile.
+    virtual std::vector<KeyPress> Sleep(int milliseconds) = 0;
+    // The time-of-day clock.
+    virtual std::int64_t MillisecondsSinceMidnight() = 0;
+    // The program ends with this exit code; the display as it was left.
+    virtual void Ended(const DisplayAdapter& display, int exitCode) = 0;
+};
+
+}  // namespace platform

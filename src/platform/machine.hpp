@@ -1,0 +1,61 @@
+#pragma once
+// The one machine the program runs on: its display, console, keyboard and
+// graphics state, and the host that shows it. This is the platform's only
+// mutable global state; StartMachine gives a fresh one for every run.
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "platform/display_adapter.hpp"
+#include "platform/host.hpp"
+
+namespace platform {
+
+constexpr std::uint8_t kNormalAttribute = 0x07;  // light grey on black
+
+struct ConsoleState {
+    std::uint8_t textAttribute = kNormalAttribute;
+    // The text window, cells from 0, both edges included.
+    int windowLeft = 0;
+    int windowTop = 0;
+    int windowRight = kTextColumns - 1;
+    int windowBottom = kTextRows - 1;
+    bool directVideo = true;
+};
+
+struct KeyboardState {
+    std::deque<std::uint8_t> buffer;
+    // The next read returns the scan code of an extended key.
+    bool secondCodePending = false;
+};
+
+struct ViewPort {
+    int left = 0, top = 0, right = kScreenWidth - 1, bottom = kScreenHeight - 1;
+    bool clip = true;
+};
+
+struct GraphicsState {
+    bool open = false;
+    int driver = 0;
+    int mode = 0;
+    int maxX = kScreenWidth - 1;
+    int maxY = kScreenHeight - 1;
+    int result = 0;
+    std::string failure;  // why the last initialisation failed
+};
+
+struct Machine {
+    Host* host = nullptr;
+    DisplayAdapter display;
+    ConsoleState console;
+    KeyboardState keyboard;
+    GraphicsState graphics;
+};
+
+Machine& TheMachine();
+Host& TheHost();
+
+// A fresh machine in 80 x 25 colour text mode, shown through this host.
+void StartMachine(Host& host);
+
+}  // namespace platform

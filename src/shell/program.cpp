@@ -1,0 +1,64 @@
+#include "shell/program.hpp"
+
+#include "calibration/calibration_file.hpp"
+#include "files/function_files.hpp"
+#include "graphics/graphics_session.hpp"
+#include "platform/graphics_library.hpp"
+#include "platform/halt.hpp"
+#include "platform/machine.hpp"
+#include "platform/text_console.hpp"
+#include "shell/main_menu.hpp"
+#include "viewer/text_document_viewer.hpp"
+
+namespace shell {
+namespace {
+
+void StartUp(ProgramState& state) {
+    state.quitRequested = false;
+    state.menuColumn = 1;
+    state.menuRow = 4;
+    graphics::CheckGraphicsHardware();
+    calibration::LoadCalibration(state.calibration);
+    files::SetUpFunctionSet(state.functionSet, state.fileList, state.fileIndex);
+}
+
+void Dispatch(ProgramState& state) {
+    switch (state.choice) {
+        case 'A': viewer::ShowIntroduction(); break;
+        case 'B': viewer::ShowInstructions(); break;
+        case 'H': state.quitRequested = true; break;
+        case 'J': files::SaveCurrentFile(state.functionSet, state.fileList, state.fileIndex); break;
+        default: break;  // screens still to come return straight to the menu
+    }
+}
+
+void QuitSequence(ProgramState& state) {
+    platform::ClrScr();
+    int driver = state.quitDriver = 0;
+    int mode = state.quitMode;
+    platform::InitGraph(driver, mode, "");
+    graphics::LeaveGraphics();
+}
+
+}  // namespace
+
+int RunProgram(platform::Host& host) {
+    platform::StartMachine(host);
+    platform::TextMode80x25();
+    int exitCode = 0;
+    try {
+        ProgramState state;
+        StartUp(state);
+        while (!state.quitRequested) {
+            state.choice = MainMenu(state.fileList, state.menuRow, state.menuColumn, state.fileIndex);
+            Dispatch(state);
+        }
+        QuitSequence(state);
+    } catch (const platform::Halt& halt) {
+        exitCode = halt.exitCode;
+    }
+    host.Ended(platform::TheMachine().display, exitCode);
+    return exitCode;
+}
+
+}  // namespace shell
