@@ -1,0 +1,103 @@
+// The list of function files: which names it holds, their order, lookups.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "files/file_list.hpp"
+#include "support/program_session.hpp"
+
+namespace {
+
+using files::FileList;
+
+class FileListFolder : public testing_support::ProgramFolder {
+protected:
+    void Touch(const std::string& name) { WriteText(name, ""); }
+
+    std::vector<std::string> Listed() {
+        FileList list;
+        std::int16_t index = 0;
+        files::RebuildFileList("DEFAULT", list, index);
+        std::vector<std::string> names;
+        for (int i = 1; i <= files::kFileListCapacity && list[i] != files::kEndMarker; ++i) {
+            names.push_back(list[i]);
+        }
+        return names;
+    }
+};
+
+TEST_F(FileListFolder, NamesArePaddedAndSortedWithSpacesBeforeDigitsAndLetters) {
+    for (const char* name : {"STANDARD.ZQN", "MY_1.ZQN", "DEFAULT.ZQN", "ABC.ZQN", "AB.ZQN", "A1.ZQN"}) {
+        Touch(name);
+    }
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"A1        ", "AB        ", "ABC       ",
+                                                  "DEFAULT   ", "MY_1      ", "STANDARD  "}));
+}
+
+TEST_F(FileListFolder, OnlyNamesTheProgramCanOpenAgainAreListed) {
+    for (const char* name : {"GOOD.ZQN", "good.zqn", "LOWER.zqn", "TOOLONGNAME.ZQN", "A.B.ZQN",
+                             "WITH SPACE.ZQN", ".ZQN", "NOEXT", "X.ZQNX"}) {
+        Touch(name);
+    }
+    EXPECT_EQ(Listed(), std::vector<std::string>{"GOOD      "});
+}
+
+TEST_F(FileListFolder, NamesThatSortAfterCapitalsFallBehindTheEndMarkers) {
+    Touch("~TILDE.ZQN");
+    Touch("small.ZQN");
+    Touch("B.ZQN");
+    EXPECT_EQ(Listed(), std::vector<std::string>{"B         "});
+}
+
+TEST_F(FileListFolder, ADirectoryWithTheExtensionIsListedToo) {
+    std::filesystem::create_directory(Path("FOLDER.ZQN"));
+    EXPECT_EQ(Listed(), std::vector<std::string>{"FOLDER    "});
+}
+
+TEST_F(FileListFolder, TheListKeepsAtMostNinetySixNames) {
+    for (int i = 0; i < 100; ++i) Touch("F" + std::to_string(100 + i) + ".ZQN");
+    const auto names = Listed();
+    ASSERT_EQ(names.size(), 96u);
+    EXPECT_EQ(names.front(), "F100      ");
+    EXPECT_EQ(names.back(), "F195      ");
+}
+
+TEST(FileList, FindFileIndexFindsThePaddedNameOrNothing) {
+    FileList list;
+    files::ClearFileList(list);
+    list[1] = "AB        ";
+    list[2] = "DEFAULT   ";
+    list[3] = "DEFAULT   ";
+    EXPECT_EQ(list[0], " ");
+    EXPECT_EQ(files::FindFileIndex(list, "AB"), 1);
+    EXPECT_EQ(files::FindFileIndex(list, "DEFAULT"), 3);  // the last of equals
+    EXPECT_EQ(files::FindFileIndex(list, "A"), 0);
+    EXPECT_EQ(files::FindFileIndex(list, ""), 0);
+}
+
+TEST(FileList, FileNameOfDropsSpacesAndAddsTheExtension) {
+    const struct {
+        const char* entry;
+        const char* name;
+    } cases[] = {{"DEFAULT   ", "DEFAULT.ZQN"}, {" ", ".ZQN"}, {"A B       ", "AB.ZQN"},
+                 {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST"}};
+    for (const auto& c : cases) EXPECT_EQ(files::FileNameOf(c.entry), c.name);
+}
+
+TEST(FileList, SortingMovesEveryNameAheadOfTheMarkers) {
+    FileList list;
+    files::ClearFileList(list);
+    list[1] = "ZETA      ";
+    list[2] = "ALPHA     ";
+    list[5] = "MID       ";  // after markers, as a damaged list could be
+    files::SortFileList(list);
+    EXPECT_EQ(list[1], "ALPHA     ");
+    EXPECT_EQ(list[2], "MID       ");
+    EXPECT_EQ(list[3], "ZETA      ");
+    EXPECT_EQ(list[4], files::kEndMarker);
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+#include "model/real48.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+namespace {
+
+using model::Real48;
+using model::ToDouble;
+using model::ToReal48;
+using Bytes6 = std::array<std::uint8_t, 6>;
+
+struct ValueBytes {
+    const char* name;
+    double value;
+    Bytes6 bytes;
+};
+
+// The standard values of the function set, plus the undefined marker and pi.
+const ValueBytes kStandardBytes[] = {
+    {"0", 0.0, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
+    {"1", 1.0, {0x81, 0x00, 0x00, 0x00, 0x00, 0x00}},
+    {"2", 2.0, {0x82, 0x00, 0x00, 0x00, 0x00, 0x00}},
+    {"3", 3.0, {0x82, 0x00, 0x00, 0x00, 0x00, 0x40}},
+    {"4", 4.0, {0x83, 0x00, 0x00, 0x00, 0x00, 0x00}},
+    {"5", 5.0, {0x83, 0x00, 0x00, 0x00, 0x00, 0x20}},
+    {"-0.5", -0.5, {0x80, 0x00, 0x00, 0x00, 0x00, 0x80}},
+    {"-0.25", -0.25, {0x7F, 0x00, 0x00, 0x00, 0x00, 0x80}},
+    {"e", 2.7182818, {0x82, 0x13, 0x3A, 0x54, 0xF8, 0x2D}},
+    {"-9.999", -9.999, {0x84, 0x8B, 0x6C, 0xE7, 0xFB, 0x9F}},
+    {"9.999", 9.999, {0x84, 0x8B, 0x6C, 0xE7, 0xFB, 0x1F}},
+    {"-6.923", -6.923, {0x83, 0xC6, 0x4B, 0x37, 0x89, 0xDD}},
+    {"6.923", 6.923, {0x83, 0xC6, 0x4B, 0x37, 0x89, 0x5D}},
+    {"999.999", 999.999, {0x8A, 0xB2, 0x9D, 0xEF, 0xFF, 0x79}},
+    {"pi", 3.1415926536, {0x82, 0x24, 0xA2, 0xDA, 0x0F, 0x49}},
+};
+
+TEST(Real48Test, StandardValuesGiveTheirBytes) {
+    for (const auto& c : kStandardBytes) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ToReal48(c.value).bytes, c.bytes);
+    }
+}
+
+TEST(Real48Test, StandardBytesReadBackWithinOneUnitBelowTheDecimal) {
+    for (const auto& c : kStandardBytes) {
+        SCOPED_TRACE(c.name);
+        const double read = ToDouble(Real48{c.bytes});
+        EXPECT_LE(std::fabs(read), std::fabs(c.value));
+        EXPECT_LE(std::fabs(c.value - read), std::fabs(c.value) * std::ldexp(1.0, -39));
+    }
+}
+
+TEST(Real48Test, ReadingIsExact) {
+    const double largest = (2.0 - std::ldexp(1.0, -39)) * std::ldexp(1.0, 126);
+    const struct {
+        const char* name;
+        Bytes6 bytes;
+        double value;
+    } cases[] = {
+        {"all fraction bits", {0x81, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, 2.0 - std::ldexp(1.0, -39)},
+        {"lowest fraction bit", {0x80, 0x01, 0x00, 0x00, 0x00, 0x00}, 0.5 + std::ldexp(1.0, -40)},
+        {"top fraction bit", {0x81, 0x00, 0x00, 0x00, 0x00, 0x40}, 1.5},
+        {"smallest", {0x01, 0x00, 0x00, 0x00, 0x00, 0x00}, std::ldexp(1.0, -128)},
+        {"largest", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, largest},
+        {"most negative", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, -largest},
+        {"negative two", {0x82, 0x00, 0x00, 0x00, 0x00, 0x80}, -2.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ToDouble(Real48{c.bytes}), c.value);
+    }
+}
+
+TEST(Real48Test, ExponentByteZeroIsZeroWhateverTheOtherBytes) {
+    const Bytes6 cases[] = {
+        {0x00, 0x00, 0x00, 0x25, 0x46, 0x49},
+        {0x00, 0xC8, 0x00, 0x23, 0x53, 0x43},
+        {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+        {0x00, 0x00, 0x00, 0x00, 0x00, 0x80},
+    };
+    for (const auto& bytes : cases) {
+        EXPECT_EQ(ToDouble(Real48{bytes}), 0.0);
+    }
+}
+
+TEST(Real48Test, ConversionTruncatesTheFractionTowardZero) {
+    const struct {
+        const char* name;
+        double value;
+        Bytes6 bytes;
+    } cases[] = {
+        {"half a unit above 1", 1.0 + std::ldexp(1.0, -40), {0x81, 0, 0, 0, 0, 0}},
+        {"just below 2", std::nextafter(2.0, 0.0), {0x81, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}},
+        {"negative, 1.5 units", -(1.0 + 3 * std::ldexp(1.0, -40)), {0x81, 0x01, 0, 0, 0, 0x80}},
+        {"just above -4", std::nextafter(-4.0, 0.0), {0x82, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ToReal48(c.value).bytes, c.bytes);
+    }
+}
+
+TEST(Real48Test, OutOfRangeSaturatesOrBecomesZero) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double smallest = std::ldexp(1.0, -128);
+    const Bytes6 zero{};
+    const Bytes6 largest{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F};
+    const Bytes6 mostNegative{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const struct {
+        const char* name;
+        double value;
+        Bytes6 bytes;
+    } cases[] = {
+        {"2^127", std::ldexp(1.0, 127), largest},
+        {"just below 2^127", std::nextafter(std::ldexp(1.0, 127), 0.0), largest},
+        {"-2^127", -std::ldexp(1.0, 127), mostNegative},
+        {"1e300", 1e300, largest},
+        {"largest double", std::numeric_limits<double>::max(), largest},
+        {"infinity", inf, largest},
+        {"minus infinity", -inf, mostNegative},
+        {"2^-128", smallest, {0x01, 0, 0, 0, 0, 0}},
+        {"-2^-128", -smallest, {0x01, 0, 0, 0, 0, 0x80}},
+        {"just below 2^-128", std::nextafter(smallest, 0.0), zero},
+        {"-1e-39", -1e-39, zero},
+        {"denormal", std::numeric_limits<double>::denorm_min(), zero},
+        {"minus zero", -0.0, zero},
+        {"NaN", nan, zero},
+        {"negative NaN", -nan, zero},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ToReal48(c.value).bytes, c.bytes);
+    }
+}
+
+TEST(Real48Test, EveryNonZeroRealSurvivesAConversionToDoubleAndBack) {
+    std::mt19937 random(48);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int i = 0; i < 20000; ++i) {
+        Real48 r;
+        for (auto& b : r.bytes) b = static_cast<std::uint8_t>(byte(random));
+        if (r.bytes[0] == 0) r.bytes[0] = 1;
+        ASSERT_EQ(ToReal48(ToDouble(r)), r) << "exponent " << int{r.bytes[0]};
+    }
+}
+
+}  // namespace

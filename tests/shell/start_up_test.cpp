@@ -1,0 +1,159 @@
+// Start-up order, the files it reads and writes, and how it fails.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/function_set.hpp"
+#include "support/program_session.hpp"
+
+namespace {
+
+using testing_support::ProgramFolder;
+using testing_support::TextAt;
+
+std::vector<std::uint8_t> StandardSetBytes() {
+    model::FunctionSet set{};
+    model::SetStandardValues(set);
+    const auto bytes = model::EncodeFunctionSet(set);
+    return {bytes.begin(), bytes.end()};
+}
+
+std::vector<std::uint8_t> RandomBytes(std::size_t count, unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<std::uint8_t> bytes(count);
+    for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
+    return bytes;
+}
+
+class StartUp : public ProgramFolder {};
+
+TEST_F(StartUp, AnEmptyFolderGetsStandardAndDefaultFilesWithTheStandardSet) {
+    const auto result = Run("h");
+    EXPECT_EQ(result.exitCode, 0);
+    const auto standard = ReadBytes("STANDARD.ZQN");
+    ASSERT_EQ(standard.size(), 2085u);
+    EXPECT_EQ(ReadBytes("DEFAULT.ZQN"), standard);
+    // The plot parameters as the standard set stores them.
+    const std::vector<std::uint8_t> plotParameters = {
+        0x84, 0x8B, 0x6C, 0xE7, 0xFB, 0x9F, 0x84, 0x8B, 0x6C, 0xE7, 0xFB, 0x1F,
+        0x83, 0xC6, 0x4B, 0x37, 0x89, 0xDD, 0x83, 0xC6, 0x4B, 0x37, 0x89, 0x5D,
+        0x19, 0x00, 0x52};
+    EXPECT_EQ(std::vector<std::uint8_t>(standard.begin() + 2058, standard.end()), plotParameters);
+}
+
+TEST_F(StartUp, ASavedDefaultIsLoadedAndStandardIsRewritten) {
+    // A longer file loads from its first 2085 bytes; saving with J writes
+    // back exactly those, every byte carried through.
+    auto saved = RandomBytes(2085 + 40, 7);
+    WriteBytes("DEFAULT.ZQN", saved);
+    WriteBytes("STANDARD.ZQN", RandomBytes(2085, 8));
+    const auto result = Run("jh");
+    EXPECT_EQ(result.exitCode, 0);
+    saved.resize(2085);
+    EXPECT_EQ(ReadBytes("DEFAULT.ZQN"), saved);
+    EXPECT_EQ(ReadBytes("STANDARD.ZQN"), StandardSetBytes());
+}
+
+TEST_F(StartUp, NothingIsSavedWithoutJ) {
+    const auto saved = RandomBytes(2085 + 3, 9);
+    WriteBytes("DEFAULT.ZQN", saved);
+    EXPECT_EQ(Run("h").exitCode, 0);
+    EXPECT_EQ(ReadBytes("DEFAULT.ZQN"), saved);
+}
+
+struct FatalCase {
+    const char* name;
+    void (*arrange)(ProgramFolder&);
+    const char* keys;
+    int exitCode;
+    bool functionFilesWritten;
+    friend std::ostream& operator<<(std::ostream& out, const FatalCase& c) { return out << c.name; }
+};
+
+class StartUpFailure : public ProgramFolder, public ::testing::WithParamInterface<FatalCase> {
+public:
+    using ProgramFolder::Remove;
+    using ProgramFolder::WriteBytes;
+};
+
+TEST_P(StartUpFailure, EndsWithTheRunTimeErrorReport) {
+    const FatalCase& c = GetParam();
+    c.arrange(*this);
+    const auto result = Run(c.keys);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    const std::string report = "Runtime error " + std::to_string(c.exitCode) + " at ";
+    EXPECT_NE(result.errorOutput.find(report), std::string::npos) << result.errorOutput;
+    ASSERT_FALSE(result.snapshots.empty());
+    EXPECT_NE(testing_support::LastShowing(result, report), nullptr);
+    EXPECT_EQ(Exists("STANDARD.ZQN"), c.functionFilesWritten);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StartUpFailure,
+    ::testing::Values(
+        FatalCase{"NoCalibrationFile", [](ProgramFolder& f) {
+                      static_cast<StartUpFailure&>(f).Remove("ZQCAL.DAT");
+                  }, "h", 2, false},
+        FatalCase{"ShortCalibrationFile", [](ProgramFolder& f) {
+                      static_cast<StartUpFailure&>(f).WriteBytes("ZQCAL.DAT",
+                                                                 std::vector<std::uint8_t>(143, 0x81));
+                  }, "h", 100, false},
+        FatalCase{"ShortDefaultFile", [](ProgramFolder& f) {
+                      static_cast<StartUpFailure&>(f).WriteBytes("DEFAULT.ZQN",
+                                                                 std::vector<std::uint8_t>(2084, 0));
+                  }, "h", 100, true},
+        FatalCase{"DefaultIsAFolder", [](ProgramFolder& f) {
+                      std::filesystem::create_directory(std::filesystem::current_path() / "DEFAULT.ZQN");
+                      (void)f;
+                  }, "h", 5, true},
+        FatalCase{"NoIntroduction", [](ProgramFolder& f) {
+                      static_cast<StartUpFailure&>(f).Remove("ZQ_INTRO.TXT");
+                  }, "a", 2, true},
+        FatalCase{"NoInstructions", [](ProgramFolder& f) {
+                      static_cast<StartUpFailure&>(f).Remove("ZQ_INSTR.TXT");
+                  }, "b", 2, true}),
+    [](const ::testing::TestParamInfo<FatalCase>& info) { return std::string(info.param.name); });
+
+TEST_F(StartUp, DisplaysOtherThanEgaOrVgaAreRefusedBeforeAnyFileIsTouched) {
+    for (const int driver : {1, 2, 5, 7, 8, 10}) {
+        const auto result = Run("x", driver);
+        EXPECT_EQ(result.exitCode, 0) << driver;
+        const host::Snapshot& refusal = result.Last();
+        EXPECT_EQ(TextAt(refusal, 1, 1, 50), "This program requires EGA or VGA monitor and card.");
+        EXPECT_EQ(TextAt(refusal, 2, 1, 22), "Press any key to exit.");
+        EXPECT_FALSE(Exists("STANDARD.ZQN"));
+        EXPECT_FALSE(Exists("DEFAULT.ZQN"));
+    }
+}
+
+TEST_F(StartUp, TheRefusalWaitsForOneKey) {
+    const auto result = Run("", 1);
+    EXPECT_EQ(result.exitCode, 3);
+}
+
+TEST_F(StartUp, EgaAndVgaStart) {
+    for (const int driver : {3, 4, 9}) {
+        const auto result = Run("h", driver);
+        EXPECT_EQ(result.exitCode, 0) << driver;
+        EXPECT_NE(testing_support::LastShowing(result, "MAIN MENU"), nullptr) << driver;
+    }
+}
+
+TEST_F(StartUp, NoGraphicsDeviceEndsWithGraphicsErrorBeforeAnyFile) {
+    Remove("ZQCAL.DAT");  // not even looked for
+    const auto result = Run("h", std::nullopt);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(TextAt(result.Last(), 1, 1, 16), "Graphics error: ");
+    EXPECT_NE(result.errorOutput.find("Graphics error: "), std::string::npos);
+    EXPECT_FALSE(Exists("STANDARD.ZQN"));
+}
+
+TEST_F(StartUp, AUsedUpScriptEndsWithExitCodeThree) {
+    const auto result = Run("<Down>");
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_NE(result.errorOutput.find("script ended"), std::string::npos);
+}
+
+}  // namespace
