@@ -1,0 +1,369 @@
+#include "host/sdl_host.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <string_view>
+#include <thread>
+
+#include "platform/halt.hpp"
+
+namespace host {
+namespace {
+
+using platform::KeyPress;
+
+// A key test shows the display at most this often, so drawing is not slowed
+// by presenting.
+constexpr std::uint64_t kFrameMilliseconds = 16;
+
+// The picture is 4:3 whatever the image's own shape, as on the monitors of
+// the day.
+constexpr int kAspectWidth = 4;
+constexpr int kAspectHeight = 3;
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return SDL_tolower(static_cast<unsigned char>(x)) ==
+                      SDL_tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Whether the SDL_VIDEODRIVER setting (a comma-separated list) names driver.
+bool DriverAskedFor(const char* driver) {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked == nullptr) return false;
+    std::string_view rest = asked;
+    while (!rest.empty()) {
+        const auto comma = rest.find(',');
+        if (SameName(rest.substr(0, comma), driver)) return true;
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    return false;
+}
+
+// The opening size: the largest 640 x 480 times a half-step scale that fits in
+// about 80 % of the desktop, never below 640 x 480.
+void OpeningSize(int& width, int& height) {
+    width = 640;
+    height = 480;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+    const double roomWidth = usable.w * 0.8;
+    const double roomHeight = usable.h * 0.8;
+    for (double scale = 1.5; 640 * scale <= roomWidth && 480 * scale <= roomHeight;
+         scale += 0.5) {
+        width = static_cast<int>(640 * scale);
+        height = static_cast<int>(480 * scale);
+    }
+}
+
+std::optional<KeyPress> KeyOf(const SDL_Keysym& key) {
+    auto extended = [](int scanCode) {
+        return KeyPress{static_cast<std::uint8_t>(scanCode), true};
+    };
+    switch (key.sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyPress{13, false};
+        case SDLK_ESCAPE: return KeyPress{27, false};
+        case SDLK_BACKSPACE: return KeyPress{8, false};
+        case SDLK_TAB: return KeyPress{9, false};
+        case SDLK_UP: return extended(72);
+        case SDLK_DOWN: return extended(80);
+        case SDLK_LEFT: return extended(75);
+        case SDLK_RIGHT: return extended(77);
+        case SDLK_HOME: return extended(71);
+        case SDLK_END: return extended(79);
+        case SDLK_PAGEUP: return extended(73);
+        case SDLK_PAGEDOWN: return extended(81);
+        case SDLK_INSERT: return extended(82);
+        case SDLK_DELETE: return extended(83);
+        default: break;
+    }
+    if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) return extended(59 + (key.sym - SDLK_F1));
+    return std::nullopt;
+}
+
+}  // namespace
+
+SdlHost::SdlHost() {
+    for (std::size_t i = 0; i < colours_.size(); ++i) {
+        const platform::Rgb& c = platform::kPalette[i];
+        colours_[i] = 0xFF000000u | (std::uint32_t{c.red} << 16) |
+                      (std::uint32_t{c.green} << 8) | std::uint32_t{c.blue};
+    }
+    Open();
+    if (!failure_.empty()) Close();
+}
+
+SdlHost::~SdlHost() { Close(); }
+
+void SdlHost::Open() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        failure_ = SDL_GetError();
+        if (failure_.empty()) failure_ = "the video system could not be started";
+        return;
+    }
+    sdlStarted_ = true;
+
+    // With no display SDL falls back to a driver that shows nothing; that is
+    // no window at all unless it was asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    for (const char* invisible : {"offscreen", "dummy"}) {
+        if (driver != nullptr && SameName(driver, invisible) && !DriverAskedFor(invisible)) {
+            failure_ = std::string("no display found (") + invisible + " video driver)";
+            return;
+        }
+    }
+
+    int width = 0;
+    int height = 0;
+    OpeningSize(width, height);
+    window_ = SDL_CreateWindow("zqgraph", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                               height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr) {
+        failure_ = std::string("cannot open a window: ") + SDL_GetError();
+        return;
+    }
+    SDL_SetWindowMinimumSize(window_, 320, 240);
+    // No vsync: presenting must not hold up a drawing.
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) {
+        failure_ = std::string("cannot draw in the window: ") + SDL_GetError();
+        return;
+    }
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                 SDL_TEXTUREACCESS_STREAMING, platform::kScreenWidth,
+                                 platform::kScreenHeight);
+    if (texture_ == nullptr) {
+        failure_ = std::string("cannot make the picture: ") + SDL_GetError();
+        return;
+    }
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+
+    SDL_StartTextInput();
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlHost::Close() {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    if (sdlStarted_) SDL_Quit();
+    sdlStarted_ = false;
+    lastDisplay_ = nullptr;
+}
+
+bool SdlHost::Usable() const { return failure_.empty() && texture_ != nullptr; }
+
+std::string SdlHost::DisplayFailure() { return failure_; }
+
+int SdlHost::DetectedDriver() { return 9; }
+
+std::vector<KeyPress> SdlHost::TakeKeys() {
+    std::vector<KeyPress> keys;
+    keys.swap(keys_);
+    return keys;
+}
+
+void SdlHost::Pump() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) Take(event);
+}
+
+void SdlHost::Take(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT: throw platform::Halt{0};
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: throw platform::Halt{0};
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED: pictureLost_ = true; break;
+                default: break;
+            }
+            break;
+        case SDL_TEXTINPUT:
+            // Bytes of non-ASCII characters are all 128 and above.
+            for (const char* at = event.text.text; *at != '\0'; ++at) {
+                const auto byte = static_cast<unsigned char>(*at);
+                if (byte >= 32 && byte <= 126) keys_.push_back(KeyPress{byte, false});
+            }
+            break;
+        case SDL_KEYDOWN:
+            // Auto-repeat counts: users hold the arrow keys.
+            if (const auto key = KeyOf(event.key.keysym)) keys_.push_back(*key);
+            break;
+        default: break;
+    }
+}
+
+void SdlHost::Show(const platform::DisplayAdapter& display) {
+    platform::Image image = platform::RenderImage(display);
+    int cursor = -1;
+    if (display.mode == platform::DisplayMode::Text && display.cursorRow >= 0 &&
+        display.cursorRow < platform::kTextRows && display.cursorColumn >= 0 &&
+        display.cursorColumn < platform::kTextColumns) {
+        cursor = display.cursorRow * platform::kTextColumns + display.cursorColumn;
+    }
+    lastPictureTicks_ = SDL_GetTicks64();
+    if (!pictureLost_ && cursor == shownCursor_ && image == shownImage_) return;
+
+    void* pixels = nullptr;
+    int pitch = 0;
+    const bool locked = SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0;
+    if (locked) {
+        auto rowAt = [&](int y) {
+            return reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(pixels) +
+                                                    static_cast<std::ptrdiff_t>(y) * pitch);
+        };
+        for (int y = 0; y < platform::kScreenHeight; ++y) {
+            std::uint32_t* row = rowAt(y);
+            const std::uint8_t* source = image.data() + y * platform::kScreenWidth;
+            for (int x = 0; x < platform::kScreenWidth; ++x) row[x] = colours_[source[x] & 0x0F];
+        }
+        if (cursor >= 0) {
+            // A steady underline in the cell's foreground colour: its last two rows.
+            const std::uint32_t colour = colours_[display.cells[cursor].attribute & 0x0F];
+            const int left = display.cursorColumn * platform::kCellWidth;
+            const int top = (display.cursorRow + 1) * platform::kCellHeight - 2;
+            for (int y = top; y < top + 2; ++y) {
+                std::fill(rowAt(y) + left, rowAt(y) + left + platform::kCellWidth, colour);
+            }
+        }
+        SDL_UnlockTexture(texture_);
+    }
+
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    SDL_Rect picture{0, 0, width, height};
+    if (width * kAspectHeight > height * kAspectWidth) {
+        picture.w = height * kAspectWidth / kAspectHeight;
+    } else {
+        picture.h = width * kAspectHeight / kAspectWidth;
+    }
+    picture.x = (width - picture.w) / 2;
+    picture.y = (height - picture.h) / 2;
+
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
+    SDL_RenderPresent(renderer_);
+
+    // A picture that could not be drawn is tried again next time.
+    if (locked) shownImage_ = std::move(image);
+    else shownImage_.clear();
+    shownCursor_ = cursor;
+    pictureLost_ = false;
+}
+
+std::vector<KeyPress> SdlHost::Poll(const platform::DisplayAdapter& display) {
+    if (!Usable()) return {};
+    lastDisplay_ = &display;
+    // Called between drawing steps, thousands of times: the clock first.
+    if (SDL_GetTicks64() - lastPictureTicks_ < kFrameMilliseconds) return TakeKeys();
+    Pump();
+    Show(display);
+    return TakeKeys();
+}
+
+void SdlHost::Waiting(const platform::DisplayAdapter& display, platform::WaitKind) {
+    if (!Usable()) return;
+    lastDisplay_ = &display;
+    Pump();
+    Show(display);
+}
+
+std::vector<KeyPress> SdlHost::AwaitKeys(const platform::DisplayAdapter& display) {
+    if (!Usable()) throw platform::Halt{1};
+    lastDisplay_ = &display;
+    Pump();
+    Show(display);
+    while (keys_.empty()) {
+        SDL_Event event;
+        if (SDL_WaitEvent(&event) == 0) {
+            std::fprintf(stderr, "zqgraph: waiting for a key failed: %s\n", SDL_GetError());
+            throw platform::Halt{1};
+        }
+        Take(event);
+        Pump();
+        if (pictureLost_) Show(display);
+    }
+    return TakeKeys();
+}
+
+std::vector<KeyPress> SdlHost::PauseBegins(const platform::DisplayAdapter& display, bool) {
+    if (!Usable()) return {};
+    lastDisplay_ = &display;
+    Pump();
+    Show(display);
+    return TakeKeys();
+}
+
+std::vector<KeyPress> SdlHost::Sleep(int milliseconds) {
+    if (!Usable()) {
+        if (milliseconds > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        }
+        return {};
+    }
+    const std::uint64_t deadline =
+        SDL_GetTicks64() + static_cast<std::uint64_t>(std::max(milliseconds, 0));
+    Pump();
+    // The program may have drawn since the last picture: show it once more
+    // during the wait, but no sooner than a frame after the last one.
+    bool drawnSince = lastDisplay_ != nullptr;
+    for (;;) {
+        std::uint64_t now = SDL_GetTicks64();
+        const bool wantPicture = lastDisplay_ != nullptr && (drawnSince || pictureLost_);
+        if (wantPicture && now - lastPictureTicks_ >= kFrameMilliseconds) {
+            Show(*lastDisplay_);
+            drawnSince = false;
+            now = SDL_GetTicks64();
+        }
+        if (now >= deadline) break;
+        std::uint64_t wakeAt = deadline;
+        if (lastDisplay_ != nullptr && (drawnSince || pictureLost_)) {
+            wakeAt = std::min(wakeAt, std::max(now + 1, lastPictureTicks_ + kFrameMilliseconds));
+        }
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(wakeAt - now)) != 0) {
+            Take(event);
+            Pump();
+        }
+    }
+    return TakeKeys();
+}
+
+std::int64_t SdlHost::MillisecondsSinceMidnight() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const auto milliseconds =
+        duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    return ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * std::int64_t{1000} +
+           milliseconds;
+}
+
+void SdlHost::Ended(const platform::DisplayAdapter& display, int) {
+    if (Usable()) Show(display);
+    Close();
+}
+
+}  // namespace host

@@ -1,0 +1,69 @@
+#pragma once
+// The program's window: the display shown as a 4:3 picture in a resizable SDL2
+// window, keys from the keyboard. Nothing outside src/host/ sees SDL.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/display_adapter.hpp"
+#include "platform/host.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace host {
+
+class SdlHost final : public platform::Host {
+public:
+    // Opens the window; never throws. When no window can be had, the reason
+    // is in DisplayFailure() and every other call is harmless.
+    SdlHost();
+    ~SdlHost() override;
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    std::string DisplayFailure() override;
+    int DetectedDriver() override;
+    std::vector<platform::KeyPress> Poll(const platform::DisplayAdapter& display) override;
+    void Waiting(const platform::DisplayAdapter& display, platform::WaitKind kind) override;
+    std::vector<platform::KeyPress> AwaitKeys(const platform::DisplayAdapter& display) override;
+    std::vector<platform::KeyPress> PauseBegins(const platform::DisplayAdapter& display,
+                                                bool bufferEmpty) override;
+    std::vector<platform::KeyPress> Sleep(int milliseconds) override;
+    std::int64_t MillisecondsSinceMidnight() override;
+    void Ended(const platform::DisplayAdapter& display, int exitCode) override;
+
+private:
+    bool Usable() const;
+    void Open();
+    void Close();
+    // Takes every event SDL has queued; throws platform::Halt{0} when the
+    // window is closed.
+    void Pump();
+    void Take(const SDL_Event& event);
+    // Puts the display in the window, unless the window already shows it.
+    void Show(const platform::DisplayAdapter& display);
+    std::vector<platform::KeyPress> TakeKeys();
+
+    std::string failure_;
+    bool sdlStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::array<std::uint32_t, 16> colours_{};
+
+    // The display the program last handed us, so a pause can show it; the
+    // program keeps it alive as long as the host.
+    const platform::DisplayAdapter* lastDisplay_ = nullptr;
+    std::uint64_t lastPictureTicks_ = 0;
+    bool pictureLost_ = false;  // exposed or resized since the last picture
+    platform::Image shownImage_;
+    int shownCursor_ = -1;  // cell index of the cursor in the picture, or -1
+
+    std::vector<platform::KeyPress> keys_;
+};
+
+}  // namespace host
