@@ -8,7 +8,7 @@ deps:
 
 build: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build build -j $(JOBS)
+	cmake --build build -j $(JOBS) --target zqgraph program_data
 
 # The working folder keeps the user's files; shipped ones are copied only when missing.
 run: build
