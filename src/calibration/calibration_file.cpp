@@ -9,21 +9,12 @@ namespace calibration {
 
 void LoadCalibration(model::CalibrationRecord& calibration) {
     std::array<std::uint8_t, model::kCalibrationRecordSize> record{};
-    platform::FileVariable file;
-    platform::BindFile(file, kCalibrationFileName);
-    platform::OpenForReading(file);
-    platform::ReadRecord(file, record);
-    platform::CloseFile(file);
+    platform::ReadFirstRecord(kCalibrationFileName, record);
     calibration = model::DecodeCalibrationRecord(record);
 }
 
 void SaveCalibration(const model::CalibrationRecord& calibration) {
-    const auto record = model::EncodeCalibrationRecord(calibration);
-    platform::FileVariable file;
-    platform::BindFile(file, kCalibrationFileName);
-    platform::CreateOrTruncate(file);
-    platform::WriteRecord(file, record);
-    platform::CloseFile(file);
+    platform::WriteOnlyRecord(kCalibrationFileName, model::EncodeCalibrationRecord(calibration));
 }
 
 }  // namespace calibration

@@ -9,21 +9,12 @@
 namespace files {
 
 void WriteFunctionFile(std::string_view fileName, const model::FunctionSet& set) {
-    const auto record = model::EncodeFunctionSet(set);
-    platform::FileVariable file;
-    platform::BindFile(file, fileName);
-    platform::CreateOrTruncate(file);
-    platform::WriteRecord(file, record);
-    platform::CloseFile(file);
+    platform::WriteOnlyRecord(fileName, model::EncodeFunctionSet(set));
 }
 
 void ReadFunctionFile(std::string_view fileName, model::FunctionSet& set) {
     std::array<std::uint8_t, model::kFunctionSetSize> record{};
-    platform::FileVariable file;
-    platform::BindFile(file, fileName);
-    platform::OpenForReading(file);
-    platform::ReadRecord(file, record);
-    platform::CloseFile(file);
+    platform::ReadFirstRecord(fileName, record);
     set = model::DecodeFunctionSet(record);
 }
 

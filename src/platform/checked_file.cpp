@@ -144,6 +144,22 @@ void EraseFile(FileVariable& file) {
     if (::unlink(file.name.c_str()) != 0) Fail(file, "erase", ErrorCodeOf(errno, kFileNotFound));
 }
 
+void ReadFirstRecord(std::string_view name, std::span<std::uint8_t> record) {
+    FileVariable file;
+    BindFile(file, name);
+    OpenForReading(file);
+    ReadRecord(file, record);
+    CloseFile(file);
+}
+
+void WriteOnlyRecord(std::string_view name, std::span<const std::uint8_t> record) {
+    FileVariable file;
+    BindFile(file, name);
+    CreateOrTruncate(file);
+    WriteRecord(file, record);
+    CloseFile(file);
+}
+
 void OpenTextForReading(FileVariable& file) { OpenFor(file, O_RDONLY, "open"); }
 
 bool AtEndOfText(FileVariable& file) {

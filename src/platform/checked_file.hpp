@@ -42,6 +42,11 @@ void CloseFile(FileVariable& file);
 // Erases the bound (closed) file.
 void EraseFile(FileVariable& file);
 
+// A file of one fixed-size record: the first record read (bind, open, read,
+// close), or the file created or truncated and the record written.
+void ReadFirstRecord(std::string_view name, std::span<std::uint8_t> record);
+void WriteOnlyRecord(std::string_view name, std::span<const std::uint8_t> record);
+
 // Text files: lines end in CR LF, LF or CR; Ctrl-Z ends the text.
 void OpenTextForReading(FileVariable& file);
 // The next line, of which only the first maxLength characters are kept.

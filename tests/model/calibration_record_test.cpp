@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/random_bytes.hpp"
+
 #include <random>
 
 namespace {
@@ -16,13 +18,7 @@ using model::ToReal48;
 using model::WorldToScreen;
 using FileImage = std::array<std::uint8_t, kCalibrationRecordSize>;
 
-FileImage RandomImage(unsigned seed) {
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> byte(0, 255);
-    FileImage image;
-    for (auto& b : image) b = static_cast<std::uint8_t>(byte(random));
-    return image;
-}
+FileImage RandomImage(unsigned seed) { return testing_support::RandomArray<FileImage{}.size()>(seed); }
 
 TEST(CalibrationRecordTest, AnyImageDecodesAndEncodesBackUnchanged) {
     for (unsigned seed = 1; seed <= 8; ++seed) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/random_bytes.hpp"
+
 #include <functional>
 #include <random>
 #include <vector>
@@ -18,13 +20,7 @@ using model::ToDouble;
 using FileImage = std::array<std::uint8_t, kFunctionSetSize>;
 using Bytes6 = std::array<std::uint8_t, 6>;
 
-FileImage RandomImage(unsigned seed) {
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> byte(0, 255);
-    FileImage image;
-    for (auto& b : image) b = static_cast<std::uint8_t>(byte(random));
-    return image;
-}
+FileImage RandomImage(unsigned seed) { return testing_support::RandomArray<FileImage{}.size()>(seed); }
 
 std::vector<std::uint8_t> Bytes(const model::Real48& r) { return {r.bytes.begin(), r.bytes.end()}; }
 std::vector<std::uint8_t> Bytes(std::int16_t v) {

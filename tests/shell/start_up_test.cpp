@@ -7,10 +7,12 @@
 
 #include "model/function_set.hpp"
 #include "support/program_session.hpp"
+#include "support/random_bytes.hpp"
 
 namespace {
 
 using testing_support::ProgramFolder;
+using testing_support::RandomBytes;
 using testing_support::TextAt;
 
 std::vector<std::uint8_t> StandardSetBytes() {
@@ -20,12 +22,6 @@ std::vector<std::uint8_t> StandardSetBytes() {
     return {bytes.begin(), bytes.end()};
 }
 
-std::vector<std::uint8_t> RandomBytes(std::size_t count, unsigned seed) {
-    std::mt19937 random(seed);
-    std::vector<std::uint8_t> bytes(count);
-    for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
-    return bytes;
-}
 
 class StartUp : public ProgramFolder {};
 
