@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/graphics_drawing.hpp"
 #include "platform/graphics_library.hpp"
 #include "platform/halt.hpp"
 #include "platform/keyboard.hpp"
@@ -84,6 +85,12 @@ void LeaveGraphics() {
     platform::CloseGraph();
     platform::TextMode80x25();
     platform::NormVideo();
+}
+
+void ClearGraphicsPage() {
+    platform::SetBkColor(0);
+    platform::ClearDevice();
+    platform::SetColor(14);
 }
 
 }  // namespace graphics

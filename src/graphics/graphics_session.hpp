@@ -20,5 +20,7 @@ void DetectGraphics();
 void CheckGraphicsHardware();
 void OpenGraphics();
 void LeaveGraphics();
+// Black background, the active page cleared, drawing colour yellow.
+void ClearGraphicsPage();
 
 }  // namespace graphics

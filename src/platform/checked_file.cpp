@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "platform/halt.hpp"
@@ -75,6 +76,70 @@ bool FillBuffer(FileVariable& file) {
 
 constexpr char kEndOfText = 0x1A;
 
+// A record is saved into a new file beside the old one, which replaces it
+// only once the whole record is on the disk: a failed save leaves the old
+// file as it was.
+struct ReplacementFile {
+    std::string name;
+    int descriptor = -1;
+};
+
+constexpr mode_t kNewFileMode = 0644;
+
+// Refuses what writing over the file in place would refuse (a folder, a
+// write-protected file), since the rename would replace either without a
+// question. Returns the old file's permissions, none for a new file.
+std::optional<mode_t> ReplaceableMode(const FileVariable& file) {
+    struct stat info {};
+    if (::stat(file.name.c_str(), &info) != 0) {
+        if (errno == ENOENT) return std::nullopt;
+        Fail(file, "create", ErrorCodeOf(errno, kAccessDenied));
+    }
+    if (S_ISDIR(info.st_mode)) Fail(file, "create", kAccessDenied);
+    if (::access(file.name.c_str(), W_OK) != 0) {
+        Fail(file, "create", ErrorCodeOf(errno, kAccessDenied));
+    }
+    return info.st_mode & 07777;
+}
+
+// A hidden name in the same folder: never a function file's name, and on
+// the same disk, so the rename cannot fail half-way.
+ReplacementFile CreateReplacement(const FileVariable& file, std::optional<mode_t> mode) {
+    for (int attempt = 0;; ++attempt) {
+        ReplacementFile replacement;
+        replacement.name = "." + file.name + "." + std::to_string(::getpid()) + "-" +
+                           std::to_string(attempt) + ".tmp";
+        replacement.descriptor = ::open(replacement.name.c_str(),
+                                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+        if (replacement.descriptor >= 0) {
+            // The old file's permissions carry over; a failure here costs
+            // nothing but them.
+            if (mode) (void)::fchmod(replacement.descriptor, *mode);
+            return replacement;
+        }
+        if (errno != EEXIST || attempt >= 100) {
+            Fail(file, "create", ErrorCodeOf(errno, kAccessDenied));
+        }
+    }
+}
+
+[[noreturn]] void Abandon(ReplacementFile& replacement, const FileVariable& file,
+                          std::string_view step, int code) {
+    if (replacement.descriptor >= 0) ::close(replacement.descriptor);
+    replacement.descriptor = -1;
+    ::unlink(replacement.name.c_str());
+    Fail(file, step, code);
+}
+
+// Makes the rename itself last through a power cut; the record is already
+// safe under one name or the other, so a failure here is not reported.
+void SyncCurrentFolder() {
+    const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    (void)::fsync(folder);
+    ::close(folder);
+}
+
 }  // namespace
 
 void RunError(int code, std::string_view place) {
@@ -141,6 +206,10 @@ void EraseFile(FileVariable& file) {
     if (::lstat(file.name.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
         Fail(file, "erase", kAccessDenied);
     }
+    // A write-protected file is kept, as the old file system kept it.
+    if (::access(file.name.c_str(), W_OK) != 0 && errno != ENOENT) {
+        Fail(file, "erase", ErrorCodeOf(errno, kAccessDenied));
+    }
     if (::unlink(file.name.c_str()) != 0) Fail(file, "erase", ErrorCodeOf(errno, kFileNotFound));
 }
 
@@ -155,9 +224,30 @@ void ReadFirstRecord(std::string_view name, std::span<std::uint8_t> record) {
 void WriteOnlyRecord(std::string_view name, std::span<const std::uint8_t> record) {
     FileVariable file;
     BindFile(file, name);
-    CreateOrTruncate(file);
-    WriteRecord(file, record);
-    CloseFile(file);
+    const std::optional<mode_t> mode = ReplaceableMode(file);
+    ReplacementFile replacement = CreateReplacement(file, mode);
+    std::size_t done = 0;
+    while (done < record.size()) {
+        const ssize_t put =
+            ::write(replacement.descriptor, record.data() + done, record.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            Abandon(replacement, file, "write", ErrorCodeOf(put < 0 ? errno : 0, kDiskWriteError));
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    if (::fsync(replacement.descriptor) != 0) {
+        Abandon(replacement, file, "write", ErrorCodeOf(errno, kDiskWriteError));
+    }
+    const int descriptor = replacement.descriptor;
+    replacement.descriptor = -1;
+    if (::close(descriptor) != 0 && errno != EINTR) {
+        Abandon(replacement, file, "close", ErrorCodeOf(errno, kDiskWriteError));
+    }
+    if (::rename(replacement.name.c_str(), file.name.c_str()) != 0) {
+        Abandon(replacement, file, "write", ErrorCodeOf(errno, kAccessDenied));
+    }
+    SyncCurrentFolder();
 }
 
 void OpenTextForReading(FileVariable& file) { OpenFor(file, O_RDONLY, "open"); }

@@ -39,11 +39,14 @@ void CreateOrTruncate(FileVariable& file);
 void ReadRecord(FileVariable& file, std::span<std::uint8_t> record);
 void WriteRecord(FileVariable& file, std::span<const std::uint8_t> record);
 void CloseFile(FileVariable& file);
-// Erases the bound (closed) file.
+// Erases the bound (closed) file; a write-protected file is refused (5).
 void EraseFile(FileVariable& file);
 
 // A file of one fixed-size record: the first record read (bind, open, read,
-// close), or the file created or truncated and the record written.
+// close), or the record written as the file's only content. The write goes
+// to a new file in the same folder, flushed to the disk and then renamed
+// over the name, so a failed write leaves the old file whole; a folder or a
+// write-protected file of that name is refused (code 5) as before.
 void ReadFirstRecord(std::string_view name, std::span<std::uint8_t> record);
 void WriteOnlyRecord(std::string_view name, std::span<const std::uint8_t> record);
 

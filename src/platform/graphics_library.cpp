@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/machine.hpp"
+#include "platform/stroked_font.hpp"
 
 namespace platform {
 namespace {
@@ -34,7 +35,23 @@ void SetModeSize(GraphicsState& graphics) {
 
 void ClearPage(Image& page) { std::fill(page.begin(), page.end(), 0); }
 
+// The library's defaults: full-screen clipping viewport, white, solid thin
+// lines, solid white fill, the bitmap font left and top justified.
+void ResetDrawingState(GraphicsState& graphics) {
+    graphics.viewPort = ViewPort{};
+    graphics.colour = 15;
+    graphics.backgroundColour = 0;
+    graphics.lineStyle = 0;
+    graphics.lineThickness = 1;
+    graphics.fillPattern = 1;
+    graphics.fillColour = 15;
+    graphics.currentX = 0;
+    graphics.currentY = 0;
+    graphics.text = TextSettings{};
+}
+
 void EnterGraphicsMode() {
+    ResetDrawingState(TheMachine().graphics);
     DisplayAdapter& display = TheMachine().display;
     display.mode = DisplayMode::Graphics;
     for (Image& page : display.pages) ClearPage(page);
@@ -52,6 +69,16 @@ void InitGraph(int& driver, int& mode, std::string_view) {
         graphics.result = kGraphicsNotDetected;
         driver = kGraphicsNotDetected;
         return;
+    }
+    if (TheMachine().fonts == nullptr) {
+        FontLoad load = LoadStrokedFonts();
+        if (load.fonts == nullptr) {
+            graphics.failure = load.failure;
+            graphics.result = kGraphicsFontNotFound;
+            driver = kGraphicsFontNotFound;
+            return;
+        }
+        TheMachine().fonts = load.fonts;
     }
     if (driver == kDetect) {
         driver = TheHost().DetectedDriver();
@@ -79,6 +106,7 @@ std::string GraphErrorMessage(int code) {
         case kGraphicsNotDetected:
             return Graphics().failure.empty() ? "Graphics hardware not detected" : Graphics().failure;
         case kGraphicsInvalidMode: return "Invalid graphics mode for selected driver";
+        case kGraphicsFontNotFound: return Graphics().failure;
         default: return "Graphics error (" + std::to_string(code) + ")";
     }
 }
@@ -115,7 +143,10 @@ int GetMaxY() { return Graphics().maxY; }
 void ClearDevice() {
     if (!Graphics().open) return;
     DisplayAdapter& display = TheMachine().display;
-    ClearPage(display.pages[display.activePage]);
+    Image& page = display.pages[display.activePage];
+    std::fill(page.begin(), page.end(), static_cast<std::uint8_t>(Graphics().backgroundColour));
+    Graphics().currentX = 0;
+    Graphics().currentY = 0;
 }
 
 void SetActivePage(int page) {

@@ -15,6 +15,7 @@ constexpr int kDriverVga = 9;
 constexpr int kGraphicsOk = 0;
 constexpr int kGraphicsNotInitialised = -1;
 constexpr int kGraphicsNotDetected = -2;
+constexpr int kGraphicsFontNotFound = -8;
 constexpr int kGraphicsInvalidMode = -10;
 
 // Starts graphics. With driver kDetect the display is detected and driver

@@ -4,6 +4,7 @@
 // mutable global state; StartMachine gives a fresh one for every run.
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "platform/display_adapter.hpp"
@@ -34,6 +35,15 @@ struct ViewPort {
     bool clip = true;
 };
 
+struct TextSettings {
+    int font = 0;
+    int direction = 0;  // horizontal
+    int charSize = 1;   // 0: the user size below
+    int multiplierX = 1, divisorX = 1, multiplierY = 1, divisorY = 1;
+    int horizontal = 0;  // 0 left, 1 centre, 2 right
+    int vertical = 2;    // 0 bottom, 1 centre, 2 top
+};
+
 struct GraphicsState {
     bool open = false;
     int driver = 0;
@@ -42,10 +52,24 @@ struct GraphicsState {
     int maxY = kScreenHeight - 1;
     int result = 0;
     std::string failure;  // why the last initialisation failed
+
+    ViewPort viewPort;
+    int colour = 15;
+    int backgroundColour = 0;
+    int lineStyle = 0;
+    int lineThickness = 1;
+    int fillPattern = 1;
+    int fillColour = 15;
+    int currentX = 0, currentY = 0;  // relative to the viewport
+    TextSettings text;
 };
+
+struct StrokedFonts;
 
 struct Machine {
     Host* host = nullptr;
+    std::uint32_t randomState = 1;
+    std::shared_ptr<const StrokedFonts> fonts;  // loaded with the first graphics start
     DisplayAdapter display;
     ConsoleState console;
     KeyboardState keyboard;

@@ -1,8 +1,11 @@
 #include "shell/program.hpp"
 
 #include "calibration/calibration_file.hpp"
+#include "files/file_menu.hpp"
 #include "files/function_files.hpp"
 #include "graphics/graphics_session.hpp"
+#include "patterns/math_patterns.hpp"
+#include "patterns/title_screen.hpp"
 #include "platform/graphics_library.hpp"
 #include "platform/halt.hpp"
 #include "platform/machine.hpp"
@@ -20,6 +23,7 @@ void StartUp(ProgramState& state) {
     graphics::CheckGraphicsHardware();
     calibration::LoadCalibration(state.calibration);
     files::SetUpFunctionSet(state.functionSet, state.fileList, state.fileIndex);
+    patterns::TitleScreen(state.calibration);
 }
 
 void Dispatch(ProgramState& state) {
@@ -27,7 +31,11 @@ void Dispatch(ProgramState& state) {
         case 'A': viewer::ShowIntroduction(); break;
         case 'B': viewer::ShowInstructions(); break;
         case 'H': state.quitRequested = true; break;
+        case 'I':
+            files::FileMenu(state.quitRequested, state.functionSet, state.fileIndex, state.fileList);
+            break;
         case 'J': files::SaveCurrentFile(state.functionSet, state.fileList, state.fileIndex); break;
+        case 'P': patterns::MathPatterns(state.quitRequested, state.calibration); break;
         default: break;  // screens still to come return straight to the menu
     }
 }

@@ -38,17 +38,21 @@ protected:
 
 TEST_F(ScriptedSession, KeysComeFromTheVariableAndEveryWaitLeavesASnapshot) {
     EXPECT_EQ(RunProgram("ZQ_KEYS='<Right>h'"), 0);
-    // Two key reads, then the end.
-    for (const char* name : {"snaps/0001.png", "snaps/0002.png", "snaps/0003.png"}) {
+    // The title's two pauses, two key reads at the menu, then the end.
+    for (const char* name : {"snaps/0001.png", "snaps/0002.png", "snaps/0003.png",
+                             "snaps/0004.png", "snaps/0005.png", "snaps/0005.txt"}) {
         EXPECT_TRUE(Exists(name)) << name;
     }
-    EXPECT_FALSE(Exists("snaps/0004.png"));
+    EXPECT_FALSE(Exists("snaps/0006.png"));
+    // Graphics screens leave a picture only.
+    EXPECT_FALSE(Exists("snaps/0001.txt"));
+    EXPECT_FALSE(Exists("snaps/0002.attr"));
     EXPECT_EQ(Content("snaps/0001.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
-    const auto text = Lines("snaps/0002.txt");
+    const auto text = Lines("snaps/0004.txt");
     ASSERT_EQ(text.size(), 25u);
     for (const auto& line : text) EXPECT_EQ(line.size(), 80u);
     EXPECT_EQ(text[11].substr(38, 36), "Plot F(x) ........................ L");
-    const auto attributes = Lines("snaps/0002.attr");
+    const auto attributes = Lines("snaps/0004.attr");
     ASSERT_EQ(attributes.size(), 25u);
     for (const auto& line : attributes) EXPECT_EQ(line.size(), 160u);
     EXPECT_EQ(attributes[0].substr(0, 2), "F1");

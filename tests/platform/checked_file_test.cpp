@@ -2,15 +2,22 @@
 // report and its code.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "platform/checked_file.hpp"
 #include "platform/halt.hpp"
 #include "support/machine_fixture.hpp"
+#include "support/random_bytes.hpp"
 
 namespace {
 
@@ -30,6 +37,23 @@ protected:
     }
     void MakeFile(const char* name, std::size_t size) {
         std::ofstream(name, std::ios::binary) << std::string(size, 'x');
+    }
+    void MakeFile(const char* name, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    static std::vector<std::uint8_t> BytesOf(const char* name) {
+        std::ifstream in(name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // Every name in the folder, so that a left-over temporary file shows.
+    static std::vector<std::string> FolderNames() {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(".")) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     // The exit code a file step ends the program with, 0 when it succeeds.
@@ -112,6 +136,111 @@ TEST_F(CheckedFiles, TextLinesAreCutAndEndOfTextIsSeenAfterTheLastLine) {
     EXPECT_EQ(platform::ReadTextLine(file, 80), std::string(80, 'y'));
     EXPECT_TRUE(platform::AtEndOfText(file));
     platform::CloseFile(file);
+}
+
+// Root passes every permission bit, so these refusals only show for others.
+#define SKIP_AS_ROOT()                                                    \
+    if (::geteuid() == 0) GTEST_SKIP() << "root ignores permission bits"
+
+TEST_F(CheckedFiles, ASaveReplacesTheWholeFileAndKeepsItsPermissions) {
+    MakeFile("OLD.ZQN", testing_support::RandomBytes(3000, 1));
+    std::filesystem::permissions("OLD.ZQN", std::filesystem::perms(0600));
+    const auto record = testing_support::RandomBytes(2085, 2);
+    EXPECT_EQ(ExitCodeOf([&] { platform::WriteOnlyRecord("OLD.ZQN", record); }), 0);
+    EXPECT_EQ(BytesOf("OLD.ZQN"), record);
+    EXPECT_EQ(std::filesystem::status("OLD.ZQN").permissions(), std::filesystem::perms(0600));
+    EXPECT_EQ(ExitCodeOf([&] { platform::WriteOnlyRecord("NEW.ZQN", record); }), 0);
+    EXPECT_EQ(BytesOf("NEW.ZQN"), record);
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"NEW.ZQN", "OLD.ZQN"}));
+}
+
+// The limit on the size of files a process may write binds root as well: a
+// write stopped half-way, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, previous_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST_F(CheckedFiles, ASaveCutShortLeavesTheOldFileWholeAndNoTemporaryFile) {
+    const auto old = testing_support::RandomBytes(2085, 3);
+    MakeFile("KEEP.ZQN", old);
+    const auto record = testing_support::RandomBytes(2085, 4);
+    ::testing::internal::CaptureStderr();
+    int replacing = 0, creating = 0;
+    {
+        const FileSizeLimit limit(1000);
+        replacing = ExitCodeOf([&] { platform::WriteOnlyRecord("KEEP.ZQN", record); });
+        creating = ExitCodeOf([&] { platform::WriteOnlyRecord("FRESH.ZQN", record); });
+    }
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(replacing, 101);
+    EXPECT_EQ(creating, 101);
+    EXPECT_NE(errors.find("Runtime error 101 at write KEEP.ZQN."), std::string::npos) << errors;
+    EXPECT_EQ(BytesOf("KEEP.ZQN"), old);
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"KEEP.ZQN"});
+}
+
+TEST_F(CheckedFiles, ASaveOverAFolderIsRefusedAndTheFolderStays) {
+    std::filesystem::create_directory("FOLDER.ZQN");
+    MakeFile("FOLDER.ZQN/INSIDE", 5);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(ExitCodeOf([] { platform::WriteOnlyRecord("FOLDER.ZQN", std::vector<std::uint8_t>(9)); }),
+              5);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(std::filesystem::is_directory("FOLDER.ZQN"));
+    EXPECT_EQ(BytesOf("FOLDER.ZQN/INSIDE").size(), 5u);
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"FOLDER.ZQN"});
+}
+
+TEST_F(CheckedFiles, WriteProtectedFilesAreNeitherReplacedNorErased) {
+    SKIP_AS_ROOT();
+    const auto old = testing_support::RandomBytes(2085, 5);
+    MakeFile("LOCKED.ZQN", old);
+    std::filesystem::permissions("LOCKED.ZQN", std::filesystem::perms(0444));
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(ExitCodeOf([] { platform::WriteOnlyRecord("LOCKED.ZQN", std::vector<std::uint8_t>(9)); }),
+              5);
+    EXPECT_EQ(ExitCodeOf([] {
+                  platform::FileVariable file;
+                  platform::BindFile(file, "LOCKED.ZQN");
+                  platform::EraseFile(file);
+              }),
+              5);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("Runtime error 5 at create LOCKED.ZQN."), std::string::npos) << errors;
+    EXPECT_EQ(BytesOf("LOCKED.ZQN"), old);
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"LOCKED.ZQN"});
+}
+
+TEST_F(CheckedFiles, ASaveIntoAWriteProtectedFolderLeavesTheOldFile) {
+    SKIP_AS_ROOT();
+    const auto old = testing_support::RandomBytes(2085, 6);
+    MakeFile("OLD.ZQN", old);
+    std::filesystem::permissions(".", std::filesystem::perms(0555));
+    ::testing::internal::CaptureStderr();
+    const int replacing =
+        ExitCodeOf([] { platform::WriteOnlyRecord("OLD.ZQN", std::vector<std::uint8_t>(9)); });
+    const int creating =
+        ExitCodeOf([] { platform::WriteOnlyRecord("NEW.ZQN", std::vector<std::uint8_t>(9)); });
+    ::testing::internal::GetCapturedStderr();
+    std::filesystem::permissions(".", std::filesystem::perms(0755));
+    EXPECT_EQ(replacing, 5);
+    EXPECT_EQ(creating, 5);
+    EXPECT_EQ(BytesOf("OLD.ZQN"), old);
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"OLD.ZQN"});
 }
 
 }  // namespace

@@ -30,19 +30,22 @@ void ProgramFolder::TearDown() {
     std::filesystem::remove_all(folder_, ignored);
 }
 
-SessionResult ProgramFolder::Run(std::string_view keys, std::optional<int> driver) {
+SessionResult ProgramFolder::Run(std::string_view keys, std::optional<int> driver,
+                                 std::int64_t startMilliseconds) {
     host::KeyScript script = host::ParseKeyScript(keys);
     EXPECT_EQ(script.error, "") << "key script: " << keys;
     host::HeadlessOptions options;
     options.script = script.groups;
     options.driver = driver;
     options.keepSnapshots = true;
+    options.startMilliseconds = startMilliseconds;
     host::HeadlessHost headless(options);
     SessionResult result;
     ::testing::internal::CaptureStderr();
     result.exitCode = shell::RunProgram(headless);
     result.errorOutput = ::testing::internal::GetCapturedStderr();
     result.snapshots = headless.Snapshots();
+    result.endMilliseconds = headless.MillisecondsSinceMidnight();
     return result;
 }
 

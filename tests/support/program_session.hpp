@@ -18,6 +18,7 @@ struct SessionResult {
     int exitCode = -1;
     std::vector<host::Snapshot> snapshots;
     std::string errorOutput;  // what went to standard error
+    std::int64_t endMilliseconds = 0;  // the headless clock when it ended
 
     const host::Snapshot& Last() const { return snapshots.back(); }
 };
@@ -29,7 +30,8 @@ protected:
     void TearDown() override;
 
     // Runs the program with a key script (see the scripted-session syntax).
-    SessionResult Run(std::string_view keys, std::optional<int> driver = 9);
+    SessionResult Run(std::string_view keys, std::optional<int> driver = 9,
+                      std::int64_t startMilliseconds = 12 * 3600 * 1000);
 
     std::filesystem::path Path(std::string_view name) const { return folder_ / name; }
     bool Exists(std::string_view name) const { return std::filesystem::exists(Path(name)); }

@@ -1,0 +1,97 @@
+#include "graphics/frame_primitives.hpp"
+
+#include <cmath>
+
+#include "model/numeric_helpers.hpp"
+#include "platform/graphics_drawing.hpp"
+#include "platform/graphics_text.hpp"
+
+namespace graphics {
+namespace {
+
+constexpr std::size_t kMaxTextLength = 40;
+// The arc's own value of pi, as its degrees have always been converted.
+constexpr double kArcPi = 3.141592654;
+// No arc needs more segments; the bound keeps a wild call finite.
+constexpr double kMaxArcSegments = 100000;
+
+}  // namespace
+
+void FrameLine(const model::CalibrationRecord& frame, double x1, double y1, double x2, double y2) {
+    double px1 = 0, py1 = 0, px2 = 0, py2 = 0;
+    model::WorldToScreenRotated(px1, py1, x1, y1, frame);
+    model::WorldToScreenRotated(px2, py2, x2, y2, frame);
+    platform::Line(platform::ToPixel(px1), platform::ToPixel(py1), platform::ToPixel(px2),
+                   platform::ToPixel(py2));
+}
+
+void FrameLineInside(const model::CalibrationRecord& frame, double x1, double y1, double x2,
+                     double y2) {
+    if (model::InsideWindow(frame, x1, y1) && model::InsideWindow(frame, x2, y2)) {
+        FrameLine(frame, x1, y1, x2, y2);
+    }
+}
+
+void FrameRectangle(const model::CalibrationRecord& frame, double x1, double y1, double x2,
+                    double y2, int colour, int thickness) {
+    platform::SetColor(colour);
+    platform::SetLineStyle(platform::kSolidLine, 0, thickness);
+    FrameLine(frame, x1, y1, x2, y1);
+    FrameLine(frame, x2, y1, x2, y2);
+    FrameLine(frame, x2, y2, x1, y2);
+    FrameLine(frame, x1, y2, x1, y1);
+}
+
+void FrameFloodFill(const model::CalibrationRecord& frame, double x, double y, int borderColour,
+                    int fillColour, int pattern) {
+    if (!model::InsideWindow(frame, x, y)) return;
+    // The seed is mapped without the frame's rotation.
+    const int px = platform::ToPixel(model::WorldToScreen(x, 'x', frame));
+    const int py = platform::ToPixel(model::WorldToScreen(y, 'y', frame));
+    platform::SetFillStyle(pattern, fillColour);
+    platform::FloodFill(px, py, borderColour);
+}
+
+void FrameText(const model::CalibrationRecord& frame, const TextStyle& style, double x, double y,
+               std::string_view text) {
+    platform::SetColor(style.colour);
+    platform::SetLineStyle(platform::kSolidLine, 0, platform::kNormalWidth);
+    const int n = platform::ToPixel(10 * style.sizeFactor * 1.0);
+    platform::SetUserCharSize(n, 10, n, 10);
+    platform::SetTextStyle(style.font, platform::kHorizontalDirection, platform::kUserCharSize);
+    platform::SetTextJustify(style.horizJustify, style.vertJustify);
+    double px = 0, py = 0;
+    model::WorldToScreenRotated(px, py, x, y, frame);
+    platform::OutTextXY(platform::ToPixel(px), platform::ToPixel(py),
+                        text.substr(0, kMaxTextLength));
+}
+
+void FrameArc(const model::CalibrationRecord& frame, double cx, double cy, double radius,
+              double tilt, double rotation, double start, double end, int segmentsPerTurn,
+              int colour, int thickness) {
+    platform::SetColor(colour);
+    platform::SetLineStyle(platform::kSolidLine, 0, thickness);
+    const double toRadians = kArcPi / 180;
+    tilt *= toRadians;
+    start *= toRadians;
+    end *= toRadians;
+    if (segmentsPerTurn == 0 || !model::InsideWindow(frame, cx, cy)) return;
+    const double d = 2 * kArcPi / segmentsPerTurn;
+    const double count = std::round((end - start) / d);
+    if (!(count >= 0) || count > kMaxArcSegments) return;
+    auto pointAt = [&](double t, double& x, double& y) {
+        model::RotateAbout(x, y, rotation, cx + radius * std::cos(t),
+                           cy + radius * std::sin(tilt) * std::sin(t), cx, cy);
+    };
+    double qx = 0, qy = 0;
+    pointAt(start, qx, qy);
+    for (int i = 0; i <= static_cast<int>(count); ++i) {
+        double rx = 0, ry = 0;
+        pointAt(i * d + start, rx, ry);
+        FrameLine(frame, qx, qy, rx, ry);
+        qx = rx;
+        qy = ry;
+    }
+}
+
+}  // namespace graphics

@@ -1,0 +1,27 @@
+#pragma once
+// Drawing in world coordinates through a screen frame.
+#include <string_view>
+
+#include "graphics/text_style.hpp"
+#include "model/calibration_record.hpp"
+
+namespace graphics {
+
+void FrameLine(const model::CalibrationRecord& frame, double x1, double y1, double x2, double y2);
+// Draws the line only when both ends lie inside the window.
+void FrameLineInside(const model::CalibrationRecord& frame, double x1, double y1, double x2,
+                     double y2);
+void FrameRectangle(const model::CalibrationRecord& frame, double x1, double y1, double x2,
+                    double y2, int colour, int thickness);
+void FrameFloodFill(const model::CalibrationRecord& frame, double x, double y, int borderColour,
+                    int fillColour, int pattern);
+// At most 40 characters, anchored at a world point.
+void FrameText(const model::CalibrationRecord& frame, const TextStyle& style, double x, double y,
+               std::string_view text);
+// An arc of a tilted, rotated ellipse as a chain of segments; angles in
+// degrees.
+void FrameArc(const model::CalibrationRecord& frame, double cx, double cy, double radius,
+              double tilt, double rotation, double start, double end, int segmentsPerTurn,
+              int colour, int thickness);
+
+}  // namespace graphics

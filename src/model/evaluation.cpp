@@ -1,0 +1,283 @@
+#include "model/evaluation.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/numeric_helpers.hpp"
+
+namespace model {
+
+namespace {
+
+constexpr double kBeyondLargest = 0x1p127;  // no six-byte real reaches this magnitude
+constexpr double kSmallest = 0x1p-128;
+
+bool IsSixByteRange(double value) {
+    return std::isfinite(value) && std::fabs(value) < kBeyondLargest;
+}
+
+// A step's value as the six-byte arithmetic holds it: rounded to the nearest
+// (40 significant bits), flushed to 0 below the smallest magnitude, and the
+// marker when there is no such real.
+double Stored(double value) {
+    if (!std::isfinite(value)) {
+        return UndefinedValue;
+    }
+    if (value == 0) {
+        return 0.0;  // also for -0: six-byte reals have one zero
+    }
+    int exponent = 0;
+    const double mantissa = std::frexp(std::fabs(value), &exponent);  // in [0.5, 1)
+    const double magnitude = std::ldexp(std::round(std::ldexp(mantissa, 40)), exponent - 40);
+    if (magnitude >= kBeyondLargest) {
+        return UndefinedValue;
+    }
+    if (magnitude < kSmallest) {
+        return 0.0;
+    }
+    return value < 0 ? -magnitude : magnitude;
+}
+
+// Rounding to a 32-bit integer, as the old Round did, has no result outside.
+bool FitsLongint(double rounded) { return rounded >= -2147483648.0 && rounded <= 2147483647.0; }
+
+bool IsOdd(double whole) { return std::fmod(whole, 2.0) != 0; }
+
+double PolynomialValue(double x, const SlotArrays& a) {
+    double s = a.coef[0];
+    for (std::size_t i = 1; i <= 5; ++i) {
+        if (IsUndefined(s)) {
+            return UndefinedValue;
+        }
+        // A zero coefficient still evaluates its power: 0 * x^(1/2) has no value for x < 0.
+        const double term = PowerTerm(x, a, i, i);
+        if (IsUndefined(term)) {
+            return UndefinedValue;
+        }
+        s = Stored(s + term);
+    }
+    if (IsUndefined(s)) {
+        return UndefinedValue;
+    }
+    return RealPower(s, a.expNum[0], a.expDen[0]);
+}
+
+double ProductValue(double x, const SlotArrays& a) {
+    const double first = BinomialPower(x, a, 1, 2, 1, 2);
+    const double second = BinomialPower(x, a, 3, 4, 3, 4);
+    const double third = BinomialPower(x, a, 5, 6, 5, 6);
+    if (IsUndefined(first) || IsUndefined(second) || IsUndefined(third)) {
+        return UndefinedValue;
+    }
+    const double firstTwo = Stored(first * second);
+    if (IsUndefined(firstTwo)) {
+        return UndefinedValue;
+    }
+    const double all = Stored(firstTwo * third);
+    if (IsUndefined(all)) {
+        return UndefinedValue;
+    }
+    return RealPower(all, a.expNum[7], a.expDen[7]);
+}
+
+// {c1 + c2 v}^p, the outer step of the last three forms.
+double OuterPower(double v, const SlotArrays& a, std::size_t p) {
+    if (IsUndefined(v)) {
+        return UndefinedValue;
+    }
+    const double scaled = Stored(a.coef[2] * v);
+    if (IsUndefined(scaled)) {
+        return UndefinedValue;
+    }
+    const double w = Stored(scaled + a.coef[1]);
+    if (IsUndefined(w)) {
+        return UndefinedValue;
+    }
+    return RealPower(w, a.expNum[p], a.expDen[p]);
+}
+
+double TrigValue(double x, const SlotArrays& a, std::string_view trigName) {
+    const double u = ShiftedPowerTerm(x, a, 3, 4, 2);
+    if (IsUndefined(u)) {
+        return UndefinedValue;
+    }
+    const double sine = Stored(std::sin(u));
+    const double cosine = Stored(std::cos(u));
+    double base = UndefinedValue;
+    if (trigName == "sin") {
+        base = sine;
+    } else if (trigName == "cos") {
+        base = cosine;
+    } else if (trigName == "tan") {
+        if (cosine != 0) base = Stored(sine / cosine);
+    } else if (trigName == "ctn") {
+        if (sine != 0) base = Stored(cosine / sine);
+    }
+    if (IsUndefined(base)) {
+        return UndefinedValue;
+    }
+    return OuterPower(RealPower(base, a.expNum[1], a.expDen[1]), a, 3);
+}
+
+double ExponentialValue(double x, const SlotArrays& a) {
+    const double u = ShiftedPowerTerm(x, a, 3, 4, 1);
+    if (IsUndefined(u)) {
+        return UndefinedValue;
+    }
+    return OuterPower(RealPower(a.coef[0], u, 1), a, 2);
+}
+
+double LogarithmicValue(double x, const SlotArrays& a) {
+    const double u = ShiftedPowerTerm(x, a, 3, 4, 1);
+    if (IsUndefined(u) || u <= 0) {
+        return UndefinedValue;
+    }
+    return OuterPower(LogBase(u, a.coef[0]), a, 2);
+}
+
+std::string_view TrigNameOf(const FunctionSet& set, int which) {
+    const ShortString<10>& name = which == 0 ? set.fTrigName : set.gTrigName;
+    return {name.chars.data(), std::min<std::size_t>(name.length, name.chars.size())};
+}
+
+}  // namespace
+
+double RealPower(double x, double num, double den) {
+    if (!IsSixByteRange(x) || !IsSixByteRange(num) || !IsSixByteRange(den)) {
+        return UndefinedValue;
+    }
+    if (std::fabs(x) < 1E-37) {
+        x = 0;
+    }
+    const double n = std::round(num);
+    const double d = std::round(den);
+    if (!FitsLongint(n) || !FitsLongint(d) || d == 0) {
+        return UndefinedValue;
+    }
+    const double exponent = Stored(num / den);  // |den| >= 0.5 once d is not 0
+    if ((n == 0 && x == 0) || (exponent < 0 && x == 0) || (x < 0 && IsOdd(n) && !IsOdd(d))) {
+        return UndefinedValue;
+    }
+    if (std::fabs(Stored(num / d)) < 1E-35) {
+        return 1.0;
+    }
+    if (x == 0) {
+        return 0.0;
+    }
+    const bool negative = x < 0 && IsOdd(n);
+    // 10^(p log10|x|), never repeated multiplication; |x| >= 1E-37 here, so
+    // Log10 never reaches its message, and t <= 38 keeps BtoP in range.
+    const double t = Stored(exponent * Stored(Log10(std::fabs(x))));
+    if (t > 38) {
+        return UndefinedValue;
+    }
+    if (t < -38) {
+        return 0.0;
+    }
+    const double magnitude = Stored(BtoP(10, t));
+    return negative ? -magnitude : magnitude;
+}
+
+SlotArrays LoadSlotArrays(const FunctionSet& set, int which, int form) {
+    const FormSlot& slot = SlotOf(DefinitionOf(set, which), form);
+    SlotArrays arrays;
+    for (std::size_t k = 0; k < 10; ++k) {
+        arrays.coef[k] = ToDouble(slot.coef[k]);
+        arrays.expNum[k] = ToDouble(slot.expNum[k]);
+        arrays.expDen[k] = ToDouble(slot.expDen[k]);
+    }
+    return arrays;
+}
+
+double PowerTerm(double x, const SlotArrays& slot, std::size_t i, std::size_t j) {
+    const double power = RealPower(x, slot.expNum[j], slot.expDen[j]);
+    if (IsUndefined(power)) {
+        return UndefinedValue;
+    }
+    return Stored(slot.coef[i] * power);
+}
+
+double ShiftedPowerTerm(double x, const SlotArrays& slot, std::size_t i, std::size_t k,
+                        std::size_t j) {
+    const double term = PowerTerm(x, slot, i, j);
+    if (IsUndefined(term)) {
+        return UndefinedValue;
+    }
+    return Stored(term + slot.coef[k]);
+}
+
+double BinomialPower(double x, const SlotArrays& slot, std::size_t i, std::size_t k,
+                     std::size_t j, std::size_t m) {
+    const double base = ShiftedPowerTerm(x, slot, i, k, j);
+    if (IsUndefined(base)) {
+        return UndefinedValue;
+    }
+    return RealPower(base, slot.expNum[m], slot.expDen[m]);
+}
+
+double LogBase(double y, double b) {
+    if (!IsSixByteRange(y) || !IsSixByteRange(b) || y <= 0 || b <= 0 || b == 1) {
+        return UndefinedValue;
+    }
+    return Stored(Stored(std::log(y)) / Stored(std::log(b)));
+}
+
+double EvaluateForm(int form, double x, const SlotArrays& slot, std::string_view trigName) {
+    switch (form) {
+        case PolynomialForm:
+            return PolynomialValue(x, slot);
+        case ProductForm:
+            return ProductValue(x, slot);
+        case TrigForm:
+            return TrigValue(x, slot, trigName);
+        case ExponentialForm:
+            return ExponentialValue(x, slot);
+        case LogarithmicForm:
+            return LogarithmicValue(x, slot);
+        default:
+            return UndefinedValue;
+    }
+}
+
+double EvaluateFunction(double x, const FunctionSet& set, int which) {
+    const int form = which == 0 ? set.fForm : set.gForm;
+    if (!IsFormKind(form)) {
+        return UndefinedValue;
+    }
+    return EvaluateForm(form, x, LoadSlotArrays(set, which, form), TrigNameOf(set, which));
+}
+
+double EvaluateH(double x, const FunctionSet& set) {
+    const int h = set.hCombination;
+    if (!IsHCombination(h)) {
+        return UndefinedValue;
+    }
+    // Only the inner function of a composition sees x.
+    double f = 0;
+    double g = 0;
+    if (h != HFOfG) f = EvaluateFunction(x, set, 0);
+    if (h != HGOfF) g = EvaluateFunction(x, set, 1);
+    if (IsUndefined(f) || IsUndefined(g)) {
+        return UndefinedValue;
+    }
+    switch (h) {
+        case HFPlusG:
+            return Stored(f + g);
+        case HFMinusG:
+            return Stored(f - g);
+        case HGMinusF:
+            return Stored(g - f);
+        case HFTimesG:
+            return Stored(f * g);
+        case HFOverG:
+            return g == 0 ? UndefinedValue : Stored(f / g);
+        case HGOverF:
+            return f == 0 ? UndefinedValue : Stored(g / f);
+        case HFOfG:
+            return EvaluateFunction(g, set, 0);
+        default:  // HGOfF
+            return EvaluateFunction(f, set, 1);
+    }
+}
+
+}  // namespace model

@@ -1,0 +1,60 @@
+#pragma once
+// F(x), G(x) and H(x) of a function set. A point without a value is the
+// marker UndefinedValue, never an error: the plots leave such points out.
+//
+// Values are six-byte reals throughout, as in the old arithmetic: every step
+// (each product, sum, quotient, power, sine, logarithm) is rounded to the
+// nearest six-byte real, and a step whose value falls outside their range
+// (magnitude from 2^127 up, or not a number) has no value. So every result is
+// exactly a six-byte real (ToReal48 keeps it unchanged) or the marker, and the
+// marker test is exact equality, on the double as on the six bytes: a value
+// that comes out as exactly 999.999 counts as undefined too.
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "model/function_set.hpp"
+
+namespace model {
+
+// The six-byte real 999.999 (bytes 8A B2 9D EF FF 79), as a double.
+inline constexpr double UndefinedValue = static_cast<double>(0xF9FFEF9DB2LL) / 0x1p30;
+
+constexpr bool IsUndefined(double value) { return value == UndefinedValue; }
+
+// x^(num/den). Undefined for a zero (rounded) denominator, 0^0, a negative
+// power of 0, an even root of a negative x, a power above 10^38, a rounded
+// numerator or denominator outside 32 bits, and any argument that is no
+// six-byte real. Bases below 1E-37 in magnitude count as 0.
+double RealPower(double x, double num, double den);
+
+// The three arrays of one form slot, as doubles (exact).
+struct SlotArrays {
+    std::array<double, 10> coef{};
+    std::array<double, 10> expNum{};
+    std::array<double, 10> expDen{};
+};
+
+// Slot `form` of function `which` (0 F, otherwise G).
+SlotArrays LoadSlotArrays(const FunctionSet& set, int which, int form);
+
+// The building blocks; indices are 0..9. Each passes an undefined step on.
+double PowerTerm(double x, const SlotArrays& slot, std::size_t i, std::size_t j);  // c_i x^p_j
+double ShiftedPowerTerm(double x, const SlotArrays& slot, std::size_t i, std::size_t k,
+                        std::size_t j);  // c_i x^p_j + c_k
+double BinomialPower(double x, const SlotArrays& slot, std::size_t i, std::size_t k,
+                     std::size_t j, std::size_t m);  // (c_i x^p_j + c_k)^p_m
+// Logarithm of y to base b; undefined for y <= 0, b <= 0 and b = 1.
+double LogBase(double y, double b);
+
+// One form (a FormKind) at x; trigName serves the trigonometric form. A code
+// outside 1..5 or a name other than sin, cos, tan, ctn gives UndefinedValue.
+double EvaluateForm(int form, double x, const SlotArrays& slot, std::string_view trigName);
+
+// F(x) for which = 0, G(x) otherwise.
+double EvaluateFunction(double x, const FunctionSet& set, int which);
+
+// H(x) by the set's hCombination; a code outside 1..8 gives UndefinedValue.
+double EvaluateH(double x, const FunctionSet& set);
+
+}  // namespace model

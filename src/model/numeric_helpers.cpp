@@ -1,0 +1,108 @@
+#include "model/numeric_helpers.hpp"
+
+#include <cmath>
+
+#include "platform/text_console.hpp"
+
+namespace model {
+
+namespace {
+
+// The message stays on screen until the user has read it; the program goes on.
+void ReportAndWait(const char* message) {
+    platform::WriteLine(message);
+    platform::ReadLine();
+}
+
+}  // namespace
+
+double BtoP(double base, double power) {
+    if (base < 0) {
+        ReportAndWait("A base value < 0 was passed to function, BtoP.");
+        return 0.0;
+    }
+    if (base == 0) {
+        return 0.0;
+    }
+    return std::exp(power * std::log(base));
+}
+
+double Log10(double value) {
+    if (value <= 0) {
+        ReportAndWait("A value < or = to 0 was passed to function, Log10.");
+        return 0.0;
+    }
+    return std::log(value) / std::log(10.0);
+}
+
+void ToPolar(double& angle, double& radius, double originX, double originY, double pointX,
+             double pointY) {
+    const double dx = pointX - originX;
+    const double dy = pointY - originY;
+    if (std::fabs(dx) > 0.00001) {
+        // atan keeps |a0| below pi/2, so cos(a0) is never 0.
+        const double a0 = std::atan(dy / dx);
+        radius = std::fabs(dx / std::cos(a0));
+        if (dx > 0) {
+            angle = a0;
+        } else if (dy >= 0) {
+            angle = a0 - kPi;
+        } else {
+            angle = a0 + kPi;
+        }
+    } else {
+        radius = std::fabs(dy);
+        angle = dy >= 0 ? kPi / 2 : (kPi / 2) * 3;
+    }
+}
+
+void RotateAbout(double& newX, double& newY, double degrees, double pointX, double pointY,
+                 double centreX, double centreY) {
+    const double r = (degrees / 180) * kPi;
+    double angle = 0;
+    double radius = 0;
+    ToPolar(angle, radius, centreX, centreY, pointX, pointY);
+    const double t = angle + r;
+    newX = radius * std::cos(t) + centreX;
+    newY = radius * std::sin(t) + centreY;
+}
+
+void WorldToScreenRotated(double& pixelX, double& pixelY, double worldX, double worldY,
+                          const CalibrationRecord& frame) {
+    const double mx = (ToDouble(frame.windowXMax) + ToDouble(frame.windowXMin)) / 2;
+    const double my = (ToDouble(frame.windowYMax) + ToDouble(frame.windowYMin)) / 2;
+    double rx = 0;
+    double ry = 0;
+    RotateAbout(rx, ry, ToDouble(frame.rotationDeg), worldX, worldY, mx, my);
+    pixelX = WorldToScreen(rx, 'x', frame);
+    pixelY = WorldToScreen(ry, 'y', frame);
+}
+
+bool IsBetween(double a, double value, double b) {
+    return (a <= value && value <= b) || (b <= value && value <= a);
+}
+
+bool InsideWindow(const CalibrationRecord& frame, double worldX, double worldY) {
+    const double xMin = ToDouble(frame.windowXMin);
+    const double xMax = ToDouble(frame.windowXMax);
+    const double tol = (xMax - xMin) * 0.000001;
+    return IsBetween(xMin - tol, worldX, xMax + tol) &&
+           IsBetween(ToDouble(frame.windowYMin) - tol, worldY, ToDouble(frame.windowYMax) + tol);
+}
+
+void PolarToRect(double angle, double radius, double centreX, double centreY, double& x,
+                 double& y) {
+    x = std::cos(angle) * radius + centreX;
+    y = std::sin(angle) * radius + centreY;
+}
+
+void EllipticToRect(double a, double u, double v, double& x, double& y) {
+    const double up = std::exp(u);
+    const double down = std::exp(-u);
+    const double sinhU = (up - down) / 2;
+    const double coshU = (up + down) / 2;
+    x = (a * coshU) * std::cos(v);
+    y = (a * sinhU) * std::sin(v);
+}
+
+}  // namespace model

@@ -1,0 +1,33 @@
+#pragma once
+// Random geometric pictures: rose curves with coloured petals, polygons
+// with all their diagonals, and a grid of confocal ellipses and hyperbolas.
+#include <array>
+
+#include "model/calibration_record.hpp"
+
+namespace patterns {
+
+struct Vertex {
+    double x = 0, y = 0;
+};
+// A polygon of n sides uses n + 1 vertices, the last equal to the first.
+using VertexList = std::array<Vertex, 41>;
+
+// Main-menu item P: pictures until a key is pressed.
+void MathPatterns(bool& quitRequested, model::CalibrationRecord frame);
+
+// One picture each on the current page, then a pause of a second.
+void RosePattern(model::CalibrationRecord frame);
+void PolygonPattern(model::CalibrationRecord frame);
+void EllipticGridPattern(model::CalibrationRecord frame);
+
+void DrawRoseCurve(const model::CalibrationRecord& frame, double rotation, double cx, double cy,
+                   double offset, double amplitude, int lobes, int lineColour, int fillColour,
+                   int thickness, int shape);
+void PolygonVertices(const model::CalibrationRecord& frame, double cx, double cy, double radius,
+                     int n, VertexList& vertices);
+void PolygonWithDiagonals(const model::CalibrationRecord& frame, int n, int fillColour,
+                          int diagonalColour);
+void EllipticGrid(const model::CalibrationRecord& frame, int lineColour, int fillColour);
+
+}  // namespace patterns
