@@ -1,6 +1,7 @@
 #include "shell/program.hpp"
 
 #include "calibration/calibration_file.hpp"
+#include "calibration/calibration_screen.hpp"
 #include "files/file_menu.hpp"
 #include "files/function_files.hpp"
 #include "graphics/graphics_session.hpp"
@@ -30,6 +31,7 @@ void Dispatch(ProgramState& state) {
     switch (state.choice) {
         case 'A': viewer::ShowIntroduction(); break;
         case 'B': viewer::ShowInstructions(); break;
+        case 'C': calibration::CalibrateScreen(state.calibration); break;
         case 'H': state.quitRequested = true; break;
         case 'I':
             files::FileMenu(state.quitRequested, state.functionSet, state.fileIndex, state.fileList);
