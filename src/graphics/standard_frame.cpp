@@ -5,18 +5,7 @@ namespace graphics {
 namespace {
 
 using model::Real48;
-using model::ToDouble;
 using model::ToReal48;
-
-// The frame's products and quotients are six-byte real arithmetic: each
-// operand is a six-byte constant and so is the result.
-Real48 Product(double a, double b) {
-    return ToReal48(ToDouble(ToReal48(a)) * ToDouble(ToReal48(b)));
-}
-
-Real48 Quotient(double a, double b) {
-    return ToReal48(ToDouble(ToReal48(a)) / ToDouble(ToReal48(b)));
-}
 
 // Zeros as the original calibration files carry them: exponent byte 0 with
 // leftover mantissa bytes. Writing them keeps our files byte-identical.
@@ -30,10 +19,10 @@ void ResetStandardFrame(model::CalibrationRecord& frame) {
     frame.pageTop = ToReal48(17);
     frame.rotationDeg = kRotationZero;
     frame.zoom = ToReal48(1);
-    frame.boxCentreX = Quotient(25, 2);
-    frame.boxCentreY = Quotient(17, 2);
-    frame.boxWidth = Product(1.3, 17);
-    frame.boxHeight = Product(0.9, 17);
+    frame.boxCentreX = model::SixByteQuotient(25, 2);
+    frame.boxCentreY = model::SixByteQuotient(17, 2);
+    frame.boxWidth = model::SixByteProduct(1.3, 17);
+    frame.boxHeight = model::SixByteProduct(0.9, 17);
     frame.windowXMin = ToReal48(-2.1667);
     frame.windowYMin = ToReal48(-1.5);
     frame.windowXMax = ToReal48(2.1667);
@@ -42,8 +31,8 @@ void ResetStandardFrame(model::CalibrationRecord& frame) {
 }
 
 void SetDefaultCalibration(model::CalibrationRecord& frame, int maxX, int maxY) {
-    frame.unitPixelsX = Quotient(maxX, 25);
-    frame.unitPixelsY = Quotient(maxY, -17);
+    frame.unitPixelsX = model::SixByteQuotient(maxX, 25);
+    frame.unitPixelsY = model::SixByteQuotient(maxY, -17);
     ResetStandardFrame(frame);
 }
 

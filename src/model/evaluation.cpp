@@ -154,11 +154,11 @@ double RealPower(double x, double num, double den) {
     if (!FitsLongint(n) || !FitsLongint(d) || d == 0) {
         return UndefinedValue;
     }
-    const double exponent = Stored(num / den);  // |den| >= 0.5 once d is not 0
+    const double exponent = num / den;  // |den| >= 0.5 once d is not 0
     if ((n == 0 && x == 0) || (exponent < 0 && x == 0) || (x < 0 && IsOdd(n) && !IsOdd(d))) {
         return UndefinedValue;
     }
-    if (std::fabs(Stored(num / d)) < 1E-35) {
+    if (std::fabs(num / d) < 1E-35) {
         return 1.0;
     }
     if (x == 0) {
@@ -167,7 +167,7 @@ double RealPower(double x, double num, double den) {
     const bool negative = x < 0 && IsOdd(n);
     // 10^(p log10|x|), never repeated multiplication; |x| >= 1E-37 here, so
     // Log10 never reaches its message, and t <= 38 keeps BtoP in range.
-    const double t = Stored(exponent * Stored(Log10(std::fabs(x))));
+    const double t = exponent * Log10(std::fabs(x));
     if (t > 38) {
         return UndefinedValue;
     }
@@ -219,7 +219,7 @@ double LogBase(double y, double b) {
     if (!IsSixByteRange(y) || !IsSixByteRange(b) || y <= 0 || b <= 0 || b == 1) {
         return UndefinedValue;
     }
-    return Stored(Stored(std::log(y)) / Stored(std::log(b)));
+    return Stored(std::log(y) / std::log(b));
 }
 
 double EvaluateForm(int form, double x, const SlotArrays& slot, std::string_view trigName) {

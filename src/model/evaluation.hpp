@@ -2,13 +2,15 @@
 // F(x), G(x) and H(x) of a function set. A point without a value is the
 // marker UndefinedValue, never an error: the plots leave such points out.
 //
-// Values are six-byte reals throughout, as in the old arithmetic: every step
-// (each product, sum, quotient, power, sine, logarithm) is rounded to the
-// nearest six-byte real, and a step whose value falls outside their range
-// (magnitude from 2^127 up, or not a number) has no value. So every result is
-// exactly a six-byte real (ToReal48 keeps it unchanged) or the marker, and the
-// marker test is exact equality, on the double as on the six bytes: a value
-// that comes out as exactly 999.999 counts as undefined too.
+// Values are six-byte reals, as in the old arithmetic: every value the rules
+// name (each power, term, sum, product, quotient, sine, logarithm) is rounded
+// to the nearest six-byte real, and one that falls outside their range
+// (magnitude from 2^127 up, or not a number) has no value. Only the inside of
+// a power or a logarithm is computed in double, so that exact cases such as
+// 3^2 come out exact. Every result is therefore a six-byte real (ToReal48
+// keeps it unchanged) or the marker, and the marker test is exact equality,
+// on the double as on the six bytes: a value that comes out as exactly
+// 999.999 counts as undefined too.
 #include <array>
 #include <cstddef>
 #include <string_view>

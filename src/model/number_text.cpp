@@ -102,8 +102,18 @@ ParsedNumber ParseNumber(std::string_view text) {
     }
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    // Too many digits for a double is far beyond the limit anyway.
-    if (error != std::errc{} || end != text.data() + text.size() || std::fabs(value) >= 10000) {
+    if (error == std::errc::result_out_of_range) {
+        // Beyond a double: far past the limit, unless no whole digit is 1 to 9
+        // (a tiny value, which is stored as 0).
+        const std::string_view whole = text.substr(0, text.find('.'));
+        if (whole.find_first_not_of("-0") != std::string_view::npos) {
+            return {};
+        }
+        value = 0;
+    } else if (error != std::errc{} || end != text.data() + text.size()) {
+        return {};
+    }
+    if (std::fabs(value) >= 10000) {
         return {};
     }
     return {ToReal48(value), true};

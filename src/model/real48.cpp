@@ -63,4 +63,13 @@ Real48 ToReal48(double value) {
     return Pack(binaryExponent - 1 + kBias, significand & kFractionMask, negative);
 }
 
+Real48 SixByteProduct(double a, double b) {
+    return ToReal48(ToDouble(ToReal48(a)) * ToDouble(ToReal48(b)));
+}
+
+Real48 SixByteQuotient(double a, double b) {
+    const double divisor = ToDouble(ToReal48(b));
+    return divisor == 0 ? ToReal48(0) : ToReal48(ToDouble(ToReal48(a)) / divisor);
+}
+
 }  // namespace model

@@ -22,4 +22,9 @@ double ToDouble(const Real48& value);
 // above 2^127 (infinities included) give the largest finite magnitude.
 Real48 ToReal48(double value);
 
+// A product and a quotient of constants in six-byte arithmetic: each operand
+// is first a six-byte real, and so is the result.
+Real48 SixByteProduct(double a, double b);
+Real48 SixByteQuotient(double a, double b);
+
 }  // namespace model

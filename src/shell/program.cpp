@@ -7,6 +7,7 @@
 #include "graphics/graphics_session.hpp"
 #include "patterns/math_patterns.hpp"
 #include "patterns/title_screen.hpp"
+#include "plot/plot_screen.hpp"
 #include "platform/graphics_library.hpp"
 #include "platform/halt.hpp"
 #include "platform/machine.hpp"
@@ -37,6 +38,14 @@ void Dispatch(ProgramState& state) {
             files::FileMenu(state.quitRequested, state.functionSet, state.fileIndex, state.fileList);
             break;
         case 'J': files::SaveCurrentFile(state.functionSet, state.fileList, state.fileIndex); break;
+        case 'K':
+        case 'L':
+        case 'M':
+        case 'N':
+        case 'O':
+            plot::PlotScreen(state.calibration, state.choice, state.fileIndex, state.fileList,
+                             state.functionSet);
+            break;
         case 'P': patterns::MathPatterns(state.quitRequested, state.calibration); break;
         default: break;  // screens still to come return straight to the menu
     }

@@ -2,18 +2,17 @@
 // report and its code.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "files/file_size_limit.hpp"
 #include "platform/checked_file.hpp"
 #include "platform/halt.hpp"
 #include "support/machine_fixture.hpp"
@@ -154,26 +153,6 @@ TEST_F(CheckedFiles, ASaveReplacesTheWholeFileAndKeepsItsPermissions) {
     EXPECT_EQ(FolderNames(), (std::vector<std::string>{"NEW.ZQN", "OLD.ZQN"}));
 }
 
-// The limit on the size of files a process may write binds root as well: a
-// write stopped half-way, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, previous_.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
 TEST_F(CheckedFiles, ASaveCutShortLeavesTheOldFileWholeAndNoTemporaryFile) {
     const auto old = testing_support::RandomBytes(2085, 3);
     MakeFile("KEEP.ZQN", old);
@@ -181,7 +160,7 @@ TEST_F(CheckedFiles, ASaveCutShortLeavesTheOldFileWholeAndNoTemporaryFile) {
     ::testing::internal::CaptureStderr();
     int replacing = 0, creating = 0;
     {
-        const FileSizeLimit limit(1000);
+        const testing_support::FileSizeLimit limit(1000);
         replacing = ExitCodeOf([&] { platform::WriteOnlyRecord("KEEP.ZQN", record); });
         creating = ExitCodeOf([&] { platform::WriteOnlyRecord("FRESH.ZQN", record); });
     }

@@ -1,0 +1,124 @@
+#include "plot/curve_tracing.hpp"
+
+#include <cmath>
+
+#include "graphics/frame_primitives.hpp"
+#include "model/evaluation.hpp"
+#include "model/numeric_helpers.hpp"
+#include "platform/graphics_drawing.hpp"
+#include "platform/keyboard.hpp"
+
+namespace plot {
+namespace {
+
+using model::ToDouble;
+
+struct Window {
+    double xMin, xMax, yMin, yMax;
+};
+
+Window WindowOf(const model::CalibrationRecord& frame) {
+    return {ToDouble(frame.windowXMin), ToDouble(frame.windowXMax), ToDouble(frame.windowYMin),
+            ToDouble(frame.windowYMax)};
+}
+
+// The row of the progress bar, below the box.
+double ProgressRow(const Window& w) { return w.yMin - 0.07 * (w.yMax - w.yMin); }
+
+double ValueAt(double x, const model::FunctionSet& set, int which) {
+    return which == 2 ? model::EvaluateH(x, set) : model::EvaluateFunction(x, set, which);
+}
+
+// a / b, with a zero divisor giving no number instead of a fault.
+double Ratio(double a, double b) { return b == 0 ? NAN : a / b; }
+
+}  // namespace
+
+int CurveColour(int which) {
+    static constexpr int kColours[] = {14, 9, 13};
+    return kColours[which < 0 || which > 2 ? 0 : which];
+}
+
+double MapXToFrame(const model::CalibrationRecord& frame, const model::FunctionSet& set, double x) {
+    const Window w = WindowOf(frame);
+    const double xMin = ToDouble(set.xMin), xMax = ToDouble(set.xMax);
+    return w.xMin + (x - xMin) * Ratio(w.xMax - w.xMin, xMax - xMin);
+}
+
+double AdaptiveStep(const model::FunctionSet& set, double baseStep, double y, double slope) {
+    double step = baseStep;
+    if (slope < 0.5) step = baseStep;
+    if (0.5 < slope && slope < 2) step = baseStep / 4;
+    if (2 < slope && slope < 4) step = baseStep / 8;
+    if (4 < slope && slope < 8) step = baseStep / 16;
+    if (slope > 8) step = baseStep / 32;
+    if (std::fabs(y) > 3 * (ToDouble(set.yMax) - ToDouble(set.yMin))) step = baseStep / 8;
+    return step;
+}
+
+void PlotSegment(const model::CalibrationRecord& frame, const model::FunctionSet& set, double x,
+                 double& previousX, double y, double& previousY, FramePoint& current,
+                 FramePoint& previous, bool first) {
+    const Window w = WindowOf(frame);
+    const double bar = ProgressRow(w);
+    if (set.coordMode == 'R') {
+        if (first) {
+            previousX = x;
+            previousY = y;
+        }
+        graphics::FrameLineInside(frame, x, y, previousX, previousY);
+        graphics::FrameLine(frame, x, bar, previousX, bar);
+    } else if (set.coordMode == 'P') {
+        model::PolarToRect(x, y, 0, 0, current.x, current.y);
+        if (first) {
+            previousX = x;
+            previousY = y;
+            previous = current;
+        }
+        graphics::FrameLine(frame, MapXToFrame(frame, set, x), bar,
+                            MapXToFrame(frame, set, previousX), bar);
+        if (std::fabs(y) <= w.yMax && std::fabs(previousY) <= w.yMax) {
+            graphics::FrameLineInside(frame, current.x, current.y, previous.x, previous.y);
+        }
+        previous = current;
+    }
+}
+
+void TraceCurve(const model::CalibrationRecord& frame, int which, const model::FunctionSet& set) {
+    platform::SetColor(CurveColour(which));
+    const Window w = WindowOf(frame);
+    const double xMin = ToDouble(set.xMin), xMax = ToDouble(set.xMax);
+    const double boxWidth = ToDouble(frame.boxWidth), boxHeight = ToDouble(frame.boxHeight);
+    // A set from a damaged file may have no points or no range to trace.
+    if (set.pointCount >= 1 && xMax > xMin) {
+        const double baseStep = (xMax - xMin) / set.pointCount;
+        double step = baseStep;
+        double x = xMin - step, previousX = x;
+        double y = 0, previousY = 0;  // the value before the first counts as defined
+        FramePoint current, previous;
+        bool first = true;
+        do {
+            const double next = x + step;
+            if (!(next > x)) break;  // so far out that a step no longer moves x
+            x = next;
+            y = ValueAt(x, set, which);
+            if (!(model::IsUndefined(y) && !model::IsUndefined(previousY))) {
+                PlotSegment(frame, set, x, previousX, y, previousY, current, previous, first);
+            }
+            double slope = 1;
+            if (!first) {
+                slope = Ratio(std::fabs(y - previousY) * Ratio(boxHeight, w.yMax - w.yMin),
+                              std::fabs(x - previousX) * Ratio(boxWidth, w.xMax - w.xMin));
+            }
+            previousX = x;
+            previousY = y;
+            first = model::IsUndefined(y);
+            step = AdaptiveStep(set, baseStep, y, slope);
+        } while (!(x > xMax) && !platform::KeyPressed());
+    }
+    platform::SetColor(0);
+    const double bar = ProgressRow(w);
+    graphics::FrameLine(frame, w.xMin, bar, w.xMax + 0.05 * (w.xMax - w.xMin), bar);
+}
+
+}  // namespace plot

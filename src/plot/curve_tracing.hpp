@@ -1,0 +1,26 @@
+#pragma once
+// Tracing one curve: samples from the smallest to the largest x of the plot
+// window with a step that shrinks where the curve is steep on the page or
+// far outside the value range; undefined points are gaps.
+#include "model/calibration_record.hpp"
+#include "model/function_set.hpp"
+
+namespace plot {
+
+struct FramePoint {
+    double x = 0, y = 0;
+};
+
+// which: 0 F, 1 G, 2 H.
+void TraceCurve(const model::CalibrationRecord& frame, int which, const model::FunctionSet& set);
+double AdaptiveStep(const model::FunctionSet& set, double baseStep, double y, double slope);
+// One piece of curve and of the progress bar under the box.
+void PlotSegment(const model::CalibrationRecord& frame, const model::FunctionSet& set, double x,
+                 double& previousX, double y, double& previousY, FramePoint& current,
+                 FramePoint& previous, bool first);
+// Where x of the function's range lies on the frame's x range.
+double MapXToFrame(const model::CalibrationRecord& frame, const model::FunctionSet& set, double x);
+
+int CurveColour(int which);
+
+}  // namespace plot

@@ -1,0 +1,134 @@
+#include "plot/plot_screen.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "editor/formula_rendering.hpp"
+#include "files/function_files.hpp"
+#include "graphics/graphics_session.hpp"
+#include "graphics/standard_frame.hpp"
+#include "plot/axes_and_grid.hpp"
+#include "plot/curve_tracing.hpp"
+#include "plot/plot_parameters_screen.hpp"
+#include "platform/graphics_drawing.hpp"
+#include "platform/graphics_library.hpp"
+#include "platform/graphics_text.hpp"
+#include "platform/keyboard.hpp"
+#include "platform/text_console.hpp"
+
+namespace plot {
+namespace {
+
+using model::SixByteProduct;
+using model::ToDouble;
+using model::ToReal48;
+
+constexpr int kAxesColour = 12;
+
+// The box fields both plot windows share.
+void SetPlotBox(model::CalibrationRecord& frame, double centreX, double width) {
+    frame.boxCentreX = SixByteProduct(centreX, 25);
+    frame.boxCentreY = SixByteProduct(0.4, 17);
+    frame.boxWidth = SixByteProduct(width, 17);
+    frame.boxHeight = SixByteProduct(0.8, 17);
+    frame.zoom = ToReal48(0.85);
+}
+
+}  // namespace
+
+void SetRectWindow(model::CalibrationRecord& frame, double xMin, double yMin, double xMax,
+                   double yMax) {
+    SetPlotBox(frame, 0.54, 1.2);
+    frame.windowXMin = ToReal48(xMin);
+    frame.windowYMin = ToReal48(yMin);
+    frame.windowXMax = ToReal48(xMax);
+    frame.windowYMax = ToReal48(yMax);
+    model::UpdateScreenTransform(frame);
+}
+
+void SetPolarWindow(model::CalibrationRecord& frame, double radius) {
+    SetPlotBox(frame, 0.5, 0.8);
+    frame.windowXMin = ToReal48(-radius);
+    frame.windowYMin = ToReal48(-radius);
+    frame.windowXMax = ToReal48(radius);
+    frame.windowYMax = ToReal48(radius);
+    model::UpdateScreenTransform(frame);
+}
+
+void SetUpPlot(model::CalibrationRecord& frame, graphics::TextStyle& style,
+               const model::FunctionSet& set, int colour) {
+    graphics::OpenGraphics();
+    platform::SetActivePage(1);
+    graphics::ClearGraphicsPage();
+    platform::SetVisualPage(1);
+    platform::SetColor(colour);
+    platform::SetLineStyle(platform::kSolidLine, 0, platform::kNormalWidth);
+    graphics::InitTextStyle(style);
+    style.font = platform::kSmallFont;
+    style.sizeFactor = 1.0;
+    style.colour = static_cast<std::int16_t>(colour);
+    graphics::ApplyTextStyle(frame, style);
+    graphics::ResetStandardFrame(frame);
+    const double yMin = ToDouble(set.yMin), yMax = ToDouble(set.yMax);
+    if (set.coordMode == 'R') SetRectWindow(frame, ToDouble(set.xMin), yMin, ToDouble(set.xMax), yMax);
+    const double radius = std::max(std::fabs(yMin), std::fabs(yMax));
+    if (set.coordMode == 'P') SetPolarWindow(frame, radius);
+}
+
+void DrawHCaption(const model::CalibrationRecord&, const graphics::TextStyle&,
+                  const model::FunctionSet& set) {
+    static constexpr const char* kTexts[] = {
+        "H(x) = F(x) + G(x)", "H(x) = F(x) - G(x)", "H(x) = G(x) - F(x)", "H(x) = F(x) * G(x)",
+        "H(x) = F(x) / G(x)", "H(x) = G(x) / F(x)", "H(x) = F(G(x))",     "H(x) = G(F(x))"};
+    platform::MoveTo(470, 28);
+    if (model::IsHCombination(set.hCombination)) platform::OutText(kTexts[set.hCombination - 1]);
+}
+
+void PlotFunction(model::CalibrationRecord frame, graphics::TextStyle style, int which,
+                  const model::FunctionSet& set) {
+    const int colour = CurveColour(which);
+    const int row = which == 1 ? 70 : 28;
+    TraceCurve(frame, which, set);
+    editor::BeginEditorPage(frame, style, static_cast<std::int16_t>(colour), false);
+    if (which == 2) {
+        DrawHCaption(frame, style, set);
+    } else {
+        platform::MoveTo(40, row);
+        editor::DrawFormulaCaption(frame, style, which, set);
+    }
+}
+
+void PlotScreen(model::CalibrationRecord calibration, char letter, std::int16_t& fileIndex,
+                files::FileList& fileList, model::FunctionSet& set) {
+    model::CalibrationRecord& frame = calibration;
+    graphics::TextStyle style;
+    const bool plots = letter >= 'L' && letter <= 'O';
+    if (plots) {
+        SetUpPlot(frame, style, set, kAxesColour);
+        DrawAxesOrGrid(frame, style, set.coordMode, kAxesColour);
+    }
+    switch (letter) {
+        case 'K':
+            PlotParametersScreen(set);
+            files::SaveCurrentFile(set, fileList, fileIndex);
+            break;
+        case 'L': PlotFunction(frame, style, 0, set); break;
+        case 'M': PlotFunction(frame, style, 1, set); break;
+        case 'N':
+            PlotFunction(frame, style, 0, set);
+            if (!platform::KeyPressed()) PlotFunction(frame, style, 1, set);
+            if (!platform::KeyPressed()) PlotFunction(frame, style, 2, set);
+            break;
+        case 'O':
+            PlotFunction(frame, style, 0, set);
+            if (!platform::KeyPressed()) PlotFunction(frame, style, 1, set);
+            break;
+        default: break;
+    }
+    if (plots) {
+        platform::ReadLine();
+        graphics::LeaveGraphics();
+    }
+}
+
+}  // namespace plot

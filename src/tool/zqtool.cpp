@@ -1,0 +1,175 @@
+// zqtool: reads a function file and prints its values or its fields, for
+// people who work with function sets outside the program. It never writes a
+// file. Evaluation and number texts are the model's own.
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/evaluation.hpp"
+#include "model/function_set.hpp"
+#include "model/number_text.hpp"
+
+namespace {
+
+constexpr int kFileFailure = 1;
+constexpr int kWrongCall = 2;
+
+constexpr const char* kUsage =
+    "usage: zqtool eval FILE X...   F(X), G(X) and H(X), one line per X\n"
+    "       zqtool dump FILE        every field of the function set\n"
+    "       zqtool --help           this text\n"
+    "FILE is a function file (*.ZQN); only its first 2085 bytes are read.\n";
+
+// The set in the file, as the program loads it; nothing (and one line on
+// standard error) when the file cannot give a whole record.
+std::optional<model::FunctionSet> ReadSet(const std::string& name) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(name, ignored)) {
+        std::cerr << "zqtool: " << name << ": is a folder, not a function file\n";
+        return std::nullopt;
+    }
+    std::ifstream file(name, std::ios::binary);
+    if (!file) {
+        const int error = errno;
+        std::cerr << "zqtool: " << name << ": cannot open: "
+                  << (error != 0 ? std::strerror(error) : "unknown error") << "\n";
+        return std::nullopt;
+    }
+    std::array<std::uint8_t, model::kFunctionSetSize> record{};
+    file.read(reinterpret_cast<char*>(record.data()), static_cast<std::streamsize>(record.size()));
+    const auto count = file.gcount();
+    if (count != static_cast<std::streamsize>(record.size())) {
+        if (file.bad()) {
+            std::cerr << "zqtool: " << name << ": cannot be read\n";
+        } else {
+            std::cerr << "zqtool: " << name << ": " << count
+                      << " bytes, shorter than a function set (2085 bytes)\n";
+        }
+        return std::nullopt;
+    }
+    return model::DecodeFunctionSet(record);
+}
+
+// Round-trip decimal, or the word.
+std::string ValueText(double value) {
+    if (model::IsUndefined(value)) {
+        return "undefined";
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+std::optional<double> ParseX(const std::string& text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+int Evaluate(const std::string& fileName, const std::vector<std::string>& xTexts) {
+    std::vector<double> xs;
+    for (const auto& text : xTexts) {
+        const auto x = ParseX(text);
+        if (!x) {
+            std::cerr << "zqtool: " << text << ": not a number\n";
+            return kWrongCall;
+        }
+        xs.push_back(*x);
+    }
+    const auto set = ReadSet(fileName);
+    if (!set) {
+        return kFileFailure;
+    }
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        const double x = xs[i];
+        std::cout << xTexts[i] << '\t' << ValueText(model::EvaluateFunction(x, *set, 0)) << '\t'
+                  << ValueText(model::EvaluateFunction(x, *set, 1)) << '\t'
+                  << ValueText(model::EvaluateH(x, *set)) << '\n';
+    }
+    return 0;
+}
+
+template <typename Format>
+std::string Joined(std::size_t count, Format format) {
+    std::string text;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k > 0) text += ' ';
+        text += format(k);
+    }
+    return text;
+}
+
+void DumpSlots(const model::FunctionDef& def, const char* function) {
+    for (int k = 1; k <= 5; ++k) {
+        const model::FormSlot& slot = model::SlotOf(def, k);
+        const std::string prefix = std::string(function) + "." + std::to_string(k) + ".";
+        std::cout << prefix << "coef "
+                  << Joined(10, [&](std::size_t i) { return model::NumberToText(slot.coef[i]); })
+                  << '\n';
+        std::cout << prefix << "exp " << Joined(10, [&](std::size_t i) {
+            return model::NumberToText(slot.expNum[i]) + "/" + model::NumberToText(slot.expDen[i]);
+        }) << '\n';
+        std::cout << prefix << "label " << model::TextOf(slot.label) << '\n';
+        std::cout << prefix << "varLetter " << slot.varLetter << '\n';
+        std::cout << prefix << "slotTrigName " << model::TextOf(slot.slotTrigName) << '\n';
+    }
+}
+
+int Dump(const std::string& fileName) {
+    const auto set = ReadSet(fileName);
+    if (!set) {
+        return kFileFailure;
+    }
+    std::cout << "fForm " << set->fForm << '\n'
+              << "gForm " << set->gForm << '\n'
+              << "hCombination " << set->hCombination << '\n'
+              << "fTrigName " << model::TextOf(set->fTrigName) << '\n'
+              << "gTrigName " << model::TextOf(set->gTrigName) << '\n'
+              << "xMin " << model::NumberToText(set->xMin) << '\n'
+              << "xMax " << model::NumberToText(set->xMax) << '\n'
+              << "yMin " << model::NumberToText(set->yMin) << '\n'
+              << "yMax " << model::NumberToText(set->yMax) << '\n'
+              << "pointCount " << set->pointCount << '\n'
+              << "coordMode " << set->coordMode << '\n';
+    DumpSlots(set->fDef, "F");
+    DumpSlots(set->gDef, "G");
+    return 0;
+}
+
+int WrongCall() {
+    std::cerr << kUsage;
+    return kWrongCall;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--help") {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (args.size() >= 3 && args[0] == "eval") {
+        return Evaluate(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
+    }
+    if (args.size() == 2 && args[0] == "dump") {
+        return Dump(args[1]);
+    }
+    return WrongCall();
+}

@@ -1,0 +1,220 @@
+// Formula captions: which pieces are written, at which size and height.
+// Each case compares the caption's pixels with those of the expected
+// pieces drawn one after another.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/formula_rendering.hpp"
+#include "model/function_set.hpp"
+#include "platform/graphics_drawing.hpp"
+#include "platform/graphics_text.hpp"
+#include "support/graphics_fixture.hpp"
+
+namespace {
+
+using model::ToReal48;
+
+enum class Piece { Normal, Small, Up, Down };
+struct Token {
+    Piece piece;
+    std::string text;
+};
+Token N(std::string text) { return {Piece::Normal, std::move(text)}; }
+Token S(std::string text) { return {Piece::Small, std::move(text)}; }
+const Token kUp{Piece::Up, ""};
+const Token kDown{Piece::Down, ""};
+
+struct CaptionCase {
+    const char* name;
+    std::function<void(model::FunctionSet&)> change;
+    int which;
+    std::vector<Token> expected;
+    friend std::ostream& operator<<(std::ostream& out, const CaptionCase& c) { return out << c.name; }
+};
+
+void Exponent(model::FunctionSet& set, int which, int form, int k, double num, double den) {
+    model::FormSlot& slot = model::SlotOf(model::DefinitionOf(set, which), form);
+    slot.expNum[k] = ToReal48(num);
+    slot.expDen[k] = ToReal48(den);
+}
+void Coefficient(model::FunctionSet& set, int which, int form, int k, double value) {
+    model::SlotOf(model::DefinitionOf(set, which), form).coef[k] = ToReal48(value);
+}
+
+class Caption : public testing_support::GraphicsTest,
+                public ::testing::WithParamInterface<CaptionCase> {
+protected:
+    platform::Image Draw(const std::function<void()>& draw) {
+        editor::BeginEditorPage(frame, style, 15, true);
+        platform::MoveTo(40, 100);
+        draw();
+        return Display().pages[1];
+    }
+    model::CalibrationRecord frame{};
+    graphics::TextStyle style;
+};
+
+TEST_P(Caption, WritesTheExpectedPieces) {
+    const CaptionCase& c = GetParam();
+    model::FunctionSet set{};
+    model::SetStandardValues(set);
+    if (c.change) c.change(set);
+    const platform::Image actual = Draw([&] { editor::DrawFormulaCaption(frame, style, c.which, set); });
+    EXPECT_EQ(platform::GetColor(), 15);  // the caller's colour comes back
+    const int colour = c.which == 0 ? editor::kFColour : editor::kGColour;
+    const platform::Image expected = Draw([&] {
+        platform::SetColor(colour);
+        style.colour = static_cast<std::int16_t>(colour);
+        graphics::ApplyTextStyle(frame, style);
+        for (const Token& token : c.expected) {
+            switch (token.piece) {
+                case Piece::Normal: platform::OutText(token.text); break;
+                case Piece::Small: editor::DrawSmallText(frame, style, token.text); break;
+                case Piece::Up: platform::MoveRel(0, -editor::kRaise); break;
+                case Piece::Down: platform::MoveRel(0, editor::kRaise); break;
+            }
+        }
+    });
+    int lit = 0;
+    for (auto p : actual) lit += p != 0;
+    EXPECT_GT(lit, 20);
+    EXPECT_TRUE(actual == expected) << c.name;
+}
+
+const std::vector<CaptionCase> kCases = {
+    {"StandardF", nullptr, 0,
+     {N("F(x) = "), S("-0.25"), N("x"), kUp, S("2"), kDown, N(" + "), S("-0.5"), N("x"), N(" + "),
+      S("1")}},
+    {"StandardG", nullptr, 1,
+     {N("G(x) = "), N("("), N("x"), N(" + "), S("2"), N(")"), N(" "), N("("), S("3"), N("x"),
+      N(" + "), S("4"), N(")"), N(" "), N("("), S("5"), N("x"), N(")"), N(" ")}},
+    {"StandardTrig", [](model::FunctionSet& s) { s.fForm = model::TrigForm; }, 0,
+     {N("F(x) = "), N("sin"), N(" "), N("x")}},
+    {"StandardExponential", [](model::FunctionSet& s) { s.fForm = model::ExponentialForm; }, 0,
+     {N("F(x) = "), S(" "), N("e"), kUp, N("x"), kDown}},
+    {"StandardLogarithm", [](model::FunctionSet& s) { s.fForm = model::LogarithmicForm; }, 0,
+     {N("F(x) = "), N("log"), kDown, N("e"), kUp, N("x")}},
+    {"PolynomialAllZero",
+     [](model::FunctionSet& s) {
+         for (int k = 0; k <= 5; ++k) Coefficient(s, 0, 1, k, 0);
+     },
+     0, {N("F(x) = "), S("0")}},
+    {"PolynomialPowerZero", [](model::FunctionSet& s) { Exponent(s, 0, 1, 0, 0, 1); }, 0,
+     {N("F(x) = "), S("1")}},
+    {"PolynomialOuterPower",
+     [](model::FunctionSet& s) {
+         Exponent(s, 0, 1, 0, 3, 2);
+         Coefficient(s, 0, 1, 4, 0);
+         Coefficient(s, 0, 1, 5, 0);
+     },
+     0, {N("F(x) = "), N("{"), S("1"), N("}"), kUp, S("3"), N("/"), S("2"), kDown}},
+    {"PolynomialTinyCoefficientIsWritten",
+     [](model::FunctionSet& s) {
+         for (int k = 0; k <= 5; ++k) Coefficient(s, 0, 1, k, 0);
+         Coefficient(s, 0, 1, 2, 0.00001);
+     },
+     0, {N("F(x) = "), S("0"), N("x")}},
+    {"ProductWithAZeroFactor",
+     [](model::FunctionSet& s) {
+         Coefficient(s, 1, 2, 3, 0);
+         Coefficient(s, 1, 2, 4, 0);
+     },
+     1, {N("G(x) = 0")}},
+    {"ProductTinyCoefficientsCountAsZeroByText",
+     [](model::FunctionSet& s) {
+         Coefficient(s, 1, 2, 1, 0.00001);
+         Coefficient(s, 1, 2, 2, 0.00002);
+     },
+     1,
+     {N("G(x) = "), N("("), N(")"), N(" "), N("("), S("3"), N("x"), N(" + "), S("4"), N(")"),
+      N(" "), N("("), S("5"), N("x"), N(")"), N(" ")}},
+    {"ProductOuterPowerZero", [](model::FunctionSet& s) { Exponent(s, 1, 2, 7, 0, 1); }, 1,
+     {N("G(x) = 1")}},
+    {"ProductFactorPowers",
+     [](model::FunctionSet& s) {
+         Exponent(s, 1, 2, 2, 2, 2);  // 2/2 is 1: not written
+         Exponent(s, 1, 2, 4, 3, 1);
+         Exponent(s, 1, 2, 6, 0, 1);  // the third factor is left out
+         Exponent(s, 1, 2, 7, -1, 2);
+     },
+     1,
+     {N("G(x) = "), N("{"), N("("), N("x"), N(" + "), S("2"), N(")"), N(" "), N("("), S("3"),
+      N("x"), N(" + "), S("4"), N(")"), kUp, S("3"), kDown, N(" "), N("}"), kUp, S("-1"), N("/"),
+      S("2"), kDown}},
+    {"CotangentOfAZeroArgumentIsZero",
+     [](model::FunctionSet& s) {
+         s.fForm = model::TrigForm;
+         AssignText(s.fTrigName, "ctn");
+         Coefficient(s, 0, 3, 1, 2);
+         Coefficient(s, 0, 3, 3, 0);
+     },
+     0, {N("F(x) = "), S("0")}},
+    {"CosineOfAZeroArgumentKeepsItsTerm",
+     [](model::FunctionSet& s) {
+         s.fForm = model::TrigForm;
+         AssignText(s.fTrigName, "cos");
+         Coefficient(s, 0, 3, 3, 0);
+     },
+     0, {N("F(x) = "), N("cos"), N(" "), S("0")}},
+    {"TrigWithEverything",
+     [](model::FunctionSet& s) {
+         s.gForm = model::TrigForm;
+         AssignText(s.gTrigName, "tan");
+         Coefficient(s, 1, 3, 1, 1.5);
+         Coefficient(s, 1, 3, 2, -2);
+         Coefficient(s, 1, 3, 3, 3);
+         Coefficient(s, 1, 3, 4, 0.5);
+         Exponent(s, 1, 3, 1, 2, 1);
+         Exponent(s, 1, 3, 2, 1, 2);
+         Exponent(s, 1, 3, 3, 3, 1);
+     },
+     1,
+     {N("G(x) = "), N("{"), S("1.5"), N(" + "), S("-2 "), N("tan"), kUp, S("2"), kDown, N("("),
+      S("3"), N("x"), kUp, S("1"), N("/"), S("2"), kDown, N(" + "), S("0.5"), N(")"), N("}"),
+      kUp, S("3"), kDown}},
+    {"ExponentialWithABaseAndAZeroArgument",
+     [](model::FunctionSet& s) {
+         s.fForm = model::ExponentialForm;
+         Coefficient(s, 0, 4, 0, 10);
+         Coefficient(s, 0, 4, 3, 0);
+     },
+     0, {N("F(x) = "), S("1")}},
+    {"ExponentialWithABase",
+     [](model::FunctionSet& s) {
+         s.fForm = model::ExponentialForm;
+         Coefficient(s, 0, 4, 0, 10);
+         Coefficient(s, 0, 4, 1, 4);
+         Coefficient(s, 0, 4, 2, 3);
+         Coefficient(s, 0, 4, 4, -1);
+     },
+     0,
+     {N("F(x) = "), S("4"), N(" + "), S("3"), S(" "), S("10"), kUp, N("("), N("x"), N(" + "),
+      S("-1"), N(")"), kDown}},
+    {"LogarithmOfOneIsZero",
+     [](model::FunctionSet& s) {
+         s.fForm = model::LogarithmicForm;
+         Coefficient(s, 0, 5, 3, 0);
+         Coefficient(s, 0, 5, 4, 1);
+     },
+     0, {N("F(x) = "), S("0")}},
+    {"LogarithmWithABase",
+     [](model::FunctionSet& s) {
+         s.fForm = model::LogarithmicForm;
+         Coefficient(s, 0, 5, 0, 2);
+         Coefficient(s, 0, 5, 2, 0.5);
+         Exponent(s, 0, 5, 2, 2, 1);
+     },
+     0,
+     {N("F(x) = "), N("{"), S("0.5"), S(" "), N("log"), kDown, S("2"), kUp, N("x"), N("}"), kUp,
+      S("2"), kDown}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, Caption, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<CaptionCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace

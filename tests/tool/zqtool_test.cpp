@@ -1,0 +1,272 @@
+// zqtool, run as the built program in a folder of its own.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/evaluation.hpp"
+#include "model/function_set.hpp"
+
+#ifdef ZQ_TOOL
+
+namespace {
+
+struct ToolResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line, char separator) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, separator);) fields.push_back(field);
+    return fields;
+}
+
+std::string Printed(double value) {
+    if (model::IsUndefined(value)) return "undefined";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+class ZqTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device random;
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("zqtool-test-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+        std::filesystem::create_directories(folder_);
+        model::SetStandardValues(standard_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+
+    void WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+        std::ofstream file(Path(name), std::ios::binary);
+        file.write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    void WriteSet(const std::string& name, const model::FunctionSet& set,
+                  std::size_t extra = 0) const {
+        const auto image = model::EncodeFunctionSet(set);
+        std::vector<std::uint8_t> bytes(image.begin(), image.end());
+        bytes.resize(bytes.size() + extra, 0xEE);
+        WriteBytes(name, bytes);
+    }
+
+    // Runs the tool in the folder; arguments are quoted as they are.
+    ToolResult Run(const std::vector<std::string>& args) const {
+        std::string command = "cd '" + folder_.string() + "' && '" ZQ_TOOL "'";
+        for (const auto& arg : args) command += " '" + arg + "'";
+        command += " > out.txt 2> err.txt";
+        const int status = std::system(command.c_str());
+        ToolResult result;
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = Read("out.txt");
+        result.err = Read("err.txt");
+        return result;
+    }
+
+    std::string Read(const std::string& name) const {
+        std::ifstream file(Path(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+
+    std::filesystem::path folder_;
+    model::FunctionSet standard_;
+};
+
+TEST_F(ZqTool, EvalPrintsFGAndHOfTheStandardSet) {
+    WriteSet("STANDARD.ZQN", standard_);
+    const auto result = Run({"eval", "STANDARD.ZQN", "2", "-2", "1", "0"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    const auto lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(Fields(lines[0], '\t')[1], "-1");       // F(2)
+    EXPECT_EQ(Fields(lines[1], '\t')[2], "0");        // G(-2)
+    EXPECT_EQ(Fields(lines[2], '\t')[3], "105.25");   // H(1)
+    EXPECT_EQ(Fields(lines[3], '\t')[1], "undefined");  // F(0)
+}
+
+TEST_F(ZqTool, EvalShowsEachXAsTypedWithTheModelsValues) {
+    model::FunctionSet set = standard_;
+    set.hCombination = model::HGOverF;
+    WriteSet("SET.ZQN", set);
+    const std::vector<std::string> xs = {"+2.50", "-0", "7.3", "1e-300", "1e300", "-9.999"};
+    std::vector<std::string> args = {"eval", Path("SET.ZQN")};  // a path, not a name
+    args.insert(args.end(), xs.begin(), xs.end());
+    const auto result = Run(args);
+    EXPECT_EQ(result.exitCode, 0);
+    const auto lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), xs.size());
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        SCOPED_TRACE(xs[i]);
+        const double x = std::strtod(xs[i].c_str(), nullptr);
+        const std::vector<std::string> expected = {
+            xs[i], Printed(model::EvaluateFunction(x, set, 0)),
+            Printed(model::EvaluateFunction(x, set, 1)), Printed(model::EvaluateH(x, set))};
+        EXPECT_EQ(Fields(lines[i], '\t'), expected);
+    }
+}
+
+TEST_F(ZqTool, DumpShowsEveryFieldOnALineOfItsOwn) {
+    model::FunctionSet set = standard_;
+    set.fForm = 3;
+    set.hCombination = -7;  // from a damaged file: shown as stored
+    set.pointCount = 1001;
+    set.coordMode = 'P';
+    set.xMin = model::ToReal48(-123456.789);
+    model::AssignText(set.gTrigName, "ctn");
+    model::FormSlot& slot = model::SlotOf(set.gDef, 4);
+    slot.coef[9] = model::ToReal48(0.012345);
+    slot.expNum[9] = model::ToReal48(-3);
+    slot.expDen[9] = model::ToReal48(2);
+    model::AssignText(slot.label, "longer label");  // cut to 10 when stored
+    slot.varLetter = 't';
+    WriteSet("SET.ZQN", set);
+    const auto result = Run({"dump", "SET.ZQN"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    const auto lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), 11u + 2 * 5 * 5);
+    const std::vector<std::string> head = {
+        "fForm 3",         "gForm 2",      "hCombination -7", "fTrigName sin",
+        "gTrigName ctn",   "xMin -123456.78", "xMax 9.999",   "yMin -6.923",
+        "yMax 6.923",      "pointCount 1001", "coordMode P",
+    };
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 11), head);
+    const std::vector<std::string> f1 = {
+        "F.1.coef 0 0 0 1 -0.5 -0.25 0 0 0 0",
+        "F.1.exp 1/1 1/1 1/1 0/1 1/1 2/1 1/1 1/1 1/1 1/1",
+        "F.1.label F(x)",
+        "F.1.varLetter x",
+        "F.1.slotTrigName sin",
+        "F.2.coef 0 1 2 3 4 5 0 0 0 0",
+    };
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 11, lines.begin() + 17), f1);
+    EXPECT_EQ(lines[11 + 3 * 5], "F.4.coef 2.718 0 1 1 0 0 0 0 0 0");
+    EXPECT_EQ(lines[11 + 5 * 5], "G.1.coef 0 0 0 1 -0.5 -0.25 0 0 0 0");
+    const std::vector<std::string> g4 = {
+        "G.4.coef 2.718 0 1 1 0 0 0 0 0 0.0123",
+        "G.4.exp 1/1 1/1 1/1 1/1 1/1 1/1 1/1 1/1 1/1 -3/2",
+        "G.4.label longer lab",
+        "G.4.varLetter t",
+        "G.4.slotTrigName sin",
+    };
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 11 + 8 * 5, lines.begin() + 11 + 9 * 5), g4);
+    EXPECT_EQ(lines.back(), "G.5.slotTrigName sin");
+}
+
+TEST_F(ZqTool, ALongerFileIsReadFromItsFirstRecord) {
+    WriteSet("EXACT.ZQN", standard_);
+    WriteSet("LONGER.ZQN", standard_, 100);
+    for (const char* command : {"dump", "eval"}) {
+        SCOPED_TRACE(command);
+        std::vector<std::string> exact = {command, "EXACT.ZQN"};
+        std::vector<std::string> longer = {command, "LONGER.ZQN"};
+        if (std::string(command) == "eval") {
+            exact.push_back("3");
+            longer.push_back("3");
+        }
+        const auto fromExact = Run(exact);
+        const auto fromLonger = Run(longer);
+        EXPECT_EQ(fromLonger.exitCode, 0);
+        EXPECT_FALSE(fromLonger.out.empty());
+        EXPECT_EQ(fromLonger.out, fromExact.out);
+    }
+}
+
+TEST_F(ZqTool, AFileThatGivesNoRecordIsNamedInOneLine) {
+    WriteSet("SHORT.ZQN", standard_);
+    std::filesystem::resize_file(Path("SHORT.ZQN"), model::kFunctionSetSize - 1);
+    WriteBytes("EMPTY.ZQN", {});
+    std::filesystem::create_directories(Path("FOLDER.ZQN"));
+    for (const char* name : {"MISSING.ZQN", "SHORT.ZQN", "EMPTY.ZQN", "FOLDER.ZQN"}) {
+        for (const char* command : {"dump", "eval"}) {
+            SCOPED_TRACE(std::string(command) + " " + name);
+            std::vector<std::string> args = {command, name};
+            if (std::string(command) == "eval") args.push_back("1");
+            const auto result = Run(args);
+            EXPECT_NE(result.exitCode, 0);
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(Lines(result.err).size(), 1u) << result.err;
+            EXPECT_NE(result.err.find(name), std::string::npos) << result.err;
+        }
+    }
+}
+
+TEST_F(ZqTool, AnUnreadableFileIsNamedInOneLine) {
+    // A file without read rights (unless the tests run with rights that read
+    // anything), and one that opens but fails on reading.
+    std::vector<std::string> names;
+    WriteSet("LOCKED.ZQN", standard_);
+    std::filesystem::permissions(Path("LOCKED.ZQN"), std::filesystem::perms::none);
+    if (!std::ifstream(Path("LOCKED.ZQN")).good()) names.push_back("LOCKED.ZQN");
+    if (std::filesystem::exists("/proc/self/mem")) names.push_back("/proc/self/mem");
+    if (names.empty()) GTEST_SKIP() << "no unreadable file on this system";
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        const auto result = Run({"dump", name});
+        EXPECT_NE(result.exitCode, 0);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(Lines(result.err).size(), 1u) << result.err;
+        EXPECT_NE(result.err.find(name), std::string::npos) << result.err;
+    }
+}
+
+TEST_F(ZqTool, HelpAndWrongCallsShowTheUsage) {
+    const auto help = Run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("zqtool eval FILE X..."), std::string::npos);
+    EXPECT_NE(help.out.find("zqtool dump FILE"), std::string::npos);
+
+    WriteSet("SET.ZQN", standard_);
+    const std::vector<std::vector<std::string>> wrongCalls = {
+        {}, {"frob"}, {"eval"}, {"eval", "SET.ZQN"}, {"dump"}, {"dump", "SET.ZQN", "1"},
+        {"--help", "dump"}, {"-h"},
+    };
+    for (const auto& args : wrongCalls) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const auto result = Run(args);
+        EXPECT_NE(result.exitCode, 0);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, help.out);
+    }
+}
+
+TEST_F(ZqTool, AnXThatIsNoNumberIsRefusedBeforeAnyOutput) {
+    WriteSet("SET.ZQN", standard_);
+    for (const char* x : {"abc", "1.5x", ""}) {
+        SCOPED_TRACE(x);
+        const auto result = Run({"eval", "SET.ZQN", "1", x});
+        EXPECT_NE(result.exitCode, 0);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(Lines(result.err).size(), 1u) << result.err;
+    }
+}
+
+}  // namespace
+
+#endif  // ZQ_TOOL
