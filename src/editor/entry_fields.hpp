@@ -57,6 +57,9 @@ void HighlightFormLine(model::CalibrationRecord& frame, graphics::TextStyle& sty
 void RegisterField(model::CalibrationRecord& frame, graphics::TextStyle& style, char kind,
                    char digit, int which, const model::FunctionSet& set, int form, int field,
                    EntryTable& table);
+// Sets the entry's display texts from the slot of the form (and, for 't',
+// from the function's trigonometric name).
+void SetFieldTexts(EntryField& entry, int which, const model::FunctionSet& set, int form);
 // Redraws one entry's value at its recorded position, in the current colour.
 void DrawFieldValue(model::CalibrationRecord& frame, graphics::TextStyle& style, int which,
                     int form, int field, const EntryTable& table);

@@ -63,7 +63,8 @@ int DrawFileMenu(const FileList& fileList) {
     platform::WriteLine();
     platform::WriteLine("  Next, select an option by entering its number:");
     platform::WriteLine();
-    for (const char* item : {"Create ..... 1", "Delete ..... 2", "Rename ..... 3", "Load ....... 4"}) {
+    for (const char* item :
+         {"Create ..... 1", "Delete ..... 2", "Rename ..... 3", "Load ....... 4"}) {
         platform::Write(std::string("     ") + item);
     }
     platform::WriteLine();

@@ -103,7 +103,7 @@ std::optional<mode_t> ReplaceableMode(const FileVariable& file) {
 }
 
 // A hidden name in the same folder: never a function file's name, and on
-// the same disk, so the rename cannot fail half-way.
+// the same disk, so the rename replaces the old file in one step.
 ReplacementFile CreateReplacement(const FileVariable& file, std::optional<mode_t> mode) {
     for (int attempt = 0;; ++attempt) {
         ReplacementFile replacement;

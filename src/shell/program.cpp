@@ -2,6 +2,7 @@
 
 #include "calibration/calibration_file.hpp"
 #include "calibration/calibration_screen.hpp"
+#include "editor/function_editor.hpp"
 #include "files/file_menu.hpp"
 #include "files/function_files.hpp"
 #include "graphics/graphics_session.hpp"
@@ -33,6 +34,15 @@ void Dispatch(ProgramState& state) {
         case 'A': viewer::ShowIntroduction(); break;
         case 'B': viewer::ShowInstructions(); break;
         case 'C': calibration::CalibrateScreen(state.calibration); break;
+        case 'D':
+            editor::EditFunction(state.quitRequested, state.calibration, 0, state.functionSet);
+            break;
+        case 'E':
+            editor::EditFunction(state.quitRequested, state.calibration, 1, state.functionSet);
+            break;
+        case 'F':
+            editor::EditFunction(state.quitRequested, state.calibration, 2, state.functionSet);
+            break;
         case 'H': state.quitRequested = true; break;
         case 'I':
             files::FileMenu(state.quitRequested, state.functionSet, state.fileIndex, state.fileList);

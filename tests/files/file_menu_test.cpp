@@ -136,8 +136,10 @@ TEST_F(FileMenuScreen, NinetySixNamesFillTheScreenToTheLastLineWithoutScrolling)
     }
     // With DEFAULT and STANDARD, 96 names. DEFAULT is entry 1: fifteen rows
     // down (one more does nothing), then to the right edge, entry 96.
-    const auto result = Run("i<Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down>"
-                            "<Down><Down><Down><Down><Down><Right><Right><Right><Right><Right><Right>");
+    std::string keys = "i";
+    for (int i = 0; i < 16; ++i) keys += "<Down>";
+    for (int i = 0; i < 6; ++i) keys += "<Right>";
+    const auto result = Run(keys);
     const host::Snapshot menu = LastMenu(result);
     EXPECT_EQ(menu.textLines[0], Padded(std::string(testing_support::kFileMenuTitle)));
     EXPECT_EQ(menu.textLines[2],

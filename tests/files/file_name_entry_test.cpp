@@ -101,6 +101,7 @@ struct GoodName {
     const char* typed;
     const char* fileName;
     const char* listed;
+    friend std::ostream& operator<<(std::ostream& out, const GoodName& c) { return out << c.typed; }
 };
 
 class AcceptedName : public NameEntry, public ::testing::WithParamInterface<GoodName> {};

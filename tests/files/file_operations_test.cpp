@@ -364,6 +364,16 @@ TEST_F(FileOperations, AnUnreadableFileEndsWithAccessDenied) {
     EXPECT_NE(result.errorOutput.find("Runtime error 5 at "), std::string::npos);
 }
 
+TEST_F(FileOperations, DeletingAWriteProtectedFileEndsWithAccessDeniedAndKeepsIt) {
+    SKIP_AS_ROOT();
+    std::filesystem::permissions(Path("MY_1.ZQN"), std::filesystem::perms(0444));
+    const auto result = Run("i<Right>2");
+    EXPECT_EQ(result.exitCode, 5);
+    EXPECT_NE(result.errorOutput.find("Runtime error 5 at erase MY_1.ZQN."), std::string::npos)
+        << result.errorOutput;
+    EXPECT_EQ(ReadBytes("MY_1.ZQN"), myBytes_);
+}
+
 // A save that fails leaves the previous file whole and no other file.
 
 TEST_F(FileOperations, ASaveCutShortByAFullDiskLeavesTheOldFile) {

@@ -67,6 +67,8 @@ TEST(RealPowerTest, FollowsItsRulesInOrder) {
         {"decimal logarithm below -38", 10, -39, 1, 0},
         {"decimal logarithm 38", 10, 38, 1, 1e38},
         {"decimal logarithm -38", 10, -38, 1, 1e-38},
+        {"decimal logarithm 38.1, a value a six-byte real could hold", 10, 381, 10, kU},
+        {"decimal logarithm -38.1, a value a six-byte real could hold", 10, -381, 10, 0},
         {"small base, large power", 0.5, -200, 1, kU},
         {"small base, large negative power", 0.5, 200, 1, 0},
         {"zero denominator", 2, 1, 0, kU},
@@ -215,6 +217,10 @@ TEST(FormTest, AValueThatComesOutAsTheMarkerIsUndefined) {
     ASSERT_EQ(slot.arrays.coef[0], UndefinedValue - 1);
     EXPECT_TRUE(model::IsUndefined(model::EvaluateForm(1, 1, slot.arrays, "")));
     ExpectValue(model::EvaluateForm(1, 2, slot.arrays, ""), 1);
+    // Undefined part-way through the sum stays so, though the next term moves on.
+    const Slot further = Slot(slot).C(2, 1);
+    EXPECT_TRUE(model::IsUndefined(model::EvaluateForm(1, 1, further.arrays, "")));
+    ExpectValue(model::EvaluateForm(1, 2, further.arrays, ""), 1);
 }
 
 TEST(StandardSetTest, GivesTheKnownValues) {

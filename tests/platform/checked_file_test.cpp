@@ -39,7 +39,8 @@ protected:
     }
     void MakeFile(const char* name, const std::vector<std::uint8_t>& bytes) {
         std::ofstream(name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
     }
     static std::vector<std::uint8_t> BytesOf(const char* name) {
         std::ifstream in(name, std::ios::binary);
@@ -53,6 +54,11 @@ protected:
         }
         std::sort(names.begin(), names.end());
         return names;
+    }
+
+    // Saving nine bytes under the name, as a step for ExitCodeOf.
+    static auto SaveNineBytes(const char* name) {
+        return [name] { platform::WriteOnlyRecord(name, std::vector<std::uint8_t>(9)); };
     }
 
     // The exit code a file step ends the program with, 0 when it succeeds.
@@ -176,8 +182,7 @@ TEST_F(CheckedFiles, ASaveOverAFolderIsRefusedAndTheFolderStays) {
     std::filesystem::create_directory("FOLDER.ZQN");
     MakeFile("FOLDER.ZQN/INSIDE", 5);
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(ExitCodeOf([] { platform::WriteOnlyRecord("FOLDER.ZQN", std::vector<std::uint8_t>(9)); }),
-              5);
+    EXPECT_EQ(ExitCodeOf(SaveNineBytes("FOLDER.ZQN")), 5);
     ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(std::filesystem::is_directory("FOLDER.ZQN"));
     EXPECT_EQ(BytesOf("FOLDER.ZQN/INSIDE").size(), 5u);
@@ -190,8 +195,7 @@ TEST_F(CheckedFiles, WriteProtectedFilesAreNeitherReplacedNorErased) {
     MakeFile("LOCKED.ZQN", old);
     std::filesystem::permissions("LOCKED.ZQN", std::filesystem::perms(0444));
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(ExitCodeOf([] { platform::WriteOnlyRecord("LOCKED.ZQN", std::vector<std::uint8_t>(9)); }),
-              5);
+    EXPECT_EQ(ExitCodeOf(SaveNineBytes("LOCKED.ZQN")), 5);
     EXPECT_EQ(ExitCodeOf([] {
                   platform::FileVariable file;
                   platform::BindFile(file, "LOCKED.ZQN");
@@ -210,10 +214,8 @@ TEST_F(CheckedFiles, ASaveIntoAWriteProtectedFolderLeavesTheOldFile) {
     MakeFile("OLD.ZQN", old);
     std::filesystem::permissions(".", std::filesystem::perms(0555));
     ::testing::internal::CaptureStderr();
-    const int replacing =
-        ExitCodeOf([] { platform::WriteOnlyRecord("OLD.ZQN", std::vector<std::uint8_t>(9)); });
-    const int creating =
-        ExitCodeOf([] { platform::WriteOnlyRecord("NEW.ZQN", std::vector<std::uint8_t>(9)); });
+    const int replacing = ExitCodeOf(SaveNineBytes("OLD.ZQN"));
+    const int creating = ExitCodeOf(SaveNineBytes("NEW.ZQN"));
     ::testing::internal::GetCapturedStderr();
     std::filesystem::permissions(".", std::filesystem::perms(0755));
     EXPECT_EQ(replacing, 5);

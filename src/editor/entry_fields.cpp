@@ -1,0 +1,220 @@
+#include "editor/entry_fields.hpp"
+
+#include <algorithm>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "editor/formula_rendering.hpp"
+#include "model/number_text.hpp"
+#include "platform/graphics_drawing.hpp"
+#include "platform/graphics_text.hpp"
+
+namespace editor {
+namespace {
+
+using model::NumberToText;
+
+// One step of a form line: a literal at normal size, a field, or a move of
+// the current position by kRaise pixels.
+struct LineItem {
+    enum Type { Literal, Field, Up, Down } type;
+    std::string_view text = {};
+    char kind = 0;
+    char digit = 0;
+    int field = 0;
+};
+
+constexpr LineItem L(std::string_view text) { return {LineItem::Literal, text}; }
+constexpr LineItem F(char kind, char digit, int field) {
+    return {LineItem::Field, {}, kind, digit, field};
+}
+constexpr LineItem kLabel{LineItem::Literal, {}};  // "F(x) = " or "G(x) = "
+constexpr LineItem kUp{LineItem::Up};
+constexpr LineItem kDown{LineItem::Down};
+
+constexpr LineItem kPolynomialLine[] = {
+    kLabel, L("{"),  F('c', '5', 1),  L("x"),   F('p', '5', 2),  L(" + "), F('c', '4', 3),
+    L("x"), F('p', '4', 4),  L(" + "), F('c', '3', 5),  L("x"),   F('p', '3', 6),  L(" + "),
+    F('c', '2', 7),  L("x"),   F('p', '2', 8),  L(" + "), F('c', '1', 9),  L("x"),
+    F('p', '1', 10), L(" + "), F('c', '0', 11), L("}"),   F('p', '0', 12),
+};
+
+constexpr LineItem kProductLine[] = {
+    kLabel,         L("{"),
+    L("("),         F('c', '1', 1),  L("x"), F('p', '1', 2),  L(" + "), F('c', '2', 3),
+    L(")"),         F('p', '2', 4),  L(" "),
+    L("("),         F('c', '3', 5),  L("x"), F('p', '3', 6),  L(" + "), F('c', '4', 7),
+    L(")"),         F('p', '4', 8),  L(" "),
+    L("("),         F('c', '5', 9),  L("x"), F('p', '5', 10), L(" + "), F('c', '6', 11),
+    L(")"),         F('p', '6', 12), L(" "),
+    L("}"),         F('p', '7', 13),
+};
+
+constexpr LineItem kTrigLine[] = {
+    kLabel,         L("{"),   F('c', '1', 1), L(" + "), F('c', '2', 2), L(" "),
+    F('t', '0', 3), F('p', '1', 4), L("("),    F('c', '3', 5), L("x"),   F('p', '2', 6),
+    L(" + "),       F('c', '4', 7), L(")}"),   F('p', '3', 8),
+};
+
+constexpr LineItem kExponentialLine[] = {
+    kLabel,         L("{"),   F('c', '1', 1), L(" + "), F('c', '2', 2), L(" "),
+    F('b', '0', 3), kUp,      L("("),         F('c', '3', 4), L("x"),   F('p', '1', 5),
+    L(" + "),       F('c', '4', 6), L(")"),   kDown,    L("}"),         F('p', '2', 7),
+};
+
+constexpr LineItem kLogarithmicLine[] = {
+    kLabel,         L("{"),   F('c', '1', 1), L(" + "), F('c', '2', 2), L(" log"),
+    kDown,          F('b', '0', 3), kUp,      L("("),   F('c', '3', 4), L("x"),
+    F('p', '1', 5), L(" + "), F('c', '4', 6), L(")}"),  F('p', '2', 7),
+};
+
+std::span<const LineItem> LineOf(int form) {
+    switch (form) {
+        case model::PolynomialForm: return kPolynomialLine;
+        case model::ProductForm: return kProductLine;
+        case model::TrigForm: return kTrigLine;
+        case model::ExponentialForm: return kExponentialLine;
+        case model::LogarithmicForm: return kLogarithmicLine;
+        default: return {};
+    }
+}
+
+std::size_t Clamped(int value, int low, int high) {
+    return static_cast<std::size_t>(std::clamp(value, low, high) - low);
+}
+
+std::int16_t ToInt16(int value) {
+    return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
+}
+
+// The base as the line and the caption show it: "e" for the standard e.
+std::string BaseText(const model::FormSlot& slot) {
+    const std::string text = NumberToText(slot.coef[0]);
+    return text == "2.718" ? "e" : text;
+}
+
+}  // namespace
+
+EntryField& EntryAt(EntryTable& table, int which, int form, int field) {
+    return table.entries[Clamped(which, 0, 1)][Clamped(form, 1, 5)][Clamped(field, 1, kMaxFields)];
+}
+
+const EntryField& EntryAt(const EntryTable& table, int which, int form, int field) {
+    return table.entries[Clamped(which, 0, 1)][Clamped(form, 1, 5)][Clamped(field, 1, kMaxFields)];
+}
+
+int FieldCount(int form) {
+    switch (form) {
+        case model::PolynomialForm: return 12;
+        case model::ProductForm: return 13;
+        case model::TrigForm: return 8;
+        case model::ExponentialForm:
+        case model::LogarithmicForm: return 7;
+        default: return 0;
+    }
+}
+
+int FormLineY(int form) { return 70 + 42 * form; }
+
+int EditableForm(int code) { return std::clamp(code, 1, 5); }
+
+void DrawFormLine(model::CalibrationRecord& frame, graphics::TextStyle& style, int which,
+                  const model::FunctionSet& set, EntryTable& table, int form) {
+    if (!model::IsFormKind(form)) return;  // no line to clear or draw
+    const int y = FormLineY(form);
+    ClearBand(static_cast<std::int16_t>(y));
+    platform::MoveTo(40, y);
+    if (which == 2) return;
+    for (const LineItem& item : LineOf(form)) {
+        switch (item.type) {
+            case LineItem::Literal:
+                platform::OutText(item.text.empty() ? (which == 0 ? "F(x) = " : "G(x) = ")
+                                                    : item.text);
+                break;
+            case LineItem::Field:
+                RegisterField(frame, style, item.kind, item.digit, which, set, form, item.field,
+                              table);
+                break;
+            case LineItem::Up: platform::MoveRel(0, -kRaise); break;
+            case LineItem::Down: platform::MoveRel(0, kRaise); break;
+        }
+    }
+}
+
+void DrawFormList(model::CalibrationRecord& frame, graphics::TextStyle& style, int which,
+                  const model::FunctionSet& set, EntryTable& table) {
+    for (int form = 1; form <= 5; ++form) DrawFormLine(frame, style, which, set, table, form);
+}
+
+void HighlightFormLine(model::CalibrationRecord& frame, graphics::TextStyle& style, int which,
+                       const model::FunctionSet& set, EntryTable& table) {
+    const int remembered = platform::GetColor();
+    platform::SetColor(kCurrentColour);
+    style.colour = kCurrentColour;
+    graphics::ApplyTextStyle(frame, style);
+    DrawFormLine(frame, style, which, set, table, which == 0 ? set.fForm : set.gForm);
+    platform::SetColor(remembered);
+    style.colour = static_cast<std::int16_t>(remembered);
+    graphics::ApplyTextStyle(frame, style);
+}
+
+void RegisterField(model::CalibrationRecord& frame, graphics::TextStyle& style, char kind,
+                   char digit, int which, const model::FunctionSet& set, int form, int field,
+                   EntryTable& table) {
+    if (kind == 'p') platform::MoveRel(0, -kRaise);
+    EntryField& entry = EntryAt(table, which, form, field);
+    entry.FieldKind = kind;
+    entry.fieldDigit = digit;
+    entry.fieldIndex = static_cast<std::int16_t>(std::clamp(digit - '0', 0, 9));
+    entry.fieldName = std::string{kind, digit};
+    entry.fieldX = ToInt16(platform::GetX());
+    entry.fieldY = ToInt16(platform::GetY());
+
+    SetFieldTexts(entry, which, set, form);
+    DrawFieldValue(frame, style, which, form, field, table);
+    if (kind == 'p') platform::MoveRel(0, kRaise);
+}
+
+void SetFieldTexts(EntryField& entry, int which, const model::FunctionSet& set, int form) {
+    entry.valueText.clear();
+    entry.numText.clear();
+    entry.denText.clear();
+    const model::FormSlot& slot = model::SlotOf(model::DefinitionOf(set, which), form);
+    const auto index = static_cast<std::size_t>(std::clamp<int>(entry.fieldIndex, 0, 9));
+    switch (entry.FieldKind) {
+        case 'b': entry.valueText = BaseText(slot); break;
+        case 'c': entry.valueText = NumberToText(slot.coef[index]); break;
+        case 'p':
+            entry.numText = NumberToText(slot.expNum[index]);
+            entry.denText = NumberToText(slot.expDen[index]);
+            break;
+        case 't': entry.valueText = model::TextOf(which == 0 ? set.fTrigName : set.gTrigName); break;
+        default: break;
+    }
+}
+
+void DrawFieldValue(model::CalibrationRecord& frame, graphics::TextStyle& style, int which,
+                    int form, int field, const EntryTable& table) {
+    const EntryField& entry = EntryAt(table, which, form, field);
+    platform::MoveTo(entry.fieldX, entry.fieldY);
+    switch (entry.FieldKind) {
+        case 'b':
+            if (entry.valueText == "e") {
+                platform::OutText(entry.valueText);
+            } else {
+                DrawSmallText(frame, style, entry.valueText);
+            }
+            break;
+        case 'c': DrawSmallText(frame, style, entry.valueText); break;
+        case 'p':
+            DrawSmallText(frame, style, entry.numText);
+            platform::OutText("/");
+            DrawSmallText(frame, style, entry.denText);
+            break;
+        case 't': platform::OutText(entry.valueText); break;
+        default: break;  // an empty entry
+    }
+}
+
+}  // namespace editor
