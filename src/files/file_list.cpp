@@ -29,8 +29,8 @@ bool IsListableFileName(std::string_view name) {
 }
 
 void ClearFileList(FileList& fileList) {
-    fileList[0] = " ";
-    for (int i = 1; i <= kFileListCapacity; ++i) fileList[i] = std::string(kEndMarker);
+    fileList[0].assign(1, ' ');
+    for (int i = 1; i <= kFileListCapacity; ++i) fileList[i].assign(kEndMarker);
 }
 
 void ScanFunctionFiles(FileList& fileList) {

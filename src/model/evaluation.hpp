@@ -2,9 +2,9 @@
 // F(x), G(x) and H(x) of a function set. A point without a value is the
 // marker UndefinedValue, never an error: the plots leave such points out.
 //
-// Values are six-byte reals, as in the old arithmetic: every value the rules
-// name (each power, term, sum, product, quotient, sine, logarithm) is rounded
-// to the nearest six-byte real, and one that falls outside their range
+// Values are six-byte reals, as in the old arithmetic: every step of a
+// formula (each power, term, sum, product, quotient, sine, logarithm) is
+// rounded to the nearest six-byte real, and one that falls outside their range
 // (magnitude from 2^127 up, or not a number) has no value. Only the inside of
 // a power or a logarithm is computed in double, so that exact cases such as
 // 3^2 come out exact. Every result is therefore a six-byte real (ToReal48
@@ -26,8 +26,8 @@ constexpr bool IsUndefined(double value) { return value == UndefinedValue; }
 
 // x^(num/den). Undefined for a zero (rounded) denominator, 0^0, a negative
 // power of 0, an even root of a negative x, a power above 10^38, a rounded
-// numerator or denominator outside 32 bits, and any argument that is no
-// six-byte real. Bases below 1E-37 in magnitude count as 0.
+// numerator or denominator outside 32 bits, and any argument beyond the
+// six-byte range or not a number. Bases below 1E-37 in magnitude count as 0.
 double RealPower(double x, double num, double den);
 
 // The three arrays of one form slot, as doubles (exact).
@@ -53,7 +53,8 @@ double LogBase(double y, double b);
 // outside 1..5 or a name other than sin, cos, tan, ctn gives UndefinedValue.
 double EvaluateForm(int form, double x, const SlotArrays& slot, std::string_view trigName);
 
-// F(x) for which = 0, G(x) otherwise.
+// F(x) for which = 0, G(x) otherwise. Any x may be passed: one beyond the
+// six-byte range has no value, and -0 and tiny ones count as 0.
 double EvaluateFunction(double x, const FunctionSet& set, int which);
 
 // H(x) by the set's hCombination; a code outside 1..8 gives UndefinedValue.

@@ -61,12 +61,11 @@ double SmallWhole(std::string_view text) {
     return text.front() == '-' ? -value : value;
 }
 
-std::string WithoutSlash(std::string_view text) {
-    std::string kept;
-    for (char c : text) {
-        if (c != '/') kept.push_back(c);
-    }
-    return kept;
+// Two characters of a fraction without the slash that one of them may be.
+std::string_view WithoutSlash(std::string_view text) {
+    if (!text.empty() && text.front() == '/') text.remove_prefix(1);
+    if (!text.empty() && text.back() == '/') text.remove_suffix(1);
+    return text;
 }
 
 }  // namespace
@@ -74,7 +73,8 @@ std::string WithoutSlash(std::string_view text) {
 std::string NumberToText(const Real48& value) {
     const double v = ToDouble(value);
     const int decimals = v == 0 ? 2 : std::fabs(v) < 0.1 ? 4 : 3;
-    std::string text = (v < 0 ? "-" : "") + FixedMagnitude(v, decimals);
+    std::string text = FixedMagnitude(v, decimals);
+    if (v < 0) text.insert(text.begin(), '-');
     if (text.size() > 10) {
         text.resize(10);
     }
@@ -121,8 +121,8 @@ ParsedNumber ParseNumber(std::string_view text) {
 
 ParsedFraction ParseFraction(std::string_view t) {
     const ParsedFraction refused{ToReal48(0.0), ToReal48(1.0), false};
-    std::string numeratorText;
-    std::string denominatorText = "1";
+    std::string_view numeratorText;
+    std::string_view denominatorText = "1";
     switch (t.size()) {
         case 0:
             return refused;

@@ -19,15 +19,15 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The value as the records store it.
 double Stored(double value) { return model::ToDouble(model::ToReal48(value)); }
 
-// Expected kU means no value; otherwise the value to within a relative tolerance,
-// and always exactly a six-byte real.
+// Expected kU means no value; otherwise the value to within a relative
+// tolerance (0 exactly), and always exactly a six-byte real.
 void ExpectValue(double actual, double expected, double tolerance = 1e-10) {
     if (model::IsUndefined(expected)) {
         EXPECT_TRUE(model::IsUndefined(actual)) << "value " << actual;
         return;
     }
     ASSERT_FALSE(model::IsUndefined(actual)) << "expected " << expected;
-    EXPECT_NEAR(actual, expected, tolerance * std::fmax(1.0, std::fabs(expected)));
+    EXPECT_NEAR(actual, expected, tolerance * std::fabs(expected));
     EXPECT_EQ(Stored(actual), actual) << "not a six-byte real";
 }
 
@@ -351,6 +351,10 @@ TEST(BuildingBlockTest, PassTheirParts) {
     } cases[] = {
         {"PowerTerm c1 x^p1", model::PowerTerm(4, slot.arrays, 1, 1), 48},
         {"PowerTerm undefined power", model::PowerTerm(-4, slot.arrays, 1, 2), kU},
+        {"PowerTerm rounded to a six-byte real", model::PowerTerm(7, Slot().C(1, 0.1).arrays, 1, 1),
+         0.7},
+        {"PowerTerm below the smallest six-byte real", model::PowerTerm(1e-19, Slot().C(1, 1e-20).arrays, 1, 1),
+         0},
         {"ShiftedPowerTerm c1 x^p1 + c2", model::ShiftedPowerTerm(4, slot.arrays, 1, 2, 1), 43},
         {"ShiftedPowerTerm undefined power", model::ShiftedPowerTerm(-4, slot.arrays, 1, 2, 2), kU},
         {"BinomialPower (c1 x^p1 + c2)^p3", model::BinomialPower(3, slot.arrays, 1, 2, 1, 3), std::sqrt(22.0)},
