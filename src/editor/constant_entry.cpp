@@ -70,7 +70,9 @@ void AcceptEntry(std::string_view text, int which, model::FunctionSet& set, int 
         case 'p': {
             const model::ParsedFraction parsed = model::ParseFraction(text);
             ok = parsed.ok;
-            if (ok) StoreExponent(which, entry.fieldName, parsed.numerator, parsed.denominator, set);
+            if (ok) {
+                StoreExponent(which, entry.fieldName, parsed.numerator, parsed.denominator, set);
+            }
             break;
         }
         case 't':

@@ -189,7 +189,9 @@ void SetFieldTexts(EntryField& entry, int which, const model::FunctionSet& set, 
             entry.numText = NumberToText(slot.expNum[index]);
             entry.denText = NumberToText(slot.expDen[index]);
             break;
-        case 't': entry.valueText = model::TextOf(which == 0 ? set.fTrigName : set.gTrigName); break;
+        case 't':
+            entry.valueText = model::TextOf(which == 0 ? set.fTrigName : set.gTrigName);
+            break;
         default: break;
     }
 }

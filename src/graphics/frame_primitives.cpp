@@ -15,9 +15,17 @@ constexpr double kArcPi = 3.141592654;
 // No arc needs more segments; the bound keeps a wild call finite.
 constexpr double kMaxArcSegments = 100000;
 
+// A window of no width or height (only a damaged file can give one) maps
+// nothing anywhere.
+bool HasArea(const model::CalibrationRecord& frame) {
+    return model::ToDouble(frame.windowXMax) != model::ToDouble(frame.windowXMin) &&
+           model::ToDouble(frame.windowYMax) != model::ToDouble(frame.windowYMin);
+}
+
 }  // namespace
 
 void FrameLine(const model::CalibrationRecord& frame, double x1, double y1, double x2, double y2) {
+    if (!HasArea(frame)) return;
     double px1 = 0, py1 = 0, px2 = 0, py2 = 0;
     model::WorldToScreenRotated(px1, py1, x1, y1, frame);
     model::WorldToScreenRotated(px2, py2, x2, y2, frame);
@@ -44,7 +52,7 @@ void FrameRectangle(const model::CalibrationRecord& frame, double x1, double y1,
 
 void FrameFloodFill(const model::CalibrationRecord& frame, double x, double y, int borderColour,
                     int fillColour, int pattern) {
-    if (!model::InsideWindow(frame, x, y)) return;
+    if (!HasArea(frame) || !model::InsideWindow(frame, x, y)) return;
     // The seed is mapped without the frame's rotation.
     const int px = platform::ToPixel(model::WorldToScreen(x, 'x', frame));
     const int py = platform::ToPixel(model::WorldToScreen(y, 'y', frame));
@@ -60,6 +68,7 @@ void FrameText(const model::CalibrationRecord& frame, const TextStyle& style, do
     platform::SetUserCharSize(n, 10, n, 10);
     platform::SetTextStyle(style.font, platform::kHorizontalDirection, platform::kUserCharSize);
     platform::SetTextJustify(style.horizJustify, style.vertJustify);
+    if (!HasArea(frame)) return;
     double px = 0, py = 0;
     model::WorldToScreenRotated(px, py, x, y, frame);
     platform::OutTextXY(platform::ToPixel(px), platform::ToPixel(py),

@@ -19,10 +19,16 @@ constexpr int kLastStep = 21;
 constexpr int kRays = 8;
 constexpr int kUnlabelledRay = 6;  // the ray of angle 0 needs no pi bar
 
-// The pi bar over the "n" of a centred four-character angle label, in pixels
-// from the label's anchor; measured on the small stroked font at scale 1.
-constexpr int kPiBarFrom = -7;
-constexpr int kPiBarTo = 1;
+// The pi bar: a line over the top of the "n" of a centred angle label,
+// reaching one pixel past each leg. In pixels from the label's anchor,
+// measured on the small stroked font at scale 1; the font is proportional, so
+// the "n" stands elsewhere in each label.
+struct PiBar {
+    int from, to;
+};
+constexpr PiBar kPiBars[] = {{-7, -1}, {-6, -1}, {-5, 0}, {-6, -1},
+                             {-6, -1}, {-6, -1}, {0, 0},  {-7, -1}};
+constexpr int kPiBarRow = -1;
 
 struct Window {
     double xMin, yMin, xMax, yMax;
@@ -57,9 +63,12 @@ void ForEachTick(double lo, double hi, int n, DrawTick drawTick) {
 
 int TickExponent(double span) {
     const double half = std::fabs(span) / 2;
-    // Log10 of nothing would stop the drawing for its console message.
+    // A span of nothing has no logarithm (and Log10's console message would
+    // stop the drawing to wait for a key).
     if (!(half > 0) || !std::isfinite(half)) return 0;
-    const double t = model::Log10(half);
+    // log10 itself, which is exact at powers of ten where ln / ln 10 can miss
+    // by an ulp: half a span of 2000 is 10^3, not 10^2.999...
+    const double t = std::log10(half);
     const double whole = std::trunc(t);
     return static_cast<int>(t >= 0 ? whole : whole - 1);
 }
@@ -82,7 +91,7 @@ bool SpanLeadsWithOne(const model::CalibrationRecord& frame) {
     // A width that is not positive would never grow past 1.
     if (!(w > 0) || !std::isfinite(w)) return false;
     while (w < 1) w = 10 * w;
-    const double l = model::Log10(w);
+    const double l = std::log10(w);  // exact for 10, 100, 1000, ...
     return std::fabs(l - std::trunc(l)) < 0.30103;
 }
 
@@ -211,7 +220,7 @@ void DrawAngleLabel(const model::CalibrationRecord& frame, const graphics::TextS
     model::WorldToScreenRotated(px, py, 0, y, frame);
     const int x = platform::ToPixel(px);
     const int row = platform::ToPixel(py);
-    platform::Line(x + kPiBarFrom, row, x + kPiBarTo, row);
+    platform::Line(x + kPiBars[i].from, row + kPiBarRow, x + kPiBars[i].to, row + kPiBarRow);
 }
 
 }  // namespace plot

@@ -130,9 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FileMenuScreen, NinetySixNamesFillTheScreenToTheLastLineWithoutScrolling) {
     for (int i = 1; i <= 94; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "N%03d.ZQN", i);
-        WriteText(name, "");
+        const std::string number = std::to_string(1000 + i).substr(1);
+        WriteText("N" + number + ".ZQN", "");
     }
     // With DEFAULT and STANDARD, 96 names. DEFAULT is entry 1: fifteen rows
     // down (one more does nothing), then to the right edge, entry 96.

@@ -37,7 +37,7 @@ SessionResult ProgramFolder::Run(std::string_view keys, std::optional<int> drive
     host::HeadlessOptions options;
     options.script = script.groups;
     options.driver = driver;
-    options.keepSnapshots = true;
+    options.keepSnapshots = keepSnapshots_;
     options.startMilliseconds = startMilliseconds;
     host::HeadlessHost headless(options);
     SessionResult result;

@@ -33,6 +33,9 @@ protected:
     SessionResult Run(std::string_view keys, std::optional<int> driver = 9,
                       std::int64_t startMilliseconds = 12 * 3600 * 1000);
 
+    // Long fuzzing runs keep no pictures.
+    bool keepSnapshots_ = true;
+
     std::filesystem::path Path(std::string_view name) const { return folder_ / name; }
     bool Exists(std::string_view name) const { return std::filesystem::exists(Path(name)); }
     std::vector<std::uint8_t> ReadBytes(std::string_view name) const;
