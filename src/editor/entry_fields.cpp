@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <span>
 #include <string_view>
-#include <vector>
 
 #include "editor/formula_rendering.hpp"
 #include "model/number_text.hpp"

@@ -8,7 +8,6 @@
 #include "editor/selection_screen.hpp"
 #include "graphics/graphics_session.hpp"
 #include "model/number_text.hpp"
-#include "platform/graphics_drawing.hpp"
 #include "platform/keyboard.hpp"
 
 namespace editor {
