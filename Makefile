@@ -1,7 +1,7 @@
 # The two commands of the README: make run, make test.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test deps build clean
+.PHONY: run test soak fuzz deps build clean
 
 deps:
 	@scripts/install-deps
@@ -22,6 +22,23 @@ test: deps
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DZQ_SANITIZE=ON
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
+
+# A million random keys through every screen, under the sanitizers.
+soak: deps
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DZQ_SANITIZE=ON
+	cmake --build build-test -j $(JOBS) --target zqtests
+	ZQ_SOAK_KEYS=1000000 build-test/zqtests --gtest_filter='KeyFuzz.*'
+
+# Coverage-guided fuzzing, where clang and libFuzzer are installed.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@command -v clang++ >/dev/null || { echo "fuzzing needs clang++ (apt-get install clang libclang-rt-dev)"; exit 1; }
+	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_SANITIZE=ON -DZQ_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS) --target function_set_fuzzer key_script_fuzzer document_fuzzer
+	@for f in function_set key_script document; do \
+	  mkdir -p build-fuzz/corpus-$$f; \
+	  build-fuzz/$${f}_fuzzer -max_len=8192 -max_total_time=$(FUZZ_SECONDS) $(CURDIR)/build-fuzz/corpus-$$f || exit 1; \
+	done
 
 clean:
 	rm -rf build build-test

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "host/key_script.hpp"
+
+#include <random>
+#include <string>
 #include "platform/keyboard.hpp"
 
 namespace {
@@ -44,6 +47,26 @@ TEST(KeyScript, ReadsKeysAndGroups) {
 TEST(KeyScript, RefusesWhatItCannotRead) {
     for (const char* script : {"<Nope>", "<Enter", "{a{b}}", "{ab", "a<"}) {
         EXPECT_NE(host::ParseKeyScript(script).error, "") << script;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KeyScript, AnyTextIsReadOrRefusedWithoutAnEmptyArrival) {
+    const std::string pieces[] = {"<", ">", "{", "}", "<<", "Enter", "<Up>", "a", "\n", "<F1",
+                                  "f10>", std::string(1, '\0'), "\xff", "<Esc>", "}{"};
+    std::mt19937 random(7);
+    for (int i = 0; i < 3000; ++i) {
+        std::string script;
+        const int length = std::uniform_int_distribution<int>(0, 12)(random);
+        for (int j = 0; j < length; ++j) {
+            script += pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) - 1)(random)];
+        }
+        const host::KeyScript parsed = host::ParseKeyScript(script);
+        if (!parsed.error.empty()) continue;
+        for (const auto& group : parsed.groups) EXPECT_FALSE(group.empty()) << script;
     }
 }
 
