@@ -39,7 +39,8 @@ TEST_F(FileListFolder, NamesArePaddedAndSortedWithSpacesBeforeDigitsAndLetters) 
 
 TEST_F(FileListFolder, OnlyNamesTheProgramCanOpenAgainAreListed) {
     for (const char* name : {"GOOD.ZQN", "good.zqn", "LOWER.zqn", "TOOLONGNAME.ZQN", "A.B.ZQN",
-                             "WITH SPACE.ZQN", ".ZQN", "NOEXT", "X.ZQNX"}) {
+                             "WITH SPACE.ZQN", ".ZQN", "NOEXT", "X.ZQNX", "NEW\nLINE.ZQN",
+                             "TAB\t.ZQN", "\xC3\x84RGER.ZQN", "BELL\a.ZQN"}) {
         Touch(name);
     }
     EXPECT_EQ(Listed(), std::vector<std::string>{"GOOD      "});
