@@ -42,19 +42,6 @@ std::string FixedMagnitude(double value, int decimals) {
     return text;
 }
 
-bool IsPlainNumber(std::string_view text) {
-    std::size_t pos = 0;
-    if (pos < text.size() && IsSign(text[pos])) ++pos;
-    const std::size_t digitsFrom = pos;
-    while (pos < text.size() && IsDigit(text[pos])) ++pos;
-    if (pos == digitsFrom) return false;
-    if (pos == text.size()) return true;
-    if (text[pos] != '.') return false;
-    const std::size_t decimalsFrom = ++pos;
-    while (pos < text.size() && IsDigit(text[pos])) ++pos;
-    return pos > decimalsFrom && pos == text.size();
-}
-
 // A sign (optional) and one digit, as the fraction patterns leave them.
 double SmallWhole(std::string_view text) {
     double value = text.back() - '0';
@@ -69,6 +56,19 @@ std::string_view WithoutSlash(std::string_view text) {
 }
 
 }  // namespace
+
+bool IsPlainNumber(std::string_view text) {
+    std::size_t pos = 0;
+    if (pos < text.size() && IsSign(text[pos])) ++pos;
+    const std::size_t digitsFrom = pos;
+    while (pos < text.size() && IsDigit(text[pos])) ++pos;
+    if (pos == digitsFrom) return false;
+    if (pos == text.size()) return true;
+    if (text[pos] != '.') return false;
+    const std::size_t decimalsFrom = ++pos;
+    while (pos < text.size() && IsDigit(text[pos])) ++pos;
+    return pos > decimalsFrom && pos == text.size();
+}
 
 std::string NumberToText(const Real48& value) {
     const double v = ToDouble(value);

@@ -38,4 +38,8 @@ void ReduceFraction(Real48& numerator, Real48& denominator);
 // Exactly "sin", "cos", "tan" or "ctn".
 bool IsTrigName(std::string_view text);
 
+// An optional sign, one or more digits, and optionally a point followed by
+// one or more digits: nothing more.
+bool IsPlainNumber(std::string_view text);
+
 }  // namespace model

@@ -19,32 +19,20 @@ bool Stroked() {
 
 const StrokedFont& CurrentStrokedFont() { return TheMachine().fonts->fonts[Text().font - 1]; }
 
-// Pixels per font unit across and down.
-double ScaleX() {
+// Pixels per font unit along one direction, given that direction's user size.
+double Scale(int multiplier, int divisor) {
     const TextSettings& text = Text();
+    const double user = static_cast<double>(multiplier) / divisor;
     if (!Stroked()) {
-        return text.charSize == kUserCharSize
-                   ? std::max(1.0, std::round(static_cast<double>(text.multiplierX) / text.divisorX))
-                   : text.charSize;
+        // The bitmap font grows by whole factors only.
+        return text.charSize == kUserCharSize ? std::max(1.0, std::round(user)) : text.charSize;
     }
-    const double size = text.charSize == kUserCharSize
-                            ? static_cast<double>(text.multiplierX) / text.divisorX
-                            : text.charSize / 4.0;
+    const double size = text.charSize == kUserCharSize ? user : text.charSize / 4.0;
     return CurrentStrokedFont().pixelsPerUnit * size;
 }
 
-double ScaleY() {
-    const TextSettings& text = Text();
-    if (!Stroked()) {
-        return text.charSize == kUserCharSize
-                   ? std::max(1.0, std::round(static_cast<double>(text.multiplierY) / text.divisorY))
-                   : text.charSize;
-    }
-    const double size = text.charSize == kUserCharSize
-                            ? static_cast<double>(text.multiplierY) / text.divisorY
-                            : text.charSize / 4.0;
-    return CurrentStrokedFont().pixelsPerUnit * size;
-}
+double ScaleX() { return Scale(Text().multiplierX, Text().divisorX); }
+double ScaleY() { return Scale(Text().multiplierY, Text().divisorY); }
 
 double UnscaledWidth(std::string_view text) {
     if (!Stroked()) return 8.0 * static_cast<double>(text.size());

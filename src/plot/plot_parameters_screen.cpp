@@ -50,20 +50,6 @@ struct ScreenState {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool MayLead(char c) { return c == '+' || c == '-' || c == '.' || IsDigit(c); }
 
-// Sign, digits, and optionally a point with digits: nothing more, nothing less.
-bool ReadsAsDecimal(std::string_view text) {
-    std::size_t pos = 0;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
-    const std::size_t digitsFrom = pos;
-    while (pos < text.size() && IsDigit(text[pos])) ++pos;
-    if (pos == digitsFrom) return false;
-    if (pos == text.size()) return true;
-    if (text[pos] != '.') return false;
-    const std::size_t decimalsFrom = ++pos;
-    while (pos < text.size() && IsDigit(text[pos])) ++pos;
-    return pos > decimalsFrom && pos == text.size();
-}
-
 // The character rules of the screen first, then the whole text must read.
 bool EntryNumber(std::string_view text, double& value) {
     if (text.empty() || !MayLead(text[0])) return false;
@@ -72,7 +58,7 @@ bool EntryNumber(std::string_view text, double& value) {
     for (std::size_t i = 1; i < text.size(); ++i) {
         if (text[i] != '.' && !IsDigit(text[i])) return false;
     }
-    if (!ReadsAsDecimal(text)) return false;
+    if (!model::IsPlainNumber(text)) return false;
     if (text.front() == '+') text.remove_prefix(1);  // from_chars takes no plus sign
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc{} && end == text.data() + text.size();
