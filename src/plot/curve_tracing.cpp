@@ -89,8 +89,11 @@ void TraceCurve(const model::CalibrationRecord& frame, int which, const model::F
     const Window w = WindowOf(frame);
     const double xMin = ToDouble(set.xMin), xMax = ToDouble(set.xMax);
     const double boxWidth = ToDouble(frame.boxWidth), boxHeight = ToDouble(frame.boxHeight);
-    // A set from a damaged file may have no points or no range to trace.
-    if (set.pointCount >= 1 && xMax > xMin) {
+    // A set from a damaged file may have no points, or steps that never pass
+    // xMax: it traces nothing. A range upside down ends after its first
+    // sample, at xMin, whatever the sign of the step.
+    const bool ends = xMin > xMax || (xMax > xMin && set.pointCount > 0);
+    if (set.pointCount != 0 && ends) {
         const double baseStep = (xMax - xMin) / set.pointCount;
         double step = baseStep;
         double x = xMin - step, previousX = x;
@@ -99,7 +102,7 @@ void TraceCurve(const model::CalibrationRecord& frame, int which, const model::F
         bool first = true;
         do {
             const double next = x + step;
-            if (!(next > x)) break;  // so far out that a step no longer moves x
+            if (next == x || std::isnan(next)) break;  // a step that no longer moves x
             x = next;
             y = ValueAt(x, set, which);
             if (!(model::IsUndefined(y) && !model::IsUndefined(previousY))) {

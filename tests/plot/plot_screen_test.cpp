@@ -180,6 +180,27 @@ TEST_F(PlotScreens, UndefinedValuesAreGapsAndTheProgressBarIsErased) {
     EXPECT_EQ(CountIn(plot, Region{0, 335, 639, 349}, kYellow), 0);
 }
 
+// Only a file can hold such a range; the trace samples xMin, which already
+// lies beyond xMax, and ends, whichever way its step points.
+TEST_F(PlotScreens, AnXRangeUpsideDownIsTracedAsOneSampleAtXMin) {
+    model::CalibrationRecord frame{};
+    graphics::SetDefaultCalibration(frame, 639, 349);
+    plot::SetRectWindow(frame, 5, -6.923, -5, 6.923);
+    const int x = static_cast<int>(std::round(model::WorldToScreen(5, 'x', frame)));
+    const int y = static_cast<int>(std::round(model::WorldToScreen(2, 'y', frame)));
+    for (const std::int16_t points : {25, -25}) {
+        model::FunctionSet set = StandardSet();
+        SetF(set, 2, 0, 1, 1);
+        set.xMin = ToReal48(5);
+        set.xMax = ToReal48(-5);
+        set.pointCount = points;
+        UseSet(set);
+        const host::Snapshot plot = Plot("l");
+        EXPECT_EQ(CountIn(plot, kPlotArea, kYellow), 1) << points;
+        EXPECT_EQ(plot.image[y * 640 + x], kYellow) << points;
+    }
+}
+
 TEST_F(PlotScreens, AKeyTypedAheadStopsTheDrawingAndEndsTheScreen) {
     const auto result = Run("{n<Enter>}h");
     EXPECT_EQ(result.exitCode, 0);
