@@ -180,17 +180,6 @@ void ReadRecord(FileVariable& file, std::span<std::uint8_t> record) {
     }
 }
 
-void WriteRecord(FileVariable& file, std::span<const std::uint8_t> record) {
-    RequireOpen(file, "write");
-    std::size_t done = 0;
-    while (done < record.size()) {
-        const ssize_t put = ::write(file.descriptor, record.data() + done, record.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) Fail(file, "write", ErrorCodeOf(put < 0 ? errno : 0, kDiskWriteError));
-        done += static_cast<std::size_t>(put);
-    }
-}
-
 void CloseFile(FileVariable& file) {
     RequireOpen(file, "close");
     const int descriptor = file.descriptor;

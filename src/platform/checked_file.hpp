@@ -37,7 +37,6 @@ void OpenForReading(FileVariable& file);
 void CreateOrTruncate(FileVariable& file);
 // Reads exactly record.size() bytes; fewer is a short read.
 void ReadRecord(FileVariable& file, std::span<std::uint8_t> record);
-void WriteRecord(FileVariable& file, std::span<const std::uint8_t> record);
 void CloseFile(FileVariable& file);
 // Erases the bound (closed) file; a write-protected file is refused (5).
 void EraseFile(FileVariable& file);
