@@ -19,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const model::FunctionSet set = model::DecodeFunctionSet(record);
     double x = 0;
     std::memcpy(&x, padded.data() + model::kFunctionSetSize, sizeof x);
-    for (const double value : {model::EvaluateFunction(x, set, 0), model::EvaluateFunction(x, set, 1),
-                               model::EvaluateH(x, set)}) {
-        if (!model::IsUndefined(value)) (void)model::NumberToText(model::ToReal48(value));
+    for (const model::Value& value : {model::EvaluateFunction(x, set, 0),
+                                      model::EvaluateFunction(x, set, 1), model::EvaluateH(x, set)}) {
+        if (!model::IsUndefined(value)) (void)model::NumberToText(model::ToReal48(*value));
     }
     for (const model::FormSlot& slot : set.fDef.slots) {
         for (const auto& value : slot.coef) (void)model::NumberToText(value);

@@ -17,9 +17,9 @@ bool IsSixByteRange(double value) {
 }
 
 // A step's value as the six-byte arithmetic holds it: rounded to the nearest
-// (40 significant bits), flushed to 0 below the smallest magnitude, and the
-// marker when there is no such real.
-double Stored(double value) {
+// (40 significant bits), flushed to 0 below the smallest magnitude, and no
+// value when there is no such real.
+Value Stored(double value) {
     if (!std::isfinite(value)) {
         return UndefinedValue;
     }
@@ -43,67 +43,65 @@ bool FitsLongint(double rounded) { return rounded >= -2147483648.0 && rounded <=
 
 bool IsOdd(double whole) { return std::fmod(whole, 2.0) != 0; }
 
-double PolynomialValue(double x, const SlotArrays& a) {
-    double s = a.coef[0];
+Value PolynomialValue(double x, const SlotArrays& a) {
+    Value s = a.coef[0];
     for (std::size_t i = 1; i <= 5; ++i) {
-        if (IsUndefined(s)) {
-            return UndefinedValue;
-        }
         // A zero coefficient still evaluates its power: 0 * x^(1/2) has no value for x < 0.
-        const double term = PowerTerm(x, a, i, i);
+        const Value term = PowerTerm(x, a, i, i);
         if (IsUndefined(term)) {
             return UndefinedValue;
         }
-        s = Stored(s + term);
+        s = Stored(*s + *term);
+        if (IsUndefined(s)) {
+            return UndefinedValue;
+        }
     }
-    if (IsUndefined(s)) {
-        return UndefinedValue;
-    }
-    return RealPower(s, a.expNum[0], a.expDen[0]);
+    return RealPower(*s, a.expNum[0], a.expDen[0]);
 }
 
-double ProductValue(double x, const SlotArrays& a) {
-    const double first = BinomialPower(x, a, 1, 2, 1, 2);
-    const double second = BinomialPower(x, a, 3, 4, 3, 4);
-    const double third = BinomialPower(x, a, 5, 6, 5, 6);
+Value ProductValue(double x, const SlotArrays& a) {
+    const Value first = BinomialPower(x, a, 1, 2, 1, 2);
+    const Value second = BinomialPower(x, a, 3, 4, 3, 4);
+    const Value third = BinomialPower(x, a, 5, 6, 5, 6);
     if (IsUndefined(first) || IsUndefined(second) || IsUndefined(third)) {
         return UndefinedValue;
     }
-    const double firstTwo = Stored(first * second);
+    const Value firstTwo = Stored(*first * *second);
     if (IsUndefined(firstTwo)) {
         return UndefinedValue;
     }
-    const double all = Stored(firstTwo * third);
+    const Value all = Stored(*firstTwo * *third);
     if (IsUndefined(all)) {
         return UndefinedValue;
     }
-    return RealPower(all, a.expNum[7], a.expDen[7]);
+    return RealPower(*all, a.expNum[7], a.expDen[7]);
 }
 
 // {c1 + c2 v}^p, the outer step of the last three forms.
-double OuterPower(double v, const SlotArrays& a, std::size_t p) {
+Value OuterPower(const Value& v, const SlotArrays& a, std::size_t p) {
     if (IsUndefined(v)) {
         return UndefinedValue;
     }
-    const double scaled = Stored(a.coef[2] * v);
+    const Value scaled = Stored(a.coef[2] * *v);
     if (IsUndefined(scaled)) {
         return UndefinedValue;
     }
-    const double w = Stored(scaled + a.coef[1]);
+    const Value w = Stored(*scaled + a.coef[1]);
     if (IsUndefined(w)) {
         return UndefinedValue;
     }
-    return RealPower(w, a.expNum[p], a.expDen[p]);
+    return RealPower(*w, a.expNum[p], a.expDen[p]);
 }
 
-double TrigValue(double x, const SlotArrays& a, std::string_view trigName) {
-    const double u = ShiftedPowerTerm(x, a, 3, 4, 2);
+Value TrigValue(double x, const SlotArrays& a, std::string_view trigName) {
+    const Value u = ShiftedPowerTerm(x, a, 3, 4, 2);
     if (IsUndefined(u)) {
         return UndefinedValue;
     }
-    const double sine = Stored(std::sin(u));
-    const double cosine = Stored(std::cos(u));
-    double base = UndefinedValue;
+    // A sine or cosine always has a six-byte value.
+    const double sine = *Stored(std::sin(*u));
+    const double cosine = *Stored(std::cos(*u));
+    Value base = UndefinedValue;
     if (trigName == "sin") {
         base = sine;
     } else if (trigName == "cos") {
@@ -116,23 +114,23 @@ double TrigValue(double x, const SlotArrays& a, std::string_view trigName) {
     if (IsUndefined(base)) {
         return UndefinedValue;
     }
-    return OuterPower(RealPower(base, a.expNum[1], a.expDen[1]), a, 3);
+    return OuterPower(RealPower(*base, a.expNum[1], a.expDen[1]), a, 3);
 }
 
-double ExponentialValue(double x, const SlotArrays& a) {
-    const double u = ShiftedPowerTerm(x, a, 3, 4, 1);
+Value ExponentialValue(double x, const SlotArrays& a) {
+    const Value u = ShiftedPowerTerm(x, a, 3, 4, 1);
     if (IsUndefined(u)) {
         return UndefinedValue;
     }
-    return OuterPower(RealPower(a.coef[0], u, 1), a, 2);
+    return OuterPower(RealPower(a.coef[0], *u, 1), a, 2);
 }
 
-double LogarithmicValue(double x, const SlotArrays& a) {
-    const double u = ShiftedPowerTerm(x, a, 3, 4, 1);
-    if (IsUndefined(u) || u <= 0) {
+Value LogarithmicValue(double x, const SlotArrays& a) {
+    const Value u = ShiftedPowerTerm(x, a, 3, 4, 1);
+    if (IsUndefined(u) || *u <= 0) {
         return UndefinedValue;
     }
-    return OuterPower(LogBase(u, a.coef[0]), a, 2);
+    return OuterPower(LogBase(*u, a.coef[0]), a, 2);
 }
 
 std::string_view TrigNameOf(const FunctionSet& set, int which) {
@@ -142,7 +140,7 @@ std::string_view TrigNameOf(const FunctionSet& set, int which) {
 
 }  // namespace
 
-double RealPower(double x, double num, double den) {
+Value RealPower(double x, double num, double den) {
     if (!IsSixByteRange(x) || !IsSixByteRange(num) || !IsSixByteRange(den)) {
         return UndefinedValue;
     }
@@ -174,8 +172,11 @@ double RealPower(double x, double num, double den) {
     if (t < -38) {
         return 0.0;
     }
-    const double magnitude = Stored(BtoP(10, t));
-    return negative ? -magnitude : magnitude;
+    const Value magnitude = Stored(BtoP(10, t));
+    if (IsUndefined(magnitude)) {
+        return UndefinedValue;
+    }
+    return negative ? -*magnitude : *magnitude;
 }
 
 SlotArrays LoadSlotArrays(const FunctionSet& set, int which, int form) {
@@ -189,40 +190,40 @@ SlotArrays LoadSlotArrays(const FunctionSet& set, int which, int form) {
     return arrays;
 }
 
-double PowerTerm(double x, const SlotArrays& slot, std::size_t i, std::size_t j) {
-    const double power = RealPower(x, slot.expNum[j], slot.expDen[j]);
+Value PowerTerm(double x, const SlotArrays& slot, std::size_t i, std::size_t j) {
+    const Value power = RealPower(x, slot.expNum[j], slot.expDen[j]);
     if (IsUndefined(power)) {
         return UndefinedValue;
     }
-    return Stored(slot.coef[i] * power);
+    return Stored(slot.coef[i] * *power);
 }
 
-double ShiftedPowerTerm(double x, const SlotArrays& slot, std::size_t i, std::size_t k,
-                        std::size_t j) {
-    const double term = PowerTerm(x, slot, i, j);
+Value ShiftedPowerTerm(double x, const SlotArrays& slot, std::size_t i, std::size_t k,
+                       std::size_t j) {
+    const Value term = PowerTerm(x, slot, i, j);
     if (IsUndefined(term)) {
         return UndefinedValue;
     }
-    return Stored(term + slot.coef[k]);
+    return Stored(*term + slot.coef[k]);
 }
 
-double BinomialPower(double x, const SlotArrays& slot, std::size_t i, std::size_t k,
-                     std::size_t j, std::size_t m) {
-    const double base = ShiftedPowerTerm(x, slot, i, k, j);
+Value BinomialPower(double x, const SlotArrays& slot, std::size_t i, std::size_t k,
+                    std::size_t j, std::size_t m) {
+    const Value base = ShiftedPowerTerm(x, slot, i, k, j);
     if (IsUndefined(base)) {
         return UndefinedValue;
     }
-    return RealPower(base, slot.expNum[m], slot.expDen[m]);
+    return RealPower(*base, slot.expNum[m], slot.expDen[m]);
 }
 
-double LogBase(double y, double b) {
+Value LogBase(double y, double b) {
     if (!IsSixByteRange(y) || !IsSixByteRange(b) || y <= 0 || b <= 0 || b == 1) {
         return UndefinedValue;
     }
     return Stored(std::log(y) / std::log(b));
 }
 
-double EvaluateForm(int form, double x, const SlotArrays& slot, std::string_view trigName) {
+Value EvaluateForm(int form, double x, const SlotArrays& slot, std::string_view trigName) {
     switch (form) {
         case PolynomialForm:
             return PolynomialValue(x, slot);
@@ -239,7 +240,7 @@ double EvaluateForm(int form, double x, const SlotArrays& slot, std::string_view
     }
 }
 
-double EvaluateFunction(double x, const FunctionSet& set, int which) {
+Value EvaluateFunction(double x, const FunctionSet& set, int which) {
     const int form = which == 0 ? set.fForm : set.gForm;
     if (!IsFormKind(form)) {
         return UndefinedValue;
@@ -247,14 +248,14 @@ double EvaluateFunction(double x, const FunctionSet& set, int which) {
     return EvaluateForm(form, x, LoadSlotArrays(set, which, form), TrigNameOf(set, which));
 }
 
-double EvaluateH(double x, const FunctionSet& set) {
+Value EvaluateH(double x, const FunctionSet& set) {
     const int h = set.hCombination;
     if (!IsHCombination(h)) {
         return UndefinedValue;
     }
     // Only the inner function of a composition sees x.
-    double f = 0;
-    double g = 0;
+    Value f = 0.0;
+    Value g = 0.0;
     if (h != HFOfG) f = EvaluateFunction(x, set, 0);
     if (h != HGOfF) g = EvaluateFunction(x, set, 1);
     if (IsUndefined(f) || IsUndefined(g)) {
@@ -262,21 +263,21 @@ double EvaluateH(double x, const FunctionSet& set) {
     }
     switch (h) {
         case HFPlusG:
-            return Stored(f + g);
+            return Stored(*f + *g);
         case HFMinusG:
-            return Stored(f - g);
+            return Stored(*f - *g);
         case HGMinusF:
-            return Stored(g - f);
+            return Stored(*g - *f);
         case HFTimesG:
-            return Stored(f * g);
+            return Stored(*f * *g);
         case HFOverG:
-            return g == 0 ? UndefinedValue : Stored(f / g);
+            return *g == 0 ? UndefinedValue : Stored(*f / *g);
         case HGOverF:
-            return f == 0 ? UndefinedValue : Stored(g / f);
+            return *f == 0 ? UndefinedValue : Stored(*g / *f);
         case HFOfG:
-            return EvaluateFunction(g, set, 0);
+            return EvaluateFunction(*g, set, 0);
         default:  // HGOfF
-            return EvaluateFunction(f, set, 1);
+            return EvaluateFunction(*f, set, 1);
     }
 }
 

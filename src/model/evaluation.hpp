@@ -1,34 +1,37 @@
 #pragma once
-// F(x), G(x) and H(x) of a function set. A point without a value is the
-// marker UndefinedValue, never an error: the plots leave such points out.
+// F(x), G(x) and H(x) of a function set. A point without a value is
+// UndefinedValue, never an error: the plots leave such points out.
 //
 // Values are six-byte reals, as in the old arithmetic: every step of a
 // formula (each power, term, sum, product, quotient, sine, logarithm) is
 // rounded to the nearest six-byte real, and one that falls outside their range
 // (magnitude from 2^127 up, or not a number) has no value. Only the inside of
 // a power or a logarithm is computed in double, so that exact cases such as
-// 3^2 come out exact. Every result is therefore a six-byte real (ToReal48
-// keeps it unchanged) or the marker, and the marker test is exact equality,
-// on the double as on the six bytes: a value that comes out as exactly
-// 999.999 counts as undefined too.
+// 3^2 come out exact. Every defined result is therefore a six-byte real
+// (ToReal48 keeps it unchanged).
+//
+// "No value" is a state of its own, not a reserved number: the old marker
+// 999.999 made a function whose value is exactly 999.999 vanish.
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "model/function_set.hpp"
 
 namespace model {
 
-// The six-byte real 999.999 (bytes 8A B2 9D EF FF 79), as a double.
-inline constexpr double UndefinedValue = static_cast<double>(0xF9FFEF9DB2LL) / 0x1p30;
+// A function's value at a point, or none.
+using Value = std::optional<double>;
+inline constexpr std::nullopt_t UndefinedValue = std::nullopt;
 
-constexpr bool IsUndefined(double value) { return value == UndefinedValue; }
+constexpr bool IsUndefined(const Value& value) { return !value.has_value(); }
 
 // x^(num/den). Undefined for a zero (rounded) denominator, 0^0, a negative
 // power of 0, an even root of a negative x, a power above 10^38, a rounded
 // numerator or denominator outside 32 bits, and any argument beyond the
 // six-byte range or not a number. Bases below 1E-37 in magnitude count as 0.
-double RealPower(double x, double num, double den);
+Value RealPower(double x, double num, double den);
 
 // The three arrays of one form slot, as doubles (exact).
 struct SlotArrays {
@@ -41,23 +44,23 @@ struct SlotArrays {
 SlotArrays LoadSlotArrays(const FunctionSet& set, int which, int form);
 
 // The building blocks; indices are 0..9. Each passes an undefined step on.
-double PowerTerm(double x, const SlotArrays& slot, std::size_t i, std::size_t j);  // c_i x^p_j
-double ShiftedPowerTerm(double x, const SlotArrays& slot, std::size_t i, std::size_t k,
+Value PowerTerm(double x, const SlotArrays& slot, std::size_t i, std::size_t j);  // c_i x^p_j
+Value ShiftedPowerTerm(double x, const SlotArrays& slot, std::size_t i, std::size_t k,
                         std::size_t j);  // c_i x^p_j + c_k
-double BinomialPower(double x, const SlotArrays& slot, std::size_t i, std::size_t k,
+Value BinomialPower(double x, const SlotArrays& slot, std::size_t i, std::size_t k,
                      std::size_t j, std::size_t m);  // (c_i x^p_j + c_k)^p_m
 // Logarithm of y to base b; undefined for y <= 0, b <= 0 and b = 1.
-double LogBase(double y, double b);
+Value LogBase(double y, double b);
 
 // One form (a FormKind) at x; trigName serves the trigonometric form. A code
 // outside 1..5 or a name other than sin, cos, tan, ctn gives UndefinedValue.
-double EvaluateForm(int form, double x, const SlotArrays& slot, std::string_view trigName);
+Value EvaluateForm(int form, double x, const SlotArrays& slot, std::string_view trigName);
 
 // F(x) for which = 0, G(x) otherwise. Any x may be passed: one beyond the
 // six-byte range has no value, and -0 and tiny ones count as 0.
-double EvaluateFunction(double x, const FunctionSet& set, int which);
+Value EvaluateFunction(double x, const FunctionSet& set, int which);
 
 // H(x) by the set's hCombination; a code outside 1..8 gives UndefinedValue.
-double EvaluateH(double x, const FunctionSet& set);
+Value EvaluateH(double x, const FunctionSet& set);
 
 }  // namespace model

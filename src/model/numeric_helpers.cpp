@@ -71,9 +71,12 @@ void WorldToScreenRotated(double& pixelX, double& pixelY, double worldX, double 
                           const CalibrationRecord& frame) {
     const double mx = (ToDouble(frame.windowXMax) + ToDouble(frame.windowXMin)) / 2;
     const double my = (ToDouble(frame.windowYMax) + ToDouble(frame.windowYMin)) / 2;
-    double rx = 0;
-    double ry = 0;
-    RotateAbout(rx, ry, ToDouble(frame.rotationDeg), worldX, worldY, mx, my);
+    const double degrees = ToDouble(frame.rotationDeg);
+    // Unturned, a point maps as it is: going through polar coordinates would
+    // snap points near the centre onto it and distort narrow windows.
+    double rx = worldX;
+    double ry = worldY;
+    if (degrees != 0) RotateAbout(rx, ry, degrees, worldX, worldY, mx, my);
     pixelX = WorldToScreen(rx, 'x', frame);
     pixelY = WorldToScreen(ry, 'y', frame);
 }

@@ -41,20 +41,28 @@ Window WindowOf(const model::CalibrationRecord& frame) {
 
 double StepOf(int n) { return std::pow(10.0, n); }
 
+// An edge typed as a tick value is stored a hair inside it (six-byte reals
+// keep 40 bits, truncated): such a tick still belongs to the window.
+bool IsEdge(double v, double edge) { return std::fabs(v - edge) <= std::fabs(edge) * 0x1p-38; }
+
+bool InsideAxis(double lo, double v, double hi) {
+    return IsBetween(lo, v, hi) || IsEdge(v, lo) || IsEdge(v, hi);
+}
+
 // Walks the ticks (m, j) whose stretch reaches into lo..hi, as long as no key
 // waits; the key itself stays in the buffer for the plot screen.
 template <typename DrawTick>
 void ForEachTick(double lo, double hi, int n, DrawTick drawTick) {
     for (int m = kFirstStep; m <= kLastStep; ++m) {
         if (platform::KeyPressed()) continue;
-        if (!IsBetween(lo, TickValue(lo, hi, n, m + 1, 0), hi) &&
-            !IsBetween(lo, TickValue(lo, hi, n, m - 1, 0), hi)) {
+        if (!InsideAxis(lo, TickValue(lo, hi, n, m + 1, 0), hi) &&
+            !InsideAxis(lo, TickValue(lo, hi, n, m - 1, 0), hi)) {
             continue;
         }
         for (int j = 0; j <= 9; ++j) {
             if (platform::KeyPressed()) continue;
             const double v = TickValue(lo, hi, n, m, j);
-            if (IsBetween(lo, v, hi)) drawTick(v, m, j);
+            if (InsideAxis(lo, v, hi)) drawTick(v, m, j);
         }
     }
 }
@@ -106,14 +114,15 @@ std::string LabelText(double v, int n) {
     return text;
 }
 
-void DrawAxesOrGrid(const model::CalibrationRecord& frame, graphics::TextStyle style, char mode,
+bool DrawAxesOrGrid(const model::CalibrationRecord& frame, graphics::TextStyle style, char mode,
                     int colour) {
     if (mode == 'R') {
         DrawRectAxis(frame, style, 'x', colour, platform::kNormalWidth);
         DrawRectAxis(frame, style, 'y', colour, platform::kNormalWidth);
     } else if (mode == 'P') {
-        DrawPolarGrid(frame, style, colour);
+        return DrawPolarGrid(frame, style, colour);
     }
+    return false;
 }
 
 void DrawRectAxis(const model::CalibrationRecord& frame, graphics::TextStyle style, char axis,
@@ -168,14 +177,17 @@ void DrawRectTickLabel(const model::CalibrationRecord& frame, graphics::TextStyl
     graphics::FrameText(frame, style, w.xMin, v, text);
 }
 
-void DrawPolarGrid(const model::CalibrationRecord& frame, graphics::TextStyle style, int colour) {
+bool DrawPolarGrid(const model::CalibrationRecord& frame, graphics::TextStyle style, int colour) {
     style.horizJustify = 1;
     style.vertJustify = 1;
     const double radius = ToDouble(frame.windowYMax);
     const int n = TickExponent(radius - 0);
+    bool labelled = false;
     ForEachTick(0, radius, n, [&](double r, int m, int j) {
         DrawPolarTick(frame, style, r, n, m, j, colour);
+        labelled = labelled || (m == 0 && j == 0);
     });
+    return labelled;
 }
 
 void DrawPolarTick(model::CalibrationRecord frame, const graphics::TextStyle& style, double r,
@@ -221,6 +233,13 @@ void DrawAngleLabel(const model::CalibrationRecord& frame, const graphics::TextS
     const int x = platform::ToPixel(px);
     const int row = platform::ToPixel(py);
     platform::Line(x + kPiBars[i].from, row + kPiBarRow, x + kPiBars[i].to, row + kPiBarRow);
+}
+
+void RedrawTopAngleLabel(const model::CalibrationRecord& frame, const graphics::TextStyle& style) {
+    model::CalibrationRecord unturned = frame;
+    unturned.rotationDeg = model::ToReal48(0);
+    model::UpdateScreenTransform(unturned);
+    DrawAngleLabel(unturned, style, 0);
 }
 
 }  // namespace plot

@@ -1,5 +1,6 @@
 #include "plot/curve_tracing.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "graphics/frame_primitives.hpp"
@@ -25,9 +26,14 @@ Window WindowOf(const model::CalibrationRecord& frame) {
 // The row of the progress bar, below the box.
 double ProgressRow(const Window& w) { return w.yMin - 0.07 * (w.yMax - w.yMin); }
 
-double ValueAt(double x, const model::FunctionSet& set, int which) {
+model::Value ValueAt(double x, const model::FunctionSet& set, int which) {
     return which == 2 ? model::EvaluateH(x, set) : model::EvaluateFunction(x, set, which);
 }
+
+// A sample without a value steers the step as the old marker value 999.999
+// did (far outside most value ranges), so the samples of every defined
+// stretch stay where they always were; it is never drawn as a point.
+constexpr double kNoValueStepValue = static_cast<double>(0xF9FFEF9DB2LL) / 0x1p30;
 
 // a / b, with a zero divisor giving no number instead of a fault.
 double Ratio(double a, double b) { return b == 0 ? NAN : a / b; }
@@ -56,18 +62,30 @@ double AdaptiveStep(const model::FunctionSet& set, double baseStep, double y, do
     return step;
 }
 
+double ProgressEnd(const model::CalibrationRecord& frame, const model::FunctionSet& set,
+                   double x) {
+    return set.coordMode == 'P' ? MapXToFrame(frame, set, x) : x;
+}
+
+void DrawProgress(const model::CalibrationRecord& frame, const model::FunctionSet& set, double x,
+                  double previousX) {
+    if (set.coordMode != 'R' && set.coordMode != 'P') return;
+    const double bar = ProgressRow(WindowOf(frame));
+    graphics::FrameLine(frame, ProgressEnd(frame, set, x), bar, ProgressEnd(frame, set, previousX),
+                        bar);
+}
+
 void PlotSegment(const model::CalibrationRecord& frame, const model::FunctionSet& set, double x,
                  double& previousX, double y, double& previousY, FramePoint& current,
                  FramePoint& previous, bool first) {
     const Window w = WindowOf(frame);
-    const double bar = ProgressRow(w);
     if (set.coordMode == 'R') {
         if (first) {
             previousX = x;
             previousY = y;
         }
         graphics::FrameLineInside(frame, x, y, previousX, previousY);
-        graphics::FrameLine(frame, x, bar, previousX, bar);
+        DrawProgress(frame, set, x, previousX);
     } else if (set.coordMode == 'P') {
         model::PolarToRect(x, y, 0, 0, current.x, current.y);
         if (first) {
@@ -75,8 +93,7 @@ void PlotSegment(const model::CalibrationRecord& frame, const model::FunctionSet
             previousY = y;
             previous = current;
         }
-        graphics::FrameLine(frame, MapXToFrame(frame, set, x), bar,
-                            MapXToFrame(frame, set, previousX), bar);
+        DrawProgress(frame, set, x, previousX);
         if (std::fabs(y) <= w.yMax && std::fabs(previousY) <= w.yMax) {
             graphics::FrameLineInside(frame, current.x, current.y, previous.x, previous.y);
         }
@@ -93,21 +110,27 @@ void TraceCurve(const model::CalibrationRecord& frame, int which, const model::F
     // xMax: it traces nothing. A range upside down ends after its first
     // sample, at xMin, whatever the sign of the step.
     const bool ends = xMin > xMax || (xMax > xMin && set.pointCount > 0);
+    double furthest = -INFINITY;  // the rightmost piece of the progress bar
     if (set.pointCount != 0 && ends) {
         const double baseStep = (xMax - xMin) / set.pointCount;
         double step = baseStep;
         double x = xMin - step, previousX = x;
-        double y = 0, previousY = 0;  // the value before the first counts as defined
+        double y = 0, previousY = 0;
+        bool previousDefined = true;  // the value before the first counts as defined
         FramePoint current, previous;
         bool first = true;
         do {
             const double next = x + step;
             if (next == x || std::isnan(next)) break;  // a step that no longer moves x
             x = next;
-            y = ValueAt(x, set, which);
-            if (!(model::IsUndefined(y) && !model::IsUndefined(previousY))) {
+            const model::Value value = ValueAt(x, set, which);
+            y = value.value_or(kNoValueStepValue);
+            if (value) {
                 PlotSegment(frame, set, x, previousX, y, previousY, current, previous, first);
+            } else if (!previousDefined) {
+                DrawProgress(frame, set, x, x);  // a dot of the bar, no point of the curve
             }
+            furthest = std::max(furthest, ProgressEnd(frame, set, x));
             double slope = 1;
             if (!first) {
                 slope = Ratio(std::fabs(y - previousY) * Ratio(boxHeight, w.yMax - w.yMin),
@@ -115,13 +138,17 @@ void TraceCurve(const model::CalibrationRecord& frame, int which, const model::F
             }
             previousX = x;
             previousY = y;
-            first = model::IsUndefined(y);
+            previousDefined = value.has_value();
+            first = !previousDefined;
             step = AdaptiveStep(set, baseStep, y, slope);
         } while (!(x > xMax) && !platform::KeyPressed());
     }
     platform::SetColor(0);
     const double bar = ProgressRow(w);
-    graphics::FrameLine(frame, w.xMin, bar, w.xMax + 0.05 * (w.xMax - w.xMin), bar);
+    const double end = w.xMax + 0.05 * (w.xMax - w.xMin);
+    graphics::FrameLine(frame, w.xMin, bar, end, bar);
+    // With few points the last sample can lie further right than that.
+    if (furthest > std::max(w.xMin, end)) graphics::FrameLine(frame, end, bar, furthest, bar);
 }
 
 }  // namespace plot

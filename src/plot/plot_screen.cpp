@@ -103,25 +103,31 @@ void PlotScreen(model::CalibrationRecord calibration, char letter, std::int16_t&
     model::CalibrationRecord& frame = calibration;
     graphics::TextStyle style;
     const bool plots = letter >= 'L' && letter <= 'O';
+    bool angleLabels = false;
     if (plots) {
         SetUpPlot(frame, style, set, kAxesColour);
-        DrawAxesOrGrid(frame, style, set.coordMode, kAxesColour);
+        angleLabels = DrawAxesOrGrid(frame, style, set.coordMode, kAxesColour);
     }
+    // G's caption band reaches over the polar grid's top label: put it back.
+    const auto plotG = [&] {
+        PlotFunction(frame, style, 1, set);
+        if (angleLabels) RedrawTopAngleLabel(frame, style);
+    };
     switch (letter) {
         case 'K':
             PlotParametersScreen(set);
             files::SaveCurrentFile(set, fileList, fileIndex);
             break;
         case 'L': PlotFunction(frame, style, 0, set); break;
-        case 'M': PlotFunction(frame, style, 1, set); break;
+        case 'M': plotG(); break;
         case 'N':
             PlotFunction(frame, style, 0, set);
-            if (!platform::KeyPressed()) PlotFunction(frame, style, 1, set);
+            if (!platform::KeyPressed()) plotG();
             if (!platform::KeyPressed()) PlotFunction(frame, style, 2, set);
             break;
         case 'O':
             PlotFunction(frame, style, 0, set);
-            if (!platform::KeyPressed()) PlotFunction(frame, style, 1, set);
+            if (!platform::KeyPressed()) plotG();
             break;
         default: break;
     }

@@ -60,12 +60,12 @@ std::optional<model::FunctionSet> ReadSet(const std::string& name) {
 }
 
 // Round-trip decimal, or the word.
-std::string ValueText(double value) {
+std::string ValueText(const model::Value& value) {
     if (model::IsUndefined(value)) {
         return "undefined";
     }
     char text[32];
-    std::snprintf(text, sizeof text, "%.17g", value);
+    std::snprintf(text, sizeof text, "%.17g", *value);
     return text;
 }
 

@@ -1,6 +1,7 @@
 // What is typed in the editor is what the plots draw, with the same caption.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -55,6 +56,8 @@ TEST_P(EditingAndPlotting, ATypedFunctionIsPlottedAsTheSameSetReadFromAFile) {
     for (int y = 0; y <= 42; ++y) {
         std::copy_n(plot.image.begin() + (y + shift) * 640, 640, shifted.begin() + y * 640);
     }
+    // The polar grid's top angle label (light red) reaches into G's band.
+    std::replace(shifted.begin(), shifted.end(), std::uint8_t{12}, std::uint8_t{0});
     EXPECT_TRUE(SameRows(shifted, lastEdit.image, 0, 42));
 }
 

@@ -1,5 +1,5 @@
-// Whatever a function file holds, F, G and H give a six-byte real or the
-// marker, and nothing on the way traps (the sanitizers watch every step).
+// Whatever a function file holds, F, G and H give a six-byte real or no
+// value, and nothing on the way traps (the sanitizers watch every step).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,10 +12,10 @@
 
 namespace {
 
-bool IsSixByteRealOrMarker(double value) {
+bool IsSixByteRealOrNone(const model::Value& value) {
     if (model::IsUndefined(value)) return true;
-    return std::isfinite(value) && std::fabs(value) < 0x1p127 &&
-           model::ToDouble(model::ToReal48(value)) == value;
+    return std::isfinite(*value) && std::fabs(*value) < 0x1p127 &&
+           model::ToDouble(model::ToReal48(*value)) == *value;
 }
 
 std::vector<double> SampleXs(std::mt19937& random) {
@@ -25,7 +25,7 @@ std::vector<double> SampleXs(std::mt19937& random) {
                               -std::numeric_limits<double>::infinity(),
                               std::numeric_limits<double>::quiet_NaN(),
                               std::numeric_limits<double>::denorm_min(),
-                              model::UndefinedValue};
+                              999.999, 0xF9FFEF9DB2LL / 0x1p30};
     std::uniform_real_distribution<double> near(-20, 20);
     for (int i = 0; i < 6; ++i) xs.push_back(near(random));
     // Any six-byte real at all.
@@ -75,20 +75,21 @@ model::FunctionSet ArbitrarySet(unsigned seed, std::mt19937& random) {
     return set;
 }
 
-TEST(EvaluationFuzzTest, AnyRecordAndAnyXGiveASixByteRealOrTheMarker) {
+TEST(EvaluationFuzzTest, AnyRecordAndAnyXGiveASixByteRealOrNone) {
     std::mt19937 random(20240611);
     int defined = 0;
     int evaluated = 0;
     for (unsigned seed = 1; seed <= 1500; ++seed) {
         const auto set = ArbitrarySet(seed, random);
         for (double x : SampleXs(random)) {
-            const double values[] = {model::EvaluateFunction(x, set, 0),
-                                     model::EvaluateFunction(x, set, 1), model::EvaluateH(x, set)};
-            for (double v : values) {
+            const model::Value values[] = {model::EvaluateFunction(x, set, 0),
+                                           model::EvaluateFunction(x, set, 1),
+                                           model::EvaluateH(x, set)};
+            for (const model::Value& v : values) {
                 ++evaluated;
                 if (!model::IsUndefined(v)) ++defined;
-                ASSERT_TRUE(IsSixByteRealOrMarker(v))
-                    << "seed " << seed << " x " << x << " value " << v;
+                ASSERT_TRUE(IsSixByteRealOrNone(v))
+                    << "seed " << seed << " x " << x << " value " << v.value_or(NAN);
             }
         }
     }
@@ -96,7 +97,7 @@ TEST(EvaluationFuzzTest, AnyRecordAndAnyXGiveASixByteRealOrTheMarker) {
     EXPECT_GT(defined, evaluated / 20);
 }
 
-TEST(EvaluationFuzzTest, RealPowerOfAnySixByteRealsIsASixByteRealOrTheMarker) {
+TEST(EvaluationFuzzTest, RealPowerOfAnySixByteRealsIsASixByteRealOrNone) {
     std::mt19937 random(7);
     const auto any = [&random] {
         model::Real48 r;
@@ -107,8 +108,8 @@ TEST(EvaluationFuzzTest, RealPowerOfAnySixByteRealsIsASixByteRealOrTheMarker) {
         const double x = any();
         const double num = i % 2 == 0 ? any() : static_cast<double>(static_cast<int>(random() % 19) - 9);
         const double den = i % 3 == 0 ? any() : static_cast<double>(random() % 9 + 1);
-        const double v = model::RealPower(x, num, den);
-        ASSERT_TRUE(IsSixByteRealOrMarker(v)) << x << " " << num << " " << den;
+        const model::Value v = model::RealPower(x, num, den);
+        ASSERT_TRUE(IsSixByteRealOrNone(v)) << x << " " << num << " " << den;
     }
 }
 

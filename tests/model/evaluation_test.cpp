@@ -12,7 +12,9 @@ namespace {
 
 using model::UndefinedValue;
 
-constexpr double kU = UndefinedValue;
+constexpr std::nullopt_t kU = UndefinedValue;
+// The six-byte real 999.999 that files once used to mean "no value".
+constexpr double kOldMarker = 0xF9FFEF9DB2LL / 0x1p30;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -21,31 +23,31 @@ double Stored(double value) { return model::ToDouble(model::ToReal48(value)); }
 
 // Expected kU means no value; otherwise the value to within a relative
 // tolerance (0 exactly), and always exactly a six-byte real.
-void ExpectValue(double actual, double expected, double tolerance = 1e-10) {
+void ExpectValue(const model::Value& actual, const model::Value& expected,
+                 double tolerance = 1e-10) {
     if (model::IsUndefined(expected)) {
-        EXPECT_TRUE(model::IsUndefined(actual)) << "value " << actual;
+        EXPECT_TRUE(model::IsUndefined(actual)) << "value " << *actual;
         return;
     }
-    ASSERT_FALSE(model::IsUndefined(actual)) << "expected " << expected;
-    EXPECT_NEAR(actual, expected, tolerance * std::fabs(expected));
-    EXPECT_EQ(Stored(actual), actual) << "not a six-byte real";
+    ASSERT_FALSE(model::IsUndefined(actual)) << "expected " << *expected;
+    EXPECT_NEAR(*actual, *expected, tolerance * std::fabs(*expected));
+    EXPECT_EQ(Stored(*actual), *actual) << "not a six-byte real";
 }
 
-TEST(UndefinedValueTest, IsTheSixByteReal999Point999) {
+TEST(NoValueTest, IsAStateOfItsOwnAndNoRealValue) {
     const std::array<std::uint8_t, 6> bytes = {0x8A, 0xB2, 0x9D, 0xEF, 0xFF, 0x79};
-    EXPECT_EQ(UndefinedValue, model::ToDouble(model::Real48{bytes}));
-    EXPECT_EQ(UndefinedValue, Stored(999.999));
-    EXPECT_EQ(model::ToReal48(UndefinedValue).bytes, bytes);
-    EXPECT_TRUE(model::IsUndefined(Stored(999.999)));
-    EXPECT_FALSE(model::IsUndefined(999.999));  // the double is not the stored value
-    EXPECT_FALSE(model::IsUndefined(1000));
+    ASSERT_EQ(kOldMarker, model::ToDouble(model::Real48{bytes}));
+    for (double v : {kOldMarker, 999.999, 0.0, -kOldMarker, 1e38}) {
+        EXPECT_FALSE(model::IsUndefined(model::Value{v})) << v;
+    }
+    EXPECT_TRUE(model::IsUndefined(model::Value{UndefinedValue}));
 }
 
 TEST(RealPowerTest, FollowsItsRulesInOrder) {
     const struct {
         const char* name;
         double x, num, den;
-        double expected;
+        model::Value expected;
     } cases[] = {
         {"odd root of a negative base", -8, 1, 3, -2},
         {"odd root, even numerator", -8, 2, 3, 4},
@@ -116,7 +118,7 @@ struct FormCase {
     const char* trig;
     Slot slot;
     double x;
-    double expected;
+    model::Value expected;
     double tolerance = 1e-10;
 };
 
@@ -141,7 +143,11 @@ TEST(FormTest, EachFormFollowsItsFormula) {
         {"polynomial, coefficient times a power near 1E38", 1, "", Slot().C(1, 10000).P(1, 38), 10,
          kU},
         {"polynomial, sum beyond the range", 1, "", Slot().C(0, 1.5e38).C(1, 1.5e38), 1, kU},
-        {"polynomial, c0 the marker", 1, "", Slot().C(0, 999.999), 2, kU},
+        {"polynomial, c0 exactly 999.999 is a value", 1, "", Slot().C(0, 999.999), 2, kOldMarker},
+        {"trigonometric, c2 v exactly 999.999 at x = 0", 3, "cos", Unit().C(1, 0).C(2, 999.999), 0,
+         kOldMarker},
+        {"exponential, c2 v exactly 999.999 at x = 0", 4, "", Based(2).C(1, 0).C(2, 999.999), 0,
+         kOldMarker},
         // Product: {(c1 x^p1 + c2)^p2 (c3 x^p3 + c4)^p4 (c5 x^p5 + c6)^p6}^p7
         {"product, standard G", 2, "", Slot().C(1, 1).C(2, 2).C(3, 3).C(4, 4).C(5, 5), 1, 105},
         {"product, c6 shifts the third factor", 2, "",
@@ -205,22 +211,23 @@ TEST(FormTest, EachFormFollowsItsFormula) {
 }
 
 TEST(FormTest, TanNearAQuarterTurnIsLargeUntilItsPowerPassesTheLimit) {
-    const double v = model::EvaluateForm(3, kPi / 2, Unit().arrays, "tan");
+    const model::Value v = model::EvaluateForm(3, kPi / 2, Unit().arrays, "tan");
     ASSERT_FALSE(model::IsUndefined(v));
-    EXPECT_GT(std::fabs(v), 1e10);
+    EXPECT_GT(std::fabs(*v), 1e10);
     EXPECT_TRUE(model::IsUndefined(model::EvaluateForm(3, kPi / 2, Unit().P(1, 4).arrays, "tan")));
 }
 
-TEST(FormTest, AValueThatComesOutAsTheMarkerIsUndefined) {
-    // c0 + x is exactly 999.999 at x = 1, and the outer power 0 would give 1.
-    const Slot slot = Slot().C(0, UndefinedValue - 1).C(1, 1).P(0, 0);
-    ASSERT_EQ(slot.arrays.coef[0], UndefinedValue - 1);
-    EXPECT_TRUE(model::IsUndefined(model::EvaluateForm(1, 1, slot.arrays, "")));
-    ExpectValue(model::EvaluateForm(1, 2, slot.arrays, ""), 1);
-    // Undefined part-way through the sum stays so, though the next term moves on.
-    const Slot further = Slot(slot).C(2, 1);
-    EXPECT_TRUE(model::IsUndefined(model::EvaluateForm(1, 1, further.arrays, "")));
-    ExpectValue(model::EvaluateForm(1, 2, further.arrays, ""), 1);
+TEST(FormTest, AStepThatComesOutAsExactly999Point999KeepsItsValue) {
+    // c0 + x is exactly 999.999 at x = 1, and the outer power 0 gives 1.
+    const Slot slot = Slot().C(0, kOldMarker - 1).C(1, 1).P(0, 0);
+    ASSERT_EQ(slot.arrays.coef[0], kOldMarker - 1);
+    ExpectValue(model::EvaluateForm(1, 1, slot.arrays, ""), 1);
+    // Part-way through the sum it is a value like any other.
+    const Slot further = Slot(slot).C(2, 1).P(0, 1);
+    ExpectValue(model::EvaluateForm(1, 1, further.arrays, ""), kOldMarker + 1);
+    // As the whole function's value it is drawn and printed, not dropped.
+    ExpectValue(model::EvaluateForm(1, 1, Slot().C(0, kOldMarker - 1).C(1, 1).arrays, ""),
+                kOldMarker);
 }
 
 TEST(StandardSetTest, GivesTheKnownValues) {
@@ -305,7 +312,7 @@ TEST(EvaluateHTest, CombinesFAndGByItsCode) {
         Polynomial f, g;
         int h;
         double x;
-        double expected;
+        model::Value expected;
     } cases[] = {
         {"F + G", xPlus1, squareLess4, 1, 3, 9},
         {"F - G", xPlus1, squareLess4, 2, 3, -1},
@@ -346,8 +353,8 @@ TEST(BuildingBlockTest, PassTheirParts) {
     const Slot slot = Slot().C(1, 3).C(2, -5).P(1, 2).P(2, 1, 2).P(3, 1, 2);
     const struct {
         const char* name;
-        double value;
-        double expected;
+        model::Value value;
+        model::Value expected;
     } cases[] = {
         {"PowerTerm c1 x^p1", model::PowerTerm(4, slot.arrays, 1, 1), 48},
         {"PowerTerm undefined power", model::PowerTerm(-4, slot.arrays, 1, 2), kU},

@@ -169,6 +169,23 @@ TEST(NumericHelpersTest, WorldToScreenRotatedTurnsAboutTheWindowCentre) {
     }
 }
 
+// Unturned, a narrow window maps like a wide one, scaled: no point is moved
+// onto the centre column, however close to it.
+TEST(NumericHelpersTest, WorldToScreenRotatedLeavesPointsAsTheyAreAtAngleZero) {
+    for (const double width : {0.001, 0.00002, 20.0}) {
+        model::CalibrationRecord frame = TestFrame(0);
+        frame.windowXMin = model::ToReal48(1);
+        frame.windowXMax = model::ToReal48(1 + width);
+        const double centre = 1 + width / 2;
+        for (const double wx : {centre, centre + width * 0.004, centre - width * 0.3, 1.0}) {
+            double sx = 0, sy = 0;
+            model::WorldToScreenRotated(sx, sy, wx, 2.5, frame);
+            EXPECT_EQ(sx, model::WorldToScreen(wx, 'x', frame)) << width << " " << wx;
+            EXPECT_EQ(sy, model::WorldToScreen(2.5, 'y', frame)) << width << " " << wx;
+        }
+    }
+}
+
 TEST(NumericHelpersTest, IsBetweenIsAClosedIntervalWithBoundsInEitherOrder) {
     const struct {
         double a, v, b;

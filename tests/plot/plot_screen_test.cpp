@@ -180,6 +180,113 @@ TEST_F(PlotScreens, UndefinedValuesAreGapsAndTheProgressBarIsErased) {
     EXPECT_EQ(CountIn(plot, Region{0, 335, 639, 349}, kYellow), 0);
 }
 
+// "No value" is never drawn, and a value of exactly 999.999 is a value.
+TEST_F(PlotScreens, PointsWithoutAValueAreNeverDrawnWhateverTheWindow) {
+    model::FunctionSet set = StandardSet();
+    set.xMin = ToReal48(-10);
+    set.xMax = ToReal48(10);
+    set.yMin = ToReal48(-10);
+    set.yMax = ToReal48(2000);
+    SetF(set, 0, 1, 1, 2);  // the square root
+    UseSet(set);
+    const Region leftOfZero{123, 91, 343, 328};  // x = 0 lies at pixel 345
+    EXPECT_EQ(CountIn(Plot("l"), leftOfZero, kYellow), 0);
+
+    SetF(set, 999.999, 0, 1, 1);  // a constant 999.999: defined everywhere
+    UseSet(set);
+    const host::Snapshot constant = Plot("l");
+    const Bounds line = BoundsIn(constant, kPlotArea, kYellow);
+    EXPECT_LE(line.left, 125);
+    EXPECT_GE(line.right, 540);  // the last segment ends one step short of the edge
+    EXPECT_LE(line.bottom - line.top, 1);
+
+    // Polar, with R above 999.999: no dots on the outer circle.
+    SetF(set, 0, 1, 1, 2);
+    set.coordMode = 'P';
+    set.xMin = ToReal48(-3.1416);
+    set.xMax = ToReal48(3.1416);
+    set.yMin = ToReal48(-1000);
+    set.yMax = ToReal48(1000);
+    UseSet(set);
+    const Bounds polar = BoundsIn(Plot("l"), kPlotArea, kYellow);
+    EXPECT_GE(polar.left, 316);
+    EXPECT_LE(polar.right, 324);
+    EXPECT_GE(polar.top, 205);
+    EXPECT_LE(polar.bottom, 214);
+}
+
+// G's caption clears a band down to row 84; the polar grid's top label
+// (" n/2", near row 83) must survive it.
+TEST_F(PlotScreens, PolarAngleLabelsStayWholeUnderGsCaption) {
+    model::FunctionSet set = StandardSet();
+    set.coordMode = 'P';
+    UseSet(set);
+    const Region topLabel{290, 60, 350, 90};
+    const host::Snapshot fOnly = Plot("l");
+    ASSERT_GT(CountIn(fOnly, topLabel, 12), 15);
+    for (const char* letter : {"m", "n", "o"}) {
+        const host::Snapshot plot = Plot(letter);
+        for (int y = topLabel.top; y <= topLabel.bottom; ++y)
+            for (int x = topLabel.left; x <= topLabel.right; ++x)
+                if (fOnly.image[y * 640 + x] == 12) {
+                    ASSERT_EQ(plot.image[y * 640 + x], 12) << letter << " at " << x << "," << y;
+                }
+        EXPECT_GT(CountIn(plot, kGCaption, kLightBlue), 50) << letter;  // G's caption intact
+    }
+}
+
+// The erasing line reaches 0.05 of the span past xMax; with few points the
+// last sample lies further out, and its piece of bar must go too.
+TEST_F(PlotScreens, TheFinishedPlotShowsNoProgressBarForAnyPointCount) {
+    const Region belowBox{0, 335, 639, 349};
+    for (const char mode : {'R', 'P'}) {
+        for (std::int16_t points = 10; points <= 20; ++points) {
+            model::FunctionSet set = StandardSet();
+            SetF(set, 0, -1, 1, 1);
+            model::SlotOf(set.fDef, 1).coef[2] = ToReal48(0.1);  // 0.1x^2 - x
+            model::SlotOf(set.fDef, 1).expNum[2] = ToReal48(2);
+            set.xMin = ToReal48(0);
+            set.xMax = ToReal48(10);
+            set.pointCount = points;
+            set.coordMode = mode;
+            UseSet(set);
+            EXPECT_EQ(CountIn(Plot("l"), belowBox, kYellow), 0) << mode << " " << points;
+        }
+    }
+}
+
+// A window the parameter screen accepts, however narrow, is the standard
+// picture scaled: the box keeps its size and y = x stays a straight line.
+TEST_F(PlotScreens, NarrowWindowsLookLikeWideOnesScaled) {
+    const struct {
+        double lo, hi;
+    } windows[] = {{1, 1.001}, {-0.00001, 0.00001}, {-10, 10}};
+    for (const auto& w : windows) {
+        model::FunctionSet set = StandardSet();
+        SetF(set, 0, 1, 1, 1);
+        set.xMin = ToReal48(w.lo);
+        set.xMax = ToReal48(w.hi);
+        set.yMin = ToReal48(w.lo);
+        set.yMax = ToReal48(w.hi);
+        UseSet(set);
+        const host::Snapshot plot = Plot("l");
+        for (const auto& [x, y] : {std::pair{123, 91}, {567, 328}, {345, 91}, {345, 328}, {123, 200}})
+            EXPECT_EQ(plot.image[y * 640 + x], 12) << w.lo << " box at " << x << "," << y;
+        // Each column of the curve lies on the diagonal from (123, 328) to (567, 91).
+        int columns = 0;
+        for (int x = 125; x <= 565; ++x) {
+            for (int y = 91; y <= 328; ++y) {
+                if (plot.image[y * 640 + x] != kYellow) continue;
+                const double expected = 328 - (x - 123) * (328.0 - 91) / (567 - 123);
+                EXPECT_NEAR(y, expected, 2) << w.lo << " column " << x;
+                ++columns;
+                break;
+            }
+        }
+        EXPECT_GT(columns, 400) << w.lo;
+    }
+}
+
 // Only a file can hold such a range; the trace samples xMin, which already
 // lies beyond xMax, and ends, whichever way its step points.
 TEST_F(PlotScreens, AnXRangeUpsideDownIsTracedAsOneSampleAtXMin) {

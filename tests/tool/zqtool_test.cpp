@@ -39,10 +39,10 @@ std::vector<std::string> Fields(const std::string& line, char separator) {
     return fields;
 }
 
-std::string Printed(double value) {
+std::string Printed(const model::Value& value) {
     if (model::IsUndefined(value)) return "undefined";
     char text[32];
-    std::snprintf(text, sizeof text, "%.17g", value);
+    std::snprintf(text, sizeof text, "%.17g", *value);
     return text;
 }
 
@@ -108,6 +108,22 @@ TEST_F(ZqTool, EvalPrintsFGAndHOfTheStandardSet) {
     EXPECT_EQ(Fields(lines[1], '\t')[2], "0");        // G(-2)
     EXPECT_EQ(Fields(lines[2], '\t')[3], "105.25");   // H(1)
     EXPECT_EQ(Fields(lines[3], '\t')[1], "undefined");  // F(0)
+}
+
+// "undefined" means no value, never the number 999.999.
+TEST_F(ZqTool, EvalPrintsAValueOfExactly999Point999AsANumber) {
+    model::FunctionSet set = standard_;
+    model::FormSlot& f = model::SlotOf(set.fDef, 1);
+    f.coef = {};
+    f.coef[0] = model::ToReal48(999.999);  // F = 999.999 everywhere
+    WriteSet("SET.ZQN", set);
+    const auto result = Run({"eval", "SET.ZQN", "1", "5"});
+    EXPECT_EQ(result.exitCode, 0);
+    const auto lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), 2u);
+    for (const auto& line : lines) {
+        EXPECT_EQ(Fields(line, '\t')[1], "999.99899999983609") << line;
+    }
 }
 
 TEST_F(ZqTool, EvalShowsEachXAsTypedWithTheModelsValues) {
