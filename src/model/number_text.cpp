@@ -1,10 +1,13 @@
 #include "model/number_text.hpp"
 
-#include <charconv>
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace model {
 
@@ -55,6 +58,102 @@ std::string_view WithoutSlash(std::string_view text) {
     return text;
 }
 
+// A whole number of any size: 32-bit words, lowest first, no zero word on top.
+using BigWhole = std::vector<std::uint32_t>;
+
+void MultiplyAdd(BigWhole& a, std::uint32_t factor, std::uint32_t addend) {
+    std::uint64_t carry = addend;
+    for (std::uint32_t& word : a) {
+        const std::uint64_t t = std::uint64_t{word} * factor + carry;
+        word = static_cast<std::uint32_t>(t);
+        carry = t >> 32;
+    }
+    if (carry != 0) a.push_back(static_cast<std::uint32_t>(carry));
+}
+
+int BitLength(const BigWhole& a) {
+    if (a.empty()) return 0;
+    return 32 * static_cast<int>(a.size() - 1) + std::bit_width(a.back());
+}
+
+void ShiftLeft(BigWhole& a, int bits) {
+    if (a.empty() || bits <= 0) return;
+    const int rest = bits % 32;
+    if (rest != 0) {
+        std::uint32_t carry = 0;
+        for (std::uint32_t& word : a) {
+            const std::uint32_t next = word >> (32 - rest);
+            word = (word << rest) | carry;
+            carry = next;
+        }
+        if (carry != 0) a.push_back(carry);
+    }
+    a.insert(a.begin(), static_cast<std::size_t>(bits / 32), 0);
+}
+
+void HalveWhole(BigWhole& a) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        a[i] = (a[i] >> 1) | (i + 1 < a.size() ? a[i + 1] << 31 : 0);
+    }
+    if (!a.empty() && a.back() == 0) a.pop_back();
+}
+
+bool NotBelow(const BigWhole& a, const BigWhole& b) {
+    if (a.size() != b.size()) return a.size() > b.size();
+    for (std::size_t i = a.size(); i > 0; --i) {
+        if (a[i - 1] != b[i - 1]) return a[i - 1] > b[i - 1];
+    }
+    return true;
+}
+
+// a -= b, for a not below b.
+void Subtract(BigWhole& a, const BigWhole& b) {
+    std::int64_t borrow = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        std::int64_t t = std::int64_t{a[i]} - borrow - (i < b.size() ? std::int64_t{b[i]} : 0);
+        borrow = t < 0 ? 1 : 0;
+        if (t < 0) t += std::int64_t{1} << 32;
+        a[i] = static_cast<std::uint32_t>(t);
+    }
+    while (!a.empty() && a.back() == 0) a.pop_back();
+}
+
+void MultiplyByPowerOfTen(BigWhole& a, int exponent) {
+    for (; exponent >= 9; exponent -= 9) MultiplyAdd(a, 1000000000u, 0);
+    for (; exponent > 0; --exponent) MultiplyAdd(a, 10u, 0);
+}
+
+// numerator / denominator (neither zero) as the nearest double, ties to even;
+// subnormal results are rounded at their own last bit, and the answer may be
+// 0 or infinite.
+double NearestQuotient(BigWhole numerator, BigWhole denominator) {
+    // Scale so that the quotient has 56 or 57 bits: three or more below the
+    // last bit kept, plus whatever remains as a sticky bit.
+    const int scale = 56 - (BitLength(numerator) - BitLength(denominator));
+    if (scale > 0) ShiftLeft(numerator, scale);
+    if (scale < 0) ShiftLeft(denominator, -scale);
+    std::uint64_t quotient = 0;
+    ShiftLeft(denominator, 56);
+    for (int bit = 56; bit >= 0; --bit) {
+        if (NotBelow(numerator, denominator)) {
+            Subtract(numerator, denominator);
+            quotient |= std::uint64_t{1} << bit;
+        }
+        HalveWhole(denominator);
+    }
+    const bool inexact = !numerator.empty();
+    // The value is quotient * 2^-scale, in [2^top, 2^(top + 1)).
+    const int top = std::bit_width(quotient) - 1 - scale;
+    const int lastBit = std::max(top - 52, -1074);
+    const int dropped = lastBit + scale;
+    if (dropped >= 64) return 0;
+    std::uint64_t kept = quotient >> dropped;
+    const std::uint64_t rest = quotient & ((std::uint64_t{1} << dropped) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
+    if (rest > half || (rest == half && (inexact || (kept & 1) != 0))) ++kept;
+    return std::ldexp(static_cast<double>(kept), lastBit);
+}
+
 }  // namespace
 
 bool IsPlainNumber(std::string_view text) {
@@ -97,21 +196,16 @@ ParsedNumber ParseNumber(std::string_view text) {
     if (!IsPlainNumber(text)) {
         return {};
     }
-    if (text.front() == '+') {
-        text.remove_prefix(1);  // from_chars takes no plus sign
-    }
     double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error == std::errc::result_out_of_range) {
+    if (const std::optional<double> read = DecimalValue(text)) {
+        value = *read;
+    } else {
         // Beyond a double: far past the limit, unless no whole digit is 1 to 9
         // (a tiny value, which is stored as 0).
         const std::string_view whole = text.substr(0, text.find('.'));
-        if (whole.find_first_not_of("-0") != std::string_view::npos) {
+        if (whole.find_first_not_of("+-0") != std::string_view::npos) {
             return {};
         }
-        value = 0;
-    } else if (error != std::errc{} || end != text.data() + text.size()) {
-        return {};
     }
     if (std::fabs(value) >= 10000) {
         return {};
@@ -192,6 +286,44 @@ void ReduceFraction(Real48& numerator, Real48& denominator) {
         numerator = ToReal48(num);
         denominator = ToReal48(den);
     }
+}
+
+std::optional<double> DecimalValue(std::string_view text) {
+    if (!IsPlainNumber(text)) return std::nullopt;
+    const bool negative = text.front() == '-';
+    if (IsSign(text.front())) text.remove_prefix(1);
+
+    // The value is the digits as one whole number over 10^decimals.
+    const std::size_t point = text.find('.');
+    const int decimals =
+        point == std::string_view::npos ? 0 : static_cast<int>(text.size() - point - 1);
+    BigWhole digits;
+    int significantDigits = 0;
+    std::uint32_t chunk = 0;  // up to nine digits not yet in digits
+    std::uint32_t chunkScale = 1;
+    for (const char c : text) {
+        if (c == '.' || (significantDigits == 0 && c == '0')) continue;
+        ++significantDigits;
+        chunk = chunk * 10 + static_cast<std::uint32_t>(c - '0');
+        chunkScale *= 10;
+        if (chunkScale == 1000000000u) {
+            MultiplyAdd(digits, chunkScale, chunk);
+            chunk = 0;
+            chunkScale = 1;
+        }
+    }
+    MultiplyAdd(digits, chunkScale, chunk);
+    if (digits.empty()) return negative ? -0.0 : 0.0;
+
+    // The value lies below 10^magnitude and at or above 10^(magnitude - 1):
+    // far outside the doubles there is nothing to work out.
+    const int magnitude = significantDigits - decimals;
+    if (magnitude >= 310 || magnitude <= -324) return std::nullopt;
+    BigWhole denominator{1};
+    MultiplyByPowerOfTen(denominator, decimals);
+    const double value = NearestQuotient(std::move(digits), std::move(denominator));
+    if (value == 0 || std::isinf(value)) return std::nullopt;
+    return negative ? -value : value;
 }
 
 bool IsTrigName(std::string_view text) {

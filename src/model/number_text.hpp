@@ -1,6 +1,7 @@
 #pragma once
 // The editor's conversions between values and texts: the display text of a
 // value, and the typed constants, exponents and trigonometric names read back.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,5 +42,12 @@ bool IsTrigName(std::string_view text);
 // An optional sign, one or more digits, and optionally a point followed by
 // one or more digits: nothing more.
 bool IsPlainNumber(std::string_view text);
+
+// A plain number (above) read as the nearest double, ties to the even one,
+// with the sign kept on zero. No value for any other text, nor for a number
+// beyond the doubles: too large, or so small (but not zero) that it would
+// read as 0. Our own exact reading, so every build and C++ library gives
+// the same bits.
+std::optional<double> DecimalValue(std::string_view text);
 
 }  // namespace model

@@ -1,7 +1,7 @@
 #include "plot/plot_parameters_screen.hpp"
 
-#include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,10 +58,9 @@ bool EntryNumber(std::string_view text, double& value) {
     for (std::size_t i = 1; i < text.size(); ++i) {
         if (text[i] != '.' && !IsDigit(text[i])) return false;
     }
-    if (!model::IsPlainNumber(text)) return false;
-    if (text.front() == '+') text.remove_prefix(1);  // from_chars takes no plus sign
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc{} && end == text.data() + text.size();
+    const std::optional<double> read = model::DecimalValue(text);
+    if (read) value = *read;
+    return read.has_value();
 }
 
 std::string ValueText(const model::FunctionSet& set, int row) {

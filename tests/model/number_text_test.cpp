@@ -2,8 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
 #include <numeric>
+#include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -225,6 +234,106 @@ TEST(IsTrigNameTest, AcceptsExactlyTheFourNames) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(model::IsTrigName(c.text), c.ok);
+    }
+}
+
+// The reading of decimals is our own, so that a C++ library without a
+// floating-point from_chars reads them alike: here it must agree, bit for
+// bit, with the native library's correctly rounded reading.
+class DecimalValueTest : public ::testing::Test {
+protected:
+    static void ExpectSameAsLibrary(const std::string& text) {
+        SCOPED_TRACE(text.size() > 80 ? text.substr(0, 40) + "..." + text.substr(text.size() - 40)
+                                      : text);
+        std::string_view unsigned_ = text;
+        if (!unsigned_.empty() && unsigned_.front() == '+') unsigned_.remove_prefix(1);
+        double expected = 0;
+        const auto [end, error] =
+            std::from_chars(unsigned_.data(), unsigned_.data() + unsigned_.size(), expected);
+        ASSERT_TRUE(error == std::errc{} || error == std::errc::result_out_of_range);
+        ASSERT_EQ(end, unsigned_.data() + unsigned_.size());
+        const std::optional<double> read = model::DecimalValue(text);
+        if (error == std::errc::result_out_of_range) {
+            EXPECT_FALSE(read.has_value()) << *read;
+            return;
+        }
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(*read), std::bit_cast<std::uint64_t>(expected))
+            << *read << " instead of " << expected;
+    }
+
+    // Every digit of a long double, which holds the exact middle of two
+    // neighbouring doubles; trailing zeros go.
+    static std::string ExactDigits(long double value) {
+        std::vector<char> buffer(1500);
+        std::snprintf(buffer.data(), buffer.size(), "%.1100Lf", value);
+        std::string text(buffer.data());
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == '.') text.pop_back();
+        return text;
+    }
+};
+
+TEST_F(DecimalValueTest, ReadsTheHardCasesAsTheLibraryDoes) {
+    const double max = std::numeric_limits<double>::max();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const double smallest = std::numeric_limits<double>::min();
+    const std::vector<std::string> cases = {
+        "0", "-0", "+0", "0.000", "-0.0", "1", "-1", "+7", "0.1", "0.2", "0.3", "2.7182818",
+        "9999.99", "-9999.99", "9999.999999999999999999", "123456789012345678901234567890",
+        "0.1000000000000000055511151231257827021181583404541015625",  // 0.1 exactly
+        "0.1000000000000000055511151231257827021181583404541015624",
+        "0.1000000000000000055511151231257827021181583404541015626",
+        "9007199254740993",  // 2^53 + 1, a tie that goes to the even 2^53
+        "9007199254740995",  // 2^53 + 3, a tie that goes up
+        "9007199254740993.0000000000000000000000000000001",
+        "1" + std::string(308, '0'), "1" + std::string(309, '0'), "1" + std::string(400, '0'),
+        "0." + std::string(400, '0') + "1", "0." + std::string(322, '0') + "1",
+        "0." + std::string(323, '0') + "1", "0." + std::string(323, '0') + "3",
+        std::string(300, '0') + "42", "-" + std::string(50, '0') + "0.5",
+        ExactDigits(max), ExactDigits(max + (max - std::nextafter(max, 0.0)) / 2.0L),
+        ExactDigits(static_cast<long double>(max) + (max - std::nextafter(max, 0.0)) / 4.0L),
+        ExactDigits(tiny), ExactDigits(tiny / 2.0L), ExactDigits(tiny * 0.5000001L),
+        ExactDigits(tiny * 1.5L), ExactDigits(tiny * 2.5L), ExactDigits(smallest),
+        ExactDigits(smallest - tiny / 2.0L),
+    };
+    for (const std::string& text : cases) ExpectSameAsLibrary(text);
+}
+
+TEST_F(DecimalValueTest, TiesAndTheirNeighboursRoundAsTheLibraryRounds) {
+    std::mt19937_64 random(20261220);
+    std::uniform_int_distribution<std::uint64_t> bits(0, 0x7FEFFFFFFFFFFFFFull);
+    for (int i = 0; i < 3000; ++i) {
+        const double low = std::bit_cast<double>(bits(random));
+        const double high = std::nextafter(low, std::numeric_limits<double>::infinity());
+        const long double middle = (static_cast<long double>(low) + high) / 2;
+        const std::string exact = ExactDigits(middle);
+        ExpectSameAsLibrary(exact);
+        ExpectSameAsLibrary(ExactDigits(std::nextafter(middle, 0.0L)));
+        ExpectSameAsLibrary(ExactDigits(std::nextafter(middle, 2 * middle)));
+        ExpectSameAsLibrary(exact + (exact.find('.') == std::string::npos ? ".0001" : "0001"));
+        if (i % 3 == 0) ExpectSameAsLibrary("-" + exact);
+    }
+}
+
+TEST_F(DecimalValueTest, ShortTypedNumbersReadAsTheLibraryReadsThem) {
+    std::mt19937 random(7);
+    const std::string alphabet = "0123456789";
+    for (int i = 0; i < 50000; ++i) {
+        std::string text = i % 4 == 0 ? "-" : i % 4 == 1 ? "+" : "";
+        const int whole = 1 + static_cast<int>(random() % 12);
+        const int decimals = static_cast<int>(random() % 14);
+        for (int d = 0; d < whole; ++d) text += alphabet[random() % 10];
+        if (decimals > 0) text += '.';
+        for (int d = 0; d < decimals; ++d) text += alphabet[random() % 10];
+        ExpectSameAsLibrary(text);
+    }
+}
+
+TEST_F(DecimalValueTest, OnlyPlainNumbersHaveAValue) {
+    for (const char* text : {"", "+", "-", ".5", "5.", "1e3", "0x10", "inf", "nan", " 1", "1 ",
+                             "1,5", "--1", "+-1", "e", "1.2.3"}) {
+        EXPECT_FALSE(model::DecimalValue(text).has_value()) << text;
     }
 }
 
