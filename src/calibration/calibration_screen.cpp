@@ -68,9 +68,7 @@ std::string_view ExplanationLine(int line) {
 void CalibrateScreen(model::CalibrationRecord& calibration) {
     ShowExplanation();
     graphics::OpenGraphics();
-    platform::SetActivePage(1);
-    graphics::ClearGraphicsPage();
-    platform::SetVisualPage(1);
+    graphics::BeginDrawingPage(platform::kYellow);
     const int maxX = graphics::Globals().maxX;
     const int maxY = graphics::Globals().maxY;
     graphics::SetDefaultCalibration(calibration, maxX, maxY);

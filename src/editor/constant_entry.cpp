@@ -1,6 +1,7 @@
 #include "editor/constant_entry.hpp"
 
-#include "editor/formula_rendering.hpp"
+#include "editor/entry_fields.hpp"
+#include "graphics/formula_caption.hpp"
 #include "graphics/graphics_session.hpp"
 #include "model/number_text.hpp"
 #include "platform/graphics_drawing.hpp"
@@ -11,8 +12,8 @@ namespace {
 
 constexpr int kEchoRise = 21;  // pixels the echo stands above its line
 
-model::FormSlot& CurrentSlot(model::FunctionSet& set, int which) {
-    return model::SlotOf(model::DefinitionOf(set, which), which == 0 ? set.fForm : set.gForm);
+model::FormSlot& CurrentSlot(model::FunctionSet& set, model::Function which) {
+    return model::SlotOf(model::DefinitionOf(set, which), model::FormOf(set, which));
 }
 
 // The digit of a name such as "c5", or -1 when the name is not a letter and
@@ -24,50 +25,51 @@ int NameIndex(std::string_view name, char letter) {
 
 }  // namespace
 
-std::string_view EntryInstruction(char kind) {
+std::string_view EntryInstruction(FieldKind kind) {
     switch (kind) {
-        case 'c': return "Enter a number > -10000 and < 10000.";
-        case 'b': return "Enter a number > 0 and < 20 or the symbol, e.";
-        case 'p': return "Enter a two digit fraction > -9 and < 9 such as 3/2.";
-        case 't': return "Enter one of the following: sin, cos, tan or ctn";
-        default: return "";
+        case FieldKind::Number: return "Enter a number > -10000 and < 10000.";
+        case FieldKind::Base: return "Enter a number > 0 and < 20 or the symbol, e.";
+        case FieldKind::Exponent: return "Enter a two digit fraction > -9 and < 9 such as 3/2.";
+        case FieldKind::TrigName: return "Enter one of the following: sin, cos, tan or ctn";
+        case FieldKind::Empty: break;
     }
+    return "";
 }
 
-void ProcessEntry(model::CalibrationRecord& frame, graphics::TextStyle& style, int which,
-                  bool first, bool& ok, model::FunctionSet& set, int form, int field,
-                  EntryTable& table, std::string& text) {
-    (which == 0 ? set.fForm : set.gForm) = static_cast<std::int16_t>(form);
-    if (text.empty()) {
+void ProcessEntry(EditingState& state, model::FunctionSet& set, bool first, bool& ok) {
+    (state.which == model::Function::F ? set.fForm : set.gForm) =
+        static_cast<std::int16_t>(state.form);
+    if (state.text.empty()) {
         ok = true;
     } else {
-        AcceptEntry(text, which, set, form, field, table, ok);
+        AcceptEntry(state, set, ok);
     }
     platform::MoveTo(40, 28);
-    DrawFormulaCaption(frame, style, which, set);
-    HighlightFormLine(frame, style, which, set, table);
-    DrawFieldValue(frame, style, which, form, field, table);
-    ShowEntryPrompt(frame, style, first, ok, EntryAt(table, which, form, field).FieldKind);
-    text.clear();
+    graphics::DrawFormulaCaption(state.frame, state.style, state.which, set);
+    HighlightFormLine(state, set);
+    DrawFieldValue(state, state.form, state.field);
+    ShowEntryPrompt(state.frame, state.style, first, ok, SelectedEntry(state).fieldKind);
+    state.text.clear();
 }
 
-void AcceptEntry(std::string_view text, int which, model::FunctionSet& set, int form, int field,
-                 EntryTable& table, bool& ok) {
-    EntryField& entry = EntryAt(table, which, form, field);
+void AcceptEntry(EditingState& state, model::FunctionSet& set, bool& ok) {
+    const model::Function which = state.which;
+    const std::string_view text = state.text;
+    EntryField& entry = EntryAt(state.table, which, state.form, state.field);
     ok = false;
-    switch (entry.FieldKind) {
-        case 'c':
-        case 'b': {
+    switch (entry.fieldKind) {
+        case FieldKind::Number:
+        case FieldKind::Base: {
             const model::ParsedNumber parsed = model::ParseNumber(text);
             ok = parsed.ok;
-            if (entry.FieldKind == 'b') {
+            if (entry.fieldKind == FieldKind::Base) {
                 const double v = model::ToDouble(parsed.value);
                 ok = ok && v > 0 && v < 20;
             }
             if (ok) StoreConstant(which, entry.fieldName, parsed.value, set);
             break;
         }
-        case 'p': {
+        case FieldKind::Exponent: {
             const model::ParsedFraction parsed = model::ParseFraction(text);
             ok = parsed.ok;
             if (ok) {
@@ -75,16 +77,19 @@ void AcceptEntry(std::string_view text, int which, model::FunctionSet& set, int 
             }
             break;
         }
-        case 't':
+        case FieldKind::TrigName:
             ok = model::IsTrigName(text);
-            if (ok) model::AssignText(which == 0 ? set.fTrigName : set.gTrigName, text);
+            if (ok) {
+                model::AssignText(which == model::Function::F ? set.fTrigName : set.gTrigName,
+                                  text);
+            }
             break;
-        default: break;  // an empty entry takes nothing
+        case FieldKind::Empty: break;  // an empty entry takes nothing
     }
-    if (ok) SetFieldTexts(entry, which, set, form);
+    if (ok) SetFieldTexts(entry, which, set, state.form);
 }
 
-void StoreConstant(int which, std::string_view name, const model::Real48& value,
+void StoreConstant(model::Function which, std::string_view name, const model::Real48& value,
                    model::FunctionSet& set) {
     int index = NameIndex(name, 'c');
     if (name == "b0") index = 0;
@@ -92,7 +97,7 @@ void StoreConstant(int which, std::string_view name, const model::Real48& value,
     CurrentSlot(set, which).coef[static_cast<std::size_t>(index)] = value;
 }
 
-void StoreExponent(int which, std::string_view name, const model::Real48& numerator,
+void StoreExponent(model::Function which, std::string_view name, const model::Real48& numerator,
                    const model::Real48& denominator, model::FunctionSet& set) {
     const int index = NameIndex(name, 'p');
     if (index < 0) return;
@@ -102,13 +107,13 @@ void StoreExponent(int which, std::string_view name, const model::Real48& numera
 }
 
 void ShowEntryPrompt(model::CalibrationRecord& frame, graphics::TextStyle& style, bool first,
-                     bool ok, char kind) {
+                     bool ok, FieldKind kind) {
     const int remembered = platform::GetColor();
-    platform::SetColor(kCurrentColour);
-    style.colour = kCurrentColour;
+    platform::SetColor(graphics::kCurrentColour);
+    style.colour = graphics::kCurrentColour;
     graphics::ApplyTextStyle(frame, style);
     const int y = graphics::Globals().maxY - 21;
-    ClearBand(static_cast<std::int16_t>(y));
+    graphics::ClearBand(static_cast<std::int16_t>(y));
     platform::MoveTo(100, y);
     platform::OutText(EntryInstruction(kind));
     if (!first && !ok) platform::OutText("  Try again.");
@@ -117,28 +122,26 @@ void ShowEntryPrompt(model::CalibrationRecord& frame, graphics::TextStyle& style
     graphics::ApplyTextStyle(frame, style);
 }
 
-void EchoEntry(model::CalibrationRecord& frame, graphics::TextStyle& style, std::string_view text,
-               int which, int field, int form, const EntryTable& table) {
-    const int x = EntryAt(table, which, form, field).fieldX;
-    const int y = EntryAt(table, which, form, 1).fieldY;
+void EchoEntry(EditingState& state) {
+    const int x = SelectedEntry(state).fieldX;
+    const int y = EntryAt(state.table, state.which, state.form, 1).fieldY;
     platform::MoveTo(x, y - kEchoRise);
-    DrawSmallText(frame, style, text);
+    graphics::DrawSmallText(state.frame, state.style, state.text);
     platform::MoveTo(x, y);
 }
 
-void EraseLastChar(model::CalibrationRecord& frame, graphics::TextStyle& style,
-                   std::string& text, int which, int field, int form, const EntryTable& table) {
-    const int x = EntryAt(table, which, form, field).fieldX;
-    const int y = EntryAt(table, which, form, 1).fieldY;
+void EraseLastChar(EditingState& state) {
+    const int x = SelectedEntry(state).fieldX;
+    const int y = EntryAt(state.table, state.which, state.form, 1).fieldY;
     const int rememberedColour = platform::GetColor();
-    const std::int16_t rememberedStyleColour = style.colour;
+    const std::int16_t rememberedStyleColour = state.style.colour;
     platform::MoveTo(x, y - kEchoRise);
-    style.colour = 0;
-    DrawSmallText(frame, style, text);
-    style.colour = rememberedStyleColour;
+    state.style.colour = platform::kBlack;
+    graphics::DrawSmallText(state.frame, state.style, state.text);
+    state.style.colour = rememberedStyleColour;
     platform::SetColor(rememberedColour);
     platform::MoveTo(x, y);
-    if (!text.empty()) text.pop_back();
+    if (!state.text.empty()) state.text.pop_back();
 }
 
 void LowerCaseLetter(char& character) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/entry_fields.hpp"
+#include "editor/editing_state.hpp"
 #include "graphics/text_style.hpp"
 #include "model/calibration_record.hpp"
 #include "model/function_set.hpp"
@@ -17,29 +17,27 @@ namespace editor {
 
 constexpr std::size_t kMaxTypedLength = 20;
 
-// The entry step; first only for the first display of a screen.
-void ProcessEntry(model::CalibrationRecord& frame, graphics::TextStyle& style, int which,
-                  bool first, bool& ok, model::FunctionSet& set, int form, int field,
-                  EntryTable& table, std::string& text);
-// Checks the text by the field's kind and stores it when it is accepted.
-void AcceptEntry(std::string_view text, int which, model::FunctionSet& set, int form, int field,
-                 EntryTable& table, bool& ok);
+// The entry step on the typed text; first only for the first display of a
+// screen. The typed text is used up.
+void ProcessEntry(EditingState& state, model::FunctionSet& set, bool first, bool& ok);
+// Checks the typed text by the selected field's kind and stores it when it
+// is accepted.
+void AcceptEntry(EditingState& state, model::FunctionSet& set, bool& ok);
 // Write into the slot of the function's current form by the field name;
 // other names store nothing.
-void StoreConstant(int which, std::string_view name, const model::Real48& value,
+void StoreConstant(model::Function which, std::string_view name, const model::Real48& value,
                    model::FunctionSet& set);
-void StoreExponent(int which, std::string_view name, const model::Real48& numerator,
+void StoreExponent(model::Function which, std::string_view name, const model::Real48& numerator,
                    const model::Real48& denominator, model::FunctionSet& set);
 // The instruction line of a field kind at the bottom of the screen.
 void ShowEntryPrompt(model::CalibrationRecord& frame, graphics::TextStyle& style, bool first,
-                     bool ok, char kind);
+                     bool ok, FieldKind kind);
 // The instruction of a kind; empty for an empty entry.
-std::string_view EntryInstruction(char kind);
+std::string_view EntryInstruction(FieldKind kind);
 
-void EchoEntry(model::CalibrationRecord& frame, graphics::TextStyle& style, std::string_view text,
-               int which, int field, int form, const EntryTable& table);
-void EraseLastChar(model::CalibrationRecord& frame, graphics::TextStyle& style,
-                   std::string& text, int which, int field, int form, const EntryTable& table);
+// The typed text above the selected field.
+void EchoEntry(EditingState& state);
+void EraseLastChar(EditingState& state);
 
 void LowerCaseLetter(char& character);
 // Appends a key to the typed text when it is one a constant can hold.

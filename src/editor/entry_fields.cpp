@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "editor/formula_rendering.hpp"
+#include "graphics/formula_caption.hpp"
 #include "model/number_text.hpp"
 #include "platform/graphics_drawing.hpp"
 #include "platform/graphics_text.hpp"
@@ -19,13 +19,17 @@ using model::NumberToText;
 struct LineItem {
     enum Type { Literal, Field, Up, Down } type;
     std::string_view text = {};
-    char kind = 0;
+    FieldKind kind = FieldKind::Empty;
     char digit = 0;
     int field = 0;
 };
 
 constexpr LineItem L(std::string_view text) { return {LineItem::Literal, text}; }
-constexpr LineItem F(char kind, char digit, int field) {
+constexpr LineItem F(char letter, char digit, int field) {
+    const FieldKind kind = letter == 'c'   ? FieldKind::Number
+                           : letter == 'b' ? FieldKind::Base
+                           : letter == 'p' ? FieldKind::Exponent
+                                           : FieldKind::TrigName;
     return {LineItem::Field, {}, kind, digit, field};
 }
 constexpr LineItem kLabel{LineItem::Literal, {}};  // "F(x) = " or "G(x) = "
@@ -95,12 +99,18 @@ std::string BaseText(const model::FormSlot& slot) {
 
 }  // namespace
 
-EntryField& EntryAt(EntryTable& table, int which, int form, int field) {
-    return table.entries[Clamped(which, 0, 1)][Clamped(form, 1, 5)][Clamped(field, 1, kMaxFields)];
+EntryField& EntryAt(EntryTable& table, model::Function which, int form, int field) {
+    const std::size_t function = which == model::Function::F ? 0 : 1;
+    return table.entries[function][Clamped(form, 1, 5)][Clamped(field, 1, kMaxFields)];
 }
 
-const EntryField& EntryAt(const EntryTable& table, int which, int form, int field) {
-    return table.entries[Clamped(which, 0, 1)][Clamped(form, 1, 5)][Clamped(field, 1, kMaxFields)];
+const EntryField& EntryAt(const EntryTable& table, model::Function which, int form, int field) {
+    const std::size_t function = which == model::Function::F ? 0 : 1;
+    return table.entries[function][Clamped(form, 1, 5)][Clamped(field, 1, kMaxFields)];
+}
+
+const EntryField& SelectedEntry(const EditingState& state) {
+    return EntryAt(state.table, state.which, state.form, state.field);
 }
 
 int FieldCount(int form) {
@@ -118,103 +128,101 @@ int FormLineY(int form) { return 70 + 42 * form; }
 
 int EditableForm(int code) { return std::clamp(code, 1, 5); }
 
-void DrawFormLine(model::CalibrationRecord& frame, graphics::TextStyle& style, int which,
-                  const model::FunctionSet& set, EntryTable& table, int form) {
+void DrawFormLine(EditingState& state, const model::FunctionSet& set, int form) {
     if (!model::IsFormKind(form)) return;  // no line to clear or draw
     const int y = FormLineY(form);
-    ClearBand(static_cast<std::int16_t>(y));
+    graphics::ClearBand(static_cast<std::int16_t>(y));
     platform::MoveTo(40, y);
-    if (which == 2) return;
+    if (state.which == model::Function::H) return;
     for (const LineItem& item : LineOf(form)) {
         switch (item.type) {
             case LineItem::Literal:
-                platform::OutText(item.text.empty() ? (which == 0 ? "F(x) = " : "G(x) = ")
-                                                    : item.text);
+                platform::OutText(item.text.empty()
+                                      ? (state.which == model::Function::F ? "F(x) = " : "G(x) = ")
+                                      : item.text);
                 break;
             case LineItem::Field:
-                RegisterField(frame, style, item.kind, item.digit, which, set, form, item.field,
-                              table);
+                RegisterField(state, item.kind, item.digit, set, form, item.field);
                 break;
-            case LineItem::Up: platform::MoveRel(0, -kRaise); break;
-            case LineItem::Down: platform::MoveRel(0, kRaise); break;
+            case LineItem::Up: platform::MoveRel(0, -graphics::kRaise); break;
+            case LineItem::Down: platform::MoveRel(0, graphics::kRaise); break;
         }
     }
 }
 
-void DrawFormList(model::CalibrationRecord& frame, graphics::TextStyle& style, int which,
-                  const model::FunctionSet& set, EntryTable& table) {
-    for (int form = 1; form <= 5; ++form) DrawFormLine(frame, style, which, set, table, form);
+void DrawFormList(EditingState& state, const model::FunctionSet& set) {
+    for (int form = 1; form <= 5; ++form) DrawFormLine(state, set, form);
 }
 
-void HighlightFormLine(model::CalibrationRecord& frame, graphics::TextStyle& style, int which,
-                       const model::FunctionSet& set, EntryTable& table) {
+void HighlightFormLine(EditingState& state, const model::FunctionSet& set) {
     const int remembered = platform::GetColor();
-    platform::SetColor(kCurrentColour);
-    style.colour = kCurrentColour;
-    graphics::ApplyTextStyle(frame, style);
-    DrawFormLine(frame, style, which, set, table, which == 0 ? set.fForm : set.gForm);
+    platform::SetColor(graphics::kCurrentColour);
+    state.style.colour = graphics::kCurrentColour;
+    graphics::ApplyTextStyle(state.frame, state.style);
+    DrawFormLine(state, set, model::FormOf(set, state.which));
     platform::SetColor(remembered);
-    style.colour = static_cast<std::int16_t>(remembered);
-    graphics::ApplyTextStyle(frame, style);
+    state.style.colour = static_cast<std::int16_t>(remembered);
+    graphics::ApplyTextStyle(state.frame, state.style);
 }
 
-void RegisterField(model::CalibrationRecord& frame, graphics::TextStyle& style, char kind,
-                   char digit, int which, const model::FunctionSet& set, int form, int field,
-                   EntryTable& table) {
-    if (kind == 'p') platform::MoveRel(0, -kRaise);
-    EntryField& entry = EntryAt(table, which, form, field);
-    entry.FieldKind = kind;
+void RegisterField(EditingState& state, FieldKind kind, char digit, const model::FunctionSet& set,
+                   int form, int field) {
+    const bool raised = kind == FieldKind::Exponent;
+    if (raised) platform::MoveRel(0, -graphics::kRaise);
+    EntryField& entry = EntryAt(state.table, state.which, form, field);
+    entry.fieldKind = kind;
     entry.fieldDigit = digit;
     entry.fieldIndex = static_cast<std::int16_t>(std::clamp(digit - '0', 0, 9));
-    entry.fieldName = std::string{kind, digit};
+    entry.fieldName = std::string{KindLetter(kind), digit};
     entry.fieldX = ToInt16(platform::GetX());
     entry.fieldY = ToInt16(platform::GetY());
 
-    SetFieldTexts(entry, which, set, form);
-    DrawFieldValue(frame, style, which, form, field, table);
-    if (kind == 'p') platform::MoveRel(0, kRaise);
+    SetFieldTexts(entry, state.which, set, form);
+    DrawFieldValue(state, form, field);
+    if (raised) platform::MoveRel(0, graphics::kRaise);
 }
 
-void SetFieldTexts(EntryField& entry, int which, const model::FunctionSet& set, int form) {
+void SetFieldTexts(EntryField& entry, model::Function which, const model::FunctionSet& set,
+                   int form) {
     entry.valueText.clear();
     entry.numText.clear();
     entry.denText.clear();
     const model::FormSlot& slot = model::SlotOf(model::DefinitionOf(set, which), form);
     const auto index = static_cast<std::size_t>(std::clamp<int>(entry.fieldIndex, 0, 9));
-    switch (entry.FieldKind) {
-        case 'b': entry.valueText = BaseText(slot); break;
-        case 'c': entry.valueText = NumberToText(slot.coef[index]); break;
-        case 'p':
+    switch (entry.fieldKind) {
+        case FieldKind::Base: entry.valueText = BaseText(slot); break;
+        case FieldKind::Number: entry.valueText = NumberToText(slot.coef[index]); break;
+        case FieldKind::Exponent:
             entry.numText = NumberToText(slot.expNum[index]);
             entry.denText = NumberToText(slot.expDen[index]);
             break;
-        case 't':
-            entry.valueText = model::TextOf(which == 0 ? set.fTrigName : set.gTrigName);
+        case FieldKind::TrigName:
+            entry.valueText =
+                model::TextOf(which == model::Function::F ? set.fTrigName : set.gTrigName);
             break;
-        default: break;
+        case FieldKind::Empty: break;
     }
 }
 
-void DrawFieldValue(model::CalibrationRecord& frame, graphics::TextStyle& style, int which,
-                    int form, int field, const EntryTable& table) {
-    const EntryField& entry = EntryAt(table, which, form, field);
+void DrawFieldValue(EditingState& state, int form, int field) {
+    const EntryField& entry = EntryAt(state.table, state.which, form, field);
     platform::MoveTo(entry.fieldX, entry.fieldY);
-    switch (entry.FieldKind) {
-        case 'b':
+    switch (entry.fieldKind) {
+        case FieldKind::Base:
             if (entry.valueText == "e") {
                 platform::OutText(entry.valueText);
             } else {
-                DrawSmallText(frame, style, entry.valueText);
+                graphics::DrawSmallText(state.frame, state.style, entry.valueText);
             }
             break;
-        case 'c': DrawSmallText(frame, style, entry.valueText); break;
-        case 'p':
-            DrawSmallText(frame, style, entry.numText);
+        case FieldKind::Number: graphics::DrawSmallText(state.frame, state.style, entry.valueText); break;
+        case FieldKind::Exponent:
+            graphics::DrawSmallText(state.frame, state.style, entry.numText);
             platform::OutText("/");
-            DrawSmallText(frame, style, entry.denText);
+            graphics::DrawSmallText(state.frame, state.style, entry.denText);
             break;
-        case 't': platform::OutText(entry.valueText); break;
-        default: break;  // an empty entry
+        case FieldKind::TrigName: platform::OutText(entry.valueText); break;
+        case FieldKind::Empty: break;
     }
 }
 

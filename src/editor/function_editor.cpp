@@ -4,97 +4,92 @@
 #include <string>
 
 #include "editor/constant_entry.hpp"
-#include "editor/formula_rendering.hpp"
+#include "editor/entry_fields.hpp"
 #include "editor/selection_screen.hpp"
+#include "graphics/formula_caption.hpp"
+#include "graphics/function_colour.hpp"
 #include "graphics/graphics_session.hpp"
 #include "model/number_text.hpp"
 #include "platform/keyboard.hpp"
 
 namespace editor {
 
-void EditFunction(bool& quitRequested, model::CalibrationRecord calibration, int which,
-                  model::FunctionSet& set) {
+void EditFunction(bool& quitRequested, model::CalibrationRecord calibration,
+                  model::Function which, model::FunctionSet& set) {
     graphics::OpenGraphics();
     quitRequested = false;
-    EntryTable table;
-    InitEntryTable(table);
-    graphics::TextStyle style;
-    if (which == 0 || which == 1) {
-        EditFG(calibration, style, which, set, table);
-    } else if (which == 2) {
-        EditH(calibration, style, set, table);
+    EditingState state;
+    state.frame = calibration;
+    state.which = which;
+    InitEntryTable(state.table);
+    if (which == model::Function::H) {
+        EditH(state, set);
+    } else {
+        EditFG(state, set);
     }
     graphics::LeaveGraphics();
 }
 
-void EditFG(model::CalibrationRecord& frame, graphics::TextStyle& style, int which,
-            model::FunctionSet& set, EntryTable& table) {
+void EditFG(EditingState& state, model::FunctionSet& set) {
     // A damaged file's form code is edited as the slot evaluation reads for
     // it; the first entry step stores that form.
-    int form = EditableForm(which == 0 ? set.fForm : set.gForm);
-    const auto colour = static_cast<std::int16_t>(which == 0 ? kFColour : kGColour);
-    BeginEditorPage(frame, style, colour, true);
-    SetUpEditScreen(frame, style, which, set, table);
-    int field = 1;
+    state.form = EditableForm(model::FormOf(set, state.which));
+    const auto colour = static_cast<std::int16_t>(graphics::FunctionColour(state.which));
+    graphics::BeginEditorPage(state.frame, state.style, colour, true);
+    SetUpEditScreen(state, set);
+    state.field = 1;
     bool done = false;
 
-    const model::FormSlot& slot = model::SlotOf(model::DefinitionOf(set, which), form);
-    std::string text = model::NumberToText(slot.coef[form == model::PolynomialForm ? 5 : 1]);
+    const model::FormSlot& slot = model::SlotOf(model::DefinitionOf(set, state.which), state.form);
+    state.text = model::NumberToText(slot.coef[state.form == model::PolynomialForm ? 5 : 1]);
     bool ok = false;
-    ProcessEntry(frame, style, which, true, ok, set, form, field, table, text);
+    ProcessEntry(state, set, true, ok);
 
     while (!done) {
         char key = static_cast<char>(platform::ReadKey());
         LowerCaseLetter(key);
         if (key == 0) {
             switch (platform::ReadKey()) {
-                case platform::kScanUp:
-                    MoveForm(frame, style, which, true, false, set, form, field, table, text);
-                    break;
-                case platform::kScanDown:
-                    MoveForm(frame, style, which, false, true, set, form, field, table, text);
-                    break;
-                case platform::kScanLeft:
-                    MoveField(frame, style, which, true, false, set, form, field, table, text);
-                    break;
-                case platform::kScanRight:
-                    MoveField(frame, style, which, false, true, set, form, field, table, text);
-                    break;
+                case platform::kScanUp: MoveForm(state, set, Direction::Back); break;
+                case platform::kScanDown: MoveForm(state, set, Direction::Forward); break;
+                case platform::kScanLeft: MoveField(state, set, Direction::Back); break;
+                case platform::kScanRight: MoveField(state, set, Direction::Forward); break;
                 default: break;
             }
         } else if (key == static_cast<char>(platform::kKeyBackspace)) {
-            EraseLastChar(frame, style, text, which, field, form, table);
+            EraseLastChar(state);
         } else if (key == static_cast<char>(platform::kKeyEnter)) {
-            FinishEntry(frame, style, which, false, true, done, set, form, field, table, text);
+            FinishEntry(state, set, ExitKey::Enter, done);
         } else if (key == static_cast<char>(platform::kKeyEscape)) {
-            FinishEntry(frame, style, which, true, false, done, set, form, field, table, text);
+            FinishEntry(state, set, ExitKey::Escape, done);
         } else {
-            TypeCharacter(text, key);
+            TypeCharacter(state.text, key);
         }
-        FixUpTypedText(text);
-        EchoEntry(frame, style, text, which, field, form, table);
+        FixUpTypedText(state.text);
+        EchoEntry(state);
     }
 }
 
-void EditH(model::CalibrationRecord& frame, graphics::TextStyle& style, model::FunctionSet& set,
-           EntryTable& table) {
-    BeginEditorPage(frame, style, kHColour, true);
+void EditH(EditingState& state, model::FunctionSet& set) {
+    graphics::BeginEditorPage(state.frame, state.style,
+                              graphics::FunctionColour(model::Function::H), true);
     // A damaged file's code starts the selection at the nearest combination.
     int current = std::clamp<int>(set.hCombination, 1, 8);
-    SetUpEditScreen(frame, style, 2, set, table);
+    SetUpEditScreen(state, set);
     bool done = false;
     while (!done) {
         bool redraw = true;
         const std::uint8_t key = platform::ReadKey();
         if (key == 0) {
             const std::uint8_t code = platform::ReadKey();
-            MoveHSelection(current, code == platform::kScanUp, code == platform::kScanDown);
+            if (code == platform::kScanUp) MoveHSelection(current, Direction::Back);
+            if (code == platform::kScanDown) MoveHSelection(current, Direction::Forward);
         } else if (key == platform::kKeyEnter || key == platform::kKeyEscape) {
             done = true;
         } else {
             redraw = false;
         }
-        if (redraw) ShowHSelection(frame, style, set, current);
+        if (redraw) ShowHSelection(state.frame, state.style, set, current);
     }
 }
 

@@ -1,26 +1,26 @@
 #include "editor/selection_screen.hpp"
 
 #include "editor/constant_entry.hpp"
-#include "editor/formula_rendering.hpp"
+#include "editor/entry_fields.hpp"
+#include "graphics/formula_caption.hpp"
+#include "graphics/function_colour.hpp"
 #include "platform/graphics_drawing.hpp"
 #include "platform/graphics_text.hpp"
 
 namespace editor {
 namespace {
 
-int FunctionColour(int which) {
-    switch (which) {
-        case 0: return kFColour;
-        case 1: return kGColour;
-        default: return kHColour;
-    }
-}
-
 void DrawHCombination(int combination) {
     const std::string_view text = HCombinationText(combination);
     if (text.empty()) return;  // a damaged file's code has no place in the list
     platform::MoveTo(100, 28 * combination + 105);
     platform::OutText(text);
+}
+
+// One step within 1..count.
+void Step(int& current, int count, Direction direction) {
+    if (direction == Direction::Back && current > 1) --current;
+    if (direction == Direction::Forward && current < count) ++current;
 }
 
 }  // namespace
@@ -39,29 +39,28 @@ std::string_view HCombinationText(int combination) {
     }
 }
 
-void SetUpEditScreen(model::CalibrationRecord& frame, graphics::TextStyle& style, int which,
-                     const model::FunctionSet& set, EntryTable& table) {
-    const auto colour = static_cast<std::int16_t>(FunctionColour(which));
-    BeginEditorPage(frame, style, colour, true);
-    if (which == 0 || which == 1) {
+void SetUpEditScreen(EditingState& state, const model::FunctionSet& set) {
+    const auto colour = static_cast<std::int16_t>(graphics::FunctionColour(state.which));
+    graphics::BeginEditorPage(state.frame, state.style, colour, true);
+    if (state.which == model::Function::H) {
+        DrawHScreen(state.frame, state.style, set);
+    } else {
         platform::MoveTo(40, 28);
-        DrawFormulaCaption(frame, style, which, set);
+        graphics::DrawFormulaCaption(state.frame, state.style, state.which, set);
         platform::MoveTo(10, 70);
         platform::OutText("Use arrow keys to select a function and constants:");
-        DrawFormList(frame, style, which, set, table);
-        HighlightFormLine(frame, style, which, set, table);
-    } else {
-        DrawHScreen(frame, style, set);
+        DrawFormList(state, set);
+        HighlightFormLine(state, set);
     }
-    BeginEditorPage(frame, style, colour, false);
+    graphics::BeginEditorPage(state.frame, state.style, colour, false);
 }
 
 void DrawHScreen(model::CalibrationRecord& frame, graphics::TextStyle& style,
                  const model::FunctionSet& set) {
     platform::MoveTo(70, 28);
-    DrawFormulaCaption(frame, style, 0, set);
+    graphics::DrawFormulaCaption(frame, style, model::Function::F, set);
     platform::MoveTo(70, 70);
-    DrawFormulaCaption(frame, style, 1, set);
+    graphics::DrawFormulaCaption(frame, style, model::Function::G, set);
     platform::MoveTo(70, 105);
     platform::OutText("Select a function by using the arrow keys:");
     for (int combination = 1; combination <= 8; ++combination) DrawHCombination(combination);
@@ -75,8 +74,8 @@ void DrawHLine(model::CalibrationRecord&, graphics::TextStyle&, const model::Fun
 void HighlightHLine(model::CalibrationRecord& frame, graphics::TextStyle& style,
                     const model::FunctionSet& set) {
     const int remembered = platform::GetColor();
-    platform::SetColor(kCurrentColour);
-    style.colour = kCurrentColour;
+    platform::SetColor(graphics::kCurrentColour);
+    style.colour = graphics::kCurrentColour;
     graphics::ApplyTextStyle(frame, style);
     DrawHLine(frame, style, set);
     platform::SetColor(remembered);
@@ -84,52 +83,40 @@ void HighlightHLine(model::CalibrationRecord& frame, graphics::TextStyle& style,
     graphics::ApplyTextStyle(frame, style);
 }
 
-bool CanMove(int current, int count, bool decrement, bool increment, bool ok) {
+bool CanMove(int current, int count, Direction direction, bool ok) {
     if (!ok) return false;
-    if (decrement && current - 1 < 1) return false;
-    if (increment && current + 1 > count) return false;
-    return true;
+    if (direction == Direction::Back) return current - 1 >= 1;
+    return current + 1 <= count;
 }
 
-void MoveForm(model::CalibrationRecord& frame, graphics::TextStyle& style, int which, bool up,
-              bool down, model::FunctionSet& set, int& form, int& field, EntryTable& table,
-              std::string& text) {
+void MoveForm(EditingState& state, model::FunctionSet& set, Direction direction) {
     bool ok = false;
-    ProcessEntry(frame, style, which, false, ok, set, form, field, table, text);
-    if (!CanMove(form, 5, up, down, ok)) return;
-    DrawFormLine(frame, style, which, set, table, form);
-    if (up && form > 1) --form;
-    if (down && form < 5) ++form;
-    field = 1;
-    ProcessEntry(frame, style, which, false, ok, set, form, field, table, text);
+    ProcessEntry(state, set, false, ok);
+    if (!CanMove(state.form, 5, direction, ok)) return;
+    DrawFormLine(state, set, state.form);
+    Step(state.form, 5, direction);
+    state.field = 1;
+    ProcessEntry(state, set, false, ok);
 }
 
-void MoveField(model::CalibrationRecord& frame, graphics::TextStyle& style, int which, bool left,
-               bool right, model::FunctionSet& set, int& form, int& field, EntryTable& table,
-               std::string& text) {
+void MoveField(EditingState& state, model::FunctionSet& set, Direction direction) {
     bool ok = false;
-    ProcessEntry(frame, style, which, false, ok, set, form, field, table, text);
-    const int count = FieldCount(which == 0 ? set.fForm : set.gForm);
-    if (!CanMove(field, count, left, right, ok)) return;
-    if (left && field > 1) --field;
-    if (right && field < count) ++field;
-    ProcessEntry(frame, style, which, false, ok, set, form, field, table, text);
+    ProcessEntry(state, set, false, ok);
+    const int count = FieldCount(model::FormOf(set, state.which));
+    if (!CanMove(state.field, count, direction, ok)) return;
+    Step(state.field, count, direction);
+    ProcessEntry(state, set, false, ok);
 }
 
-void FinishEntry(model::CalibrationRecord& frame, graphics::TextStyle& style, int which,
-                 bool escape, bool enter, bool& done, model::FunctionSet& set, int form,
-                 int field, EntryTable& table, std::string& text) {
+void FinishEntry(EditingState& state, model::FunctionSet& set, ExitKey key, bool& done) {
     done = false;
     bool ok = false;
-    ProcessEntry(frame, style, which, false, ok, set, form, field, table, text);
-    if (escape) done = true;
-    if (enter && ok) done = true;
+    ProcessEntry(state, set, false, ok);
+    if (key == ExitKey::Escape) done = true;
+    if (key == ExitKey::Enter && ok) done = true;
 }
 
-void MoveHSelection(int& current, bool up, bool down) {
-    if (up && current > 1) --current;
-    if (down && current < 8) ++current;
-}
+void MoveHSelection(int& current, Direction direction) { Step(current, 8, direction); }
 
 void ShowHSelection(model::CalibrationRecord& frame, graphics::TextStyle& style,
                     model::FunctionSet& set, int current) {

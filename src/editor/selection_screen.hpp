@@ -5,16 +5,15 @@
 #include <string>
 #include <string_view>
 
-#include "editor/entry_fields.hpp"
+#include "editor/editing_state.hpp"
 #include "graphics/text_style.hpp"
 #include "model/calibration_record.hpp"
 #include "model/function_set.hpp"
 
 namespace editor {
 
-// The whole screen of which = 0 (F), 1 (G) or 2 (H) on a newly cleared page.
-void SetUpEditScreen(model::CalibrationRecord& frame, graphics::TextStyle& style, int which,
-                     const model::FunctionSet& set, EntryTable& table);
+// The whole screen of the edited function (F, G or H) on a newly cleared page.
+void SetUpEditScreen(EditingState& state, const model::FunctionSet& set);
 void DrawHScreen(model::CalibrationRecord& frame, graphics::TextStyle& style,
                  const model::FunctionSet& set);
 // The text of an H combination; empty for a code outside 1..8.
@@ -26,19 +25,16 @@ void DrawHLine(model::CalibrationRecord& frame, graphics::TextStyle& style,
 void HighlightHLine(model::CalibrationRecord& frame, graphics::TextStyle& style,
                     const model::FunctionSet& set);
 
-void MoveForm(model::CalibrationRecord& frame, graphics::TextStyle& style, int which, bool up,
-              bool down, model::FunctionSet& set, int& form, int& field, EntryTable& table,
-              std::string& text);
-void MoveField(model::CalibrationRecord& frame, graphics::TextStyle& style, int which, bool left,
-               bool right, model::FunctionSet& set, int& form, int& field, EntryTable& table,
-               std::string& text);
-void FinishEntry(model::CalibrationRecord& frame, graphics::TextStyle& style, int which,
-                 bool escape, bool enter, bool& done, model::FunctionSet& set, int form,
-                 int field, EntryTable& table, std::string& text);
-bool CanMove(int current, int count, bool decrement, bool increment, bool ok);
+// Up (Back) or Down (Forward) to another form, Left or Right to another field.
+void MoveForm(EditingState& state, model::FunctionSet& set, Direction direction);
+void MoveField(EditingState& state, model::FunctionSet& set, Direction direction);
+// Enter leaves once the typed text is accepted, Escape in any case.
+void FinishEntry(EditingState& state, model::FunctionSet& set, ExitKey key, bool& done);
+// Whether a step from current stays within 1..count, after an accepted entry.
+bool CanMove(int current, int count, Direction direction, bool ok);
 
-// One key's move on the H screen: Up (up) or Down (down) within 1..8.
-void MoveHSelection(int& current, bool up, bool down);
+// One step of the H selection within 1..8.
+void MoveHSelection(int& current, Direction direction);
 // Redraws the stored combination in the list colour, stores the current one
 // and shows it in white.
 void ShowHSelection(model::CalibrationRecord& frame, graphics::TextStyle& style,

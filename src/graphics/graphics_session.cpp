@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/colour.hpp"
 #include "platform/graphics_drawing.hpp"
 #include "platform/graphics_library.hpp"
 #include "platform/halt.hpp"
@@ -88,9 +89,16 @@ void LeaveGraphics() {
 }
 
 void ClearGraphicsPage() {
-    platform::SetBkColor(0);
+    platform::SetBkColor(platform::kBlack);
     platform::ClearDevice();
-    platform::SetColor(14);
+    platform::SetColor(platform::kYellow);
+}
+
+void BeginDrawingPage(int colour) {
+    platform::SetActivePage(1);
+    ClearGraphicsPage();
+    platform::SetVisualPage(1);
+    platform::SetColor(colour);
 }
 
 }  // namespace graphics

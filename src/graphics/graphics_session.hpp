@@ -22,5 +22,7 @@ void OpenGraphics();
 void LeaveGraphics();
 // Black background, the active page cleared, drawing colour yellow.
 void ClearGraphicsPage();
+// Every drawing screen draws on page 1, cleared, shown, in its colour.
+void BeginDrawingPage(int colour);
 
 }  // namespace graphics

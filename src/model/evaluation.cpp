@@ -133,8 +133,8 @@ Value LogarithmicValue(double x, const SlotArrays& a) {
     return OuterPower(LogBase(*u, a.coef[0]), a, 2);
 }
 
-std::string_view TrigNameOf(const FunctionSet& set, int which) {
-    const ShortString<10>& name = which == 0 ? set.fTrigName : set.gTrigName;
+std::string_view TrigNameOf(const FunctionSet& set, Function which) {
+    const ShortString<10>& name = which == Function::F ? set.fTrigName : set.gTrigName;
     return {name.chars.data(), std::min<std::size_t>(name.length, name.chars.size())};
 }
 
@@ -179,7 +179,7 @@ Value RealPower(double x, double num, double den) {
     return negative ? -*magnitude : *magnitude;
 }
 
-SlotArrays LoadSlotArrays(const FunctionSet& set, int which, int form) {
+SlotArrays LoadSlotArrays(const FunctionSet& set, Function which, int form) {
     const FormSlot& slot = SlotOf(DefinitionOf(set, which), form);
     SlotArrays arrays;
     for (std::size_t k = 0; k < 10; ++k) {
@@ -240,8 +240,8 @@ Value EvaluateForm(int form, double x, const SlotArrays& slot, std::string_view 
     }
 }
 
-Value EvaluateFunction(double x, const FunctionSet& set, int which) {
-    const int form = which == 0 ? set.fForm : set.gForm;
+Value EvaluateFunction(double x, const FunctionSet& set, Function which) {
+    const int form = FormOf(set, which);
     if (!IsFormKind(form)) {
         return UndefinedValue;
     }
@@ -256,8 +256,8 @@ Value EvaluateH(double x, const FunctionSet& set) {
     // Only the inner function of a composition sees x.
     Value f = 0.0;
     Value g = 0.0;
-    if (h != HFOfG) f = EvaluateFunction(x, set, 0);
-    if (h != HGOfF) g = EvaluateFunction(x, set, 1);
+    if (h != HFOfG) f = EvaluateFunction(x, set, Function::F);
+    if (h != HGOfF) g = EvaluateFunction(x, set, Function::G);
     if (IsUndefined(f) || IsUndefined(g)) {
         return UndefinedValue;
     }
@@ -275,9 +275,9 @@ Value EvaluateH(double x, const FunctionSet& set) {
         case HGOverF:
             return *f == 0 ? UndefinedValue : Stored(*g / *f);
         case HFOfG:
-            return EvaluateFunction(*g, set, 0);
+            return EvaluateFunction(*g, set, Function::F);
         default:  // HGOfF
-            return EvaluateFunction(*f, set, 1);
+            return EvaluateFunction(*f, set, Function::G);
     }
 }
 

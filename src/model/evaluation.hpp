@@ -40,8 +40,8 @@ struct SlotArrays {
     std::array<double, 10> expDen{};
 };
 
-// Slot `form` of function `which` (0 F, otherwise G).
-SlotArrays LoadSlotArrays(const FunctionSet& set, int which, int form);
+// Slot `form` of F, or of G for any other function.
+SlotArrays LoadSlotArrays(const FunctionSet& set, Function which, int form);
 
 // The building blocks; indices are 0..9. Each passes an undefined step on.
 Value PowerTerm(double x, const SlotArrays& slot, std::size_t i, std::size_t j);  // c_i x^p_j
@@ -56,9 +56,9 @@ Value LogBase(double y, double b);
 // outside 1..5 or a name other than sin, cos, tan, ctn gives UndefinedValue.
 Value EvaluateForm(int form, double x, const SlotArrays& slot, std::string_view trigName);
 
-// F(x) for which = 0, G(x) otherwise. Any x may be passed: one beyond the
+// F(x) for F, G(x) otherwise (H has EvaluateH). Any x may be passed: one beyond the
 // six-byte range has no value, and -0 and tiny ones count as 0.
-Value EvaluateFunction(double x, const FunctionSet& set, int which);
+Value EvaluateFunction(double x, const FunctionSet& set, Function which);
 
 // H(x) by the set's hCombination; a code outside 1..8 gives UndefinedValue.
 Value EvaluateH(double x, const FunctionSet& set);

@@ -99,9 +99,14 @@ std::size_t SlotIndex(int k) { return static_cast<std::size_t>(std::clamp(k, 1, 
 FormSlot& SlotOf(FunctionDef& def, int k) { return def.slots[SlotIndex(k)]; }
 const FormSlot& SlotOf(const FunctionDef& def, int k) { return def.slots[SlotIndex(k)]; }
 
-FunctionDef& DefinitionOf(FunctionSet& set, int which) { return which == 0 ? set.fDef : set.gDef; }
-const FunctionDef& DefinitionOf(const FunctionSet& set, int which) {
-    return which == 0 ? set.fDef : set.gDef;
+FunctionDef& DefinitionOf(FunctionSet& set, Function which) {
+    return which == Function::F ? set.fDef : set.gDef;
+}
+const FunctionDef& DefinitionOf(const FunctionSet& set, Function which) {
+    return which == Function::F ? set.fDef : set.gDef;
+}
+int FormOf(const FunctionSet& set, Function which) {
+    return which == Function::F ? set.fForm : set.gForm;
 }
 
 std::array<std::uint8_t, kFunctionSetSize> EncodeFunctionSet(const FunctionSet& set) {
@@ -147,19 +152,19 @@ void SetStandardValues(FunctionSet& set) {
     const Real48 one = ToReal48(1.0);
     const Real48 e = ToReal48(2.7182818);
 
-    for (int which = 0; which <= 1; ++which) {
+    for (const Function which : {Function::F, Function::G}) {
         for (int k = 1; k <= 5; ++k) {
             FormSlot& slot = SlotOf(DefinitionOf(set, which), k);
             slot.coef.fill(zero);
             slot.expNum.fill(one);
             slot.expDen.fill(one);
-            AssignText(slot.label, which == 0 ? "F(x)" : "G(x)");
+            AssignText(slot.label, which == Function::F ? "F(x)" : "G(x)");
             slot.varLetter = 'x';
             AssignText(slot.slotTrigName, "sin");
         }
     }
 
-    for (int which = 0; which <= 1; ++which) {
+    for (const Function which : {Function::F, Function::G}) {
         FunctionDef& def = DefinitionOf(set, which);
 
         FormSlot& polynomial = SlotOf(def, PolynomialForm);

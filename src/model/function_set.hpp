@@ -76,9 +76,14 @@ struct FunctionSet {
     char coordMode = 0;  // 'R' rectangular or 'P' polar
 };
 
-// which = 0 is F (fDef); any other value is G (gDef).
-FunctionDef& DefinitionOf(FunctionSet& set, int which);
-const FunctionDef& DefinitionOf(const FunctionSet& set, int which);
+// The three functions of a set: F and G are defined, H is built from them.
+enum class Function { F, G, H };
+
+// F's definition (fDef) for F, G's (gDef) otherwise.
+FunctionDef& DefinitionOf(FunctionSet& set, Function which);
+const FunctionDef& DefinitionOf(const FunctionSet& set, Function which);
+// The form code of F (fForm) for F, of G (gForm) otherwise.
+int FormOf(const FunctionSet& set, Function which);
 
 // The file image; any 2085 bytes decode and encode back unchanged.
 std::array<std::uint8_t, kFunctionSetSize> EncodeFunctionSet(const FunctionSet& set);

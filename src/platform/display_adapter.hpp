@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/colour.hpp"
+
 namespace platform {
 
 constexpr int kScreenWidth = 640;
@@ -15,13 +17,6 @@ constexpr int kTextRows = 25;
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 14;
 constexpr int kPageCount = 2;
-
-struct Rgb {
-    std::uint8_t red, green, blue;
-};
-
-// The standard sixteen colours.
-extern const std::array<Rgb, 16> kPalette;
 
 struct TextCell {
     std::uint8_t character = ' ';

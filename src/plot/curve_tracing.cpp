@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "graphics/frame_primitives.hpp"
+#include "graphics/function_colour.hpp"
 #include "model/evaluation.hpp"
 #include "model/numeric_helpers.hpp"
 #include "platform/graphics_drawing.hpp"
@@ -26,8 +27,9 @@ Window WindowOf(const model::CalibrationRecord& frame) {
 // The row of the progress bar, below the box.
 double ProgressRow(const Window& w) { return w.yMin - 0.07 * (w.yMax - w.yMin); }
 
-model::Value ValueAt(double x, const model::FunctionSet& set, int which) {
-    return which == 2 ? model::EvaluateH(x, set) : model::EvaluateFunction(x, set, which);
+model::Value ValueAt(double x, const model::FunctionSet& set, model::Function which) {
+    return which == model::Function::H ? model::EvaluateH(x, set)
+                                       : model::EvaluateFunction(x, set, which);
 }
 
 // A sample without a value steers the step as the old marker value 999.999
@@ -39,11 +41,6 @@ constexpr double kNoValueStepValue = static_cast<double>(0xF9FFEF9DB2LL) / 0x1p3
 double Ratio(double a, double b) { return b == 0 ? NAN : a / b; }
 
 }  // namespace
-
-int CurveColour(int which) {
-    static constexpr int kColours[] = {14, 9, 13};
-    return kColours[which < 0 || which > 2 ? 0 : which];
-}
 
 double MapXToFrame(const model::CalibrationRecord& frame, const model::FunctionSet& set, double x) {
     const Window w = WindowOf(frame);
@@ -101,8 +98,9 @@ void PlotSegment(const model::CalibrationRecord& frame, const model::FunctionSet
     }
 }
 
-void TraceCurve(const model::CalibrationRecord& frame, int which, const model::FunctionSet& set) {
-    platform::SetColor(CurveColour(which));
+void TraceCurve(const model::CalibrationRecord& frame, model::Function which,
+                const model::FunctionSet& set) {
+    platform::SetColor(graphics::FunctionColour(which));
     const Window w = WindowOf(frame);
     const double xMin = ToDouble(set.xMin), xMax = ToDouble(set.xMax);
     const double boxWidth = ToDouble(frame.boxWidth), boxHeight = ToDouble(frame.boxHeight);
@@ -143,7 +141,7 @@ void TraceCurve(const model::CalibrationRecord& frame, int which, const model::F
             step = AdaptiveStep(set, baseStep, y, slope);
         } while (!(x > xMax) && !platform::KeyPressed());
     }
-    platform::SetColor(0);
+    platform::SetColor(platform::kBlack);
     const double bar = ProgressRow(w);
     const double end = w.xMax + 0.05 * (w.xMax - w.xMin);
     graphics::FrameLine(frame, w.xMin, bar, end, bar);

@@ -11,8 +11,8 @@ struct FramePoint {
     double x = 0, y = 0;
 };
 
-// which: 0 F, 1 G, 2 H.
-void TraceCurve(const model::CalibrationRecord& frame, int which, const model::FunctionSet& set);
+void TraceCurve(const model::CalibrationRecord& frame, model::Function which,
+                const model::FunctionSet& set);
 double AdaptiveStep(const model::FunctionSet& set, double baseStep, double y, double slope);
 // One piece of curve and of the progress bar under the box.
 void PlotSegment(const model::CalibrationRecord& frame, const model::FunctionSet& set, double x,
@@ -20,7 +20,5 @@ void PlotSegment(const model::CalibrationRecord& frame, const model::FunctionSet
                  FramePoint& previous, bool first);
 // Where x of the function's range lies on the frame's x range.
 double MapXToFrame(const model::CalibrationRecord& frame, const model::FunctionSet& set, double x);
-
-int CurveColour(int which);
 
 }  // namespace plot

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "model/number_text.hpp"
+#include "platform/colour.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/text_console.hpp"
 
@@ -16,10 +17,10 @@ namespace {
 using model::ToDouble;
 using model::ToReal48;
 
-constexpr int kBrown = 6;
-constexpr int kWhite = 15;
-constexpr int kBlack = 0;
-constexpr int kLightGrey = 7;
+using platform::kBlack;
+using platform::kBrown;
+using platform::kLightGrey;
+using platform::kWhite;
 
 constexpr int kFirstRow = 1;
 constexpr int kReturnRow = 7;

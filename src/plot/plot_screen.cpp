@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/formula_rendering.hpp"
 #include "files/function_files.hpp"
+#include "graphics/formula_caption.hpp"
+#include "graphics/function_colour.hpp"
 #include "graphics/graphics_session.hpp"
 #include "graphics/standard_frame.hpp"
 #include "plot/axes_and_grid.hpp"
@@ -23,7 +24,9 @@ using model::SixByteProduct;
 using model::ToDouble;
 using model::ToReal48;
 
-constexpr int kAxesColour = 12;
+using model::Function;
+
+constexpr int kAxesColour = platform::kLightRed;
 
 // The box fields both plot windows share.
 void SetPlotBox(model::CalibrationRecord& frame, double centreX, double width) {
@@ -58,10 +61,7 @@ void SetPolarWindow(model::CalibrationRecord& frame, double radius) {
 void SetUpPlot(model::CalibrationRecord& frame, graphics::TextStyle& style,
                const model::FunctionSet& set, int colour) {
     graphics::OpenGraphics();
-    platform::SetActivePage(1);
-    graphics::ClearGraphicsPage();
-    platform::SetVisualPage(1);
-    platform::SetColor(colour);
+    graphics::BeginDrawingPage(colour);
     platform::SetLineStyle(platform::kSolidLine, 0, platform::kNormalWidth);
     graphics::InitTextStyle(style);
     style.font = platform::kSmallFont;
@@ -84,17 +84,17 @@ void DrawHCaption(const model::CalibrationRecord&, const graphics::TextStyle&,
     if (model::IsHCombination(set.hCombination)) platform::OutText(kTexts[set.hCombination - 1]);
 }
 
-void PlotFunction(model::CalibrationRecord frame, graphics::TextStyle style, int which,
-                  const model::FunctionSet& set) {
-    const int colour = CurveColour(which);
-    const int row = which == 1 ? 70 : 28;
+void PlotFunction(model::CalibrationRecord frame, graphics::TextStyle style,
+                  model::Function which, const model::FunctionSet& set) {
+    const int colour = graphics::FunctionColour(which);
+    const int row = which == model::Function::G ? 70 : 28;
     TraceCurve(frame, which, set);
-    editor::BeginEditorPage(frame, style, static_cast<std::int16_t>(colour), false);
-    if (which == 2) {
+    graphics::BeginEditorPage(frame, style, static_cast<std::int16_t>(colour), false);
+    if (which == model::Function::H) {
         DrawHCaption(frame, style, set);
     } else {
         platform::MoveTo(40, row);
-        editor::DrawFormulaCaption(frame, style, which, set);
+        graphics::DrawFormulaCaption(frame, style, which, set);
     }
 }
 
@@ -110,7 +110,7 @@ void PlotScreen(model::CalibrationRecord calibration, char letter, std::int16_t&
     }
     // G's caption band reaches over the polar grid's top label: put it back.
     const auto plotG = [&] {
-        PlotFunction(frame, style, 1, set);
+        PlotFunction(frame, style, Function::G, set);
         if (angleLabels) RedrawTopAngleLabel(frame, style);
     };
     switch (letter) {
@@ -118,15 +118,15 @@ void PlotScreen(model::CalibrationRecord calibration, char letter, std::int16_t&
             PlotParametersScreen(set);
             files::SaveCurrentFile(set, fileList, fileIndex);
             break;
-        case 'L': PlotFunction(frame, style, 0, set); break;
+        case 'L': PlotFunction(frame, style, Function::F, set); break;
         case 'M': plotG(); break;
         case 'N':
-            PlotFunction(frame, style, 0, set);
+            PlotFunction(frame, style, Function::F, set);
             if (!platform::KeyPressed()) plotG();
-            if (!platform::KeyPressed()) PlotFunction(frame, style, 2, set);
+            if (!platform::KeyPressed()) PlotFunction(frame, style, Function::H, set);
             break;
         case 'O':
-            PlotFunction(frame, style, 0, set);
+            PlotFunction(frame, style, Function::F, set);
             if (!platform::KeyPressed()) plotG();
             break;
         default: break;

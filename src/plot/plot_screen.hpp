@@ -17,9 +17,9 @@ void SetUpPlot(model::CalibrationRecord& frame, graphics::TextStyle& style,
 void SetRectWindow(model::CalibrationRecord& frame, double xMin, double yMin, double xMax,
                    double yMax);
 void SetPolarWindow(model::CalibrationRecord& frame, double radius);
-// which: 0 F, 1 G, 2 H; the curve, then its caption.
-void PlotFunction(model::CalibrationRecord frame, graphics::TextStyle style, int which,
-                  const model::FunctionSet& set);
+// The curve, then its caption.
+void PlotFunction(model::CalibrationRecord frame, graphics::TextStyle style,
+                  model::Function which, const model::FunctionSet& set);
 void DrawHCaption(const model::CalibrationRecord& frame, const graphics::TextStyle& style,
                   const model::FunctionSet& set);
 

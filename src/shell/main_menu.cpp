@@ -2,15 +2,16 @@
 
 #include <array>
 
+#include "platform/colour.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/text_console.hpp"
 
 namespace shell {
 namespace {
 
-constexpr int kWhite = 15;
-constexpr int kBlue = 1;
-constexpr int kLightGrey = 7;
+using platform::kBlue;
+using platform::kLightGrey;
+using platform::kWhite;
 
 struct MenuItem {
     char letter;

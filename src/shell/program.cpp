@@ -35,13 +35,13 @@ void Dispatch(ProgramState& state) {
         case 'B': viewer::ShowInstructions(); break;
         case 'C': calibration::CalibrateScreen(state.calibration); break;
         case 'D':
-            editor::EditFunction(state.quitRequested, state.calibration, 0, state.functionSet);
+            editor::EditFunction(state.quitRequested, state.calibration, model::Function::F, state.functionSet);
             break;
         case 'E':
-            editor::EditFunction(state.quitRequested, state.calibration, 1, state.functionSet);
+            editor::EditFunction(state.quitRequested, state.calibration, model::Function::G, state.functionSet);
             break;
         case 'F':
-            editor::EditFunction(state.quitRequested, state.calibration, 2, state.functionSet);
+            editor::EditFunction(state.quitRequested, state.calibration, model::Function::H, state.functionSet);
             break;
         case 'H': state.quitRequested = true; break;
         case 'I':

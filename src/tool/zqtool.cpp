@@ -98,8 +98,8 @@ int Evaluate(const std::string& fileName, const std::vector<std::string>& xTexts
     }
     for (std::size_t i = 0; i < xs.size(); ++i) {
         const double x = xs[i];
-        std::cout << xTexts[i] << '\t' << ValueText(model::EvaluateFunction(x, *set, 0)) << '\t'
-                  << ValueText(model::EvaluateFunction(x, *set, 1)) << '\t'
+        std::cout << xTexts[i] << '\t' << ValueText(model::EvaluateFunction(x, *set, model::Function::F)) << '\t'
+                  << ValueText(model::EvaluateFunction(x, *set, model::Function::G)) << '\t'
                   << ValueText(model::EvaluateH(x, *set)) << '\n';
     }
     return 0;

@@ -61,10 +61,10 @@ TEST_P(EntryKinds, StoreAcceptedTextsInTheirPlaceAndRefuseTheRestWithTryAgain) {
 const model::Real48 kStandardE = [] {
     FunctionSet set;
     model::SetStandardValues(set);
-    return Slot(set, 0, 4).coef[0];
+    return Slot(set, kF, 4).coef[0];
 }();
 
-void SetExponent(FunctionSet& set, int which, int form, int k, double num, double den) {
+void SetExponent(FunctionSet& set, model::Function which, int form, int k, double num, double den) {
     Slot(set, which, form).expNum[k] = model::ToReal48(num);
     Slot(set, which, form).expDen[k] = model::ToReal48(den);
 }
@@ -77,33 +77,33 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, EntryKinds,
     ::testing::Values(
         EntryCase{"NumberJustBelowTheLimit", 'd', "", "9999.99", 1,
-                  [](FunctionSet& s) { Slot(s, 0, 1).coef[5] = Parsed("9999.99"); }, kFraction},
+                  [](FunctionSet& s) { Slot(s, kF, 1).coef[5] = Parsed("9999.99"); }, kFraction},
         EntryCase{"NumberAtTheLimit", 'd', "", "10000", 1, {}, kNumber},
         EntryCase{"NumberAtTheNegativeLimit", 'd', "", "-10000", 1, {}, kNumber},
         EntryCase{"NumberE", 'd', "", "e", 1,
-                  [](FunctionSet& s) { Slot(s, 0, 1).coef[5] = kStandardE; }, kFraction},
+                  [](FunctionSet& s) { Slot(s, kF, 1).coef[5] = kStandardE; }, kFraction},
         EntryCase{"NumberWithTwoPoints", 'd', "", "1.2.3", 1, {}, kNumber},
         EntryCase{"BaseZero", 'd', kToB0Form4, "0", 4, {}, kBase},
         EntryCase{"BaseTwenty", 'd', kToB0Form4, "20", 4, {}, kBase},
         EntryCase{"BaseJustBelowTwenty", 'd', kToB0Form4, "19.99", 4,
-                  [](FunctionSet& s) { Slot(s, 0, 4).coef[0] = Parsed("19.99"); }, kNumber},
+                  [](FunctionSet& s) { Slot(s, kF, 4).coef[0] = Parsed("19.99"); }, kNumber},
         EntryCase{"BaseHalf", 'd', kToB0Form4, "0.5", 4,
-                  [](FunctionSet& s) { Slot(s, 0, 4).coef[0] = Parsed("0.5"); }, kNumber},
+                  [](FunctionSet& s) { Slot(s, kF, 4).coef[0] = Parsed("0.5"); }, kNumber},
         EntryCase{"BaseNegative", 'd', kToB0Form4, "-2", 4, {}, kBase},
         EntryCase{"BaseE", 'd', kToB0Form4, "e", 4, [](FunctionSet&) {}, kNumber},
         EntryCase{"BaseTypedAsShown", 'd', kToB0Form4, "2.718", 4,
-                  [](FunctionSet& s) { Slot(s, 0, 4).coef[0] = Parsed("2.718"); }, kNumber},
+                  [](FunctionSet& s) { Slot(s, kF, 4).coef[0] = Parsed("2.718"); }, kNumber},
         EntryCase{"BaseOfForm5IsItsOwn", 'd', kToB0Form5, "0.5", 5,
-                  [](FunctionSet& s) { Slot(s, 0, 5).coef[0] = Parsed("0.5"); }, kNumber},
+                  [](FunctionSet& s) { Slot(s, kF, 5).coef[0] = Parsed("0.5"); }, kNumber},
         EntryCase{"FractionReduced", 'd', "<Right>", "6/4", 1,
-                  [](FunctionSet& s) { SetExponent(s, 0, 1, 5, 3, 2); }, kNumber},
+                  [](FunctionSet& s) { SetExponent(s, kF, 1, 5, 3, 2); }, kNumber},
         EntryCase{"FractionNegative", 'd', "<Right>", "-1/2", 1,
-                  [](FunctionSet& s) { SetExponent(s, 0, 1, 5, -1, 2); }, kNumber},
+                  [](FunctionSet& s) { SetExponent(s, kF, 1, 5, -1, 2); }, kNumber},
         EntryCase{"FractionWhole", 'd', "<Right>", "9", 1,
-                  [](FunctionSet& s) { SetExponent(s, 0, 1, 5, 9, 1); }, kNumber},
+                  [](FunctionSet& s) { SetExponent(s, kF, 1, 5, 9, 1); }, kNumber},
         EntryCase{"FractionTwoDigits", 'd', "<Right>", "12/3", 1, {}, kFraction},
         EntryCase{"FractionOfG", 'e', "<Right>", "3/-6", 2,
-                  [](FunctionSet& s) { SetExponent(s, 1, 2, 1, -1, 2); }, kNumber},
+                  [](FunctionSet& s) { SetExponent(s, kG, 2, 1, -1, 2); }, kNumber},
         EntryCase{"TrigName", 'd', kToT0, "cos", 3,
                   [](FunctionSet& s) { model::AssignText(s.fTrigName, "cos"); }, kFraction},
         EntryCase{"TrigNameInCapitals", 'd', kToT0, "CTN", 3,
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"TrigNameOfG", 'e', "<Down><Right><Right>", "tan", 3,
                   [](FunctionSet& s) { model::AssignText(s.gTrigName, "tan"); }, kFraction},
         EntryCase{"NumberOfG", 'e', "", "-5", 2,
-                  [](FunctionSet& s) { Slot(s, 1, 2).coef[1] = Parsed("-5"); }, kFraction}),
+                  [](FunctionSet& s) { Slot(s, kG, 2).coef[1] = Parsed("-5"); }, kFraction}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ShownCase {
@@ -140,7 +140,7 @@ TEST_P(AcceptedValue, ShowsAtOnceInTheCaptionTheLineAndTheField) {
     EXPECT_TRUE(SameRows(screens.back()->image, page.Image(), LineY(1) - 28, LineY(1) + 14));
 
     FunctionSet expected = StartSet();
-    Slot(expected, 0, 1).coef[5] = Parsed(c.typed);
+    Slot(expected, kF, 1).coef[5] = Parsed(c.typed);
     EXPECT_TRUE(SavedIs(expected));
 }
 
@@ -174,7 +174,7 @@ TEST_P(TypedText, IsEchoedSmall21PixelsAboveTheLineAtTheField) {
     EXPECT_TRUE(SameRows(screens.back()->image, page.Image(), LineY(1) - 28, LineY(1) + 14));
 
     FunctionSet expected = StartSet();
-    if (c.stored != nullptr) Slot(expected, 0, 1).coef[5] = Parsed(c.stored);
+    if (c.stored != nullptr) Slot(expected, kF, 1).coef[5] = Parsed(c.stored);
     EXPECT_TRUE(SavedIs(expected));
 }
 

@@ -62,22 +62,22 @@ TEST_P(EditingAndPlotting, ATypedFunctionIsPlottedAsTheSameSetReadFromAFile) {
 }
 
 void ConstantTwo(FunctionSet& s) {
-    Slot(s, 0, 1).coef[5] = model::ParseNumber("0").value;
-    Slot(s, 0, 1).coef[4] = model::ParseNumber("0").value;
-    Slot(s, 0, 1).coef[3] = model::ParseNumber("2").value;
+    Slot(s, kF, 1).coef[5] = model::ParseNumber("0").value;
+    Slot(s, kF, 1).coef[4] = model::ParseNumber("0").value;
+    Slot(s, kF, 1).coef[3] = model::ParseNumber("2").value;
 }
 
 void ThreeCosTwoX(FunctionSet& s) {
     s.gForm = 3;
-    Slot(s, 1, 3).coef[2] = model::ParseNumber("3").value;
+    Slot(s, kG, 3).coef[2] = model::ParseNumber("3").value;
     model::AssignText(s.gTrigName, "cos");
-    Slot(s, 1, 3).coef[3] = model::ParseNumber("2").value;
+    Slot(s, kG, 3).coef[3] = model::ParseNumber("2").value;
 }
 
 void SquareRootOfG(FunctionSet& s) {
-    Slot(s, 0, 1).coef[5] = model::ParseNumber("0").value;
-    Slot(s, 0, 1).expNum[4] = model::ToReal48(1);
-    Slot(s, 0, 1).expDen[4] = model::ToReal48(2);
+    Slot(s, kF, 1).coef[5] = model::ParseNumber("0").value;
+    Slot(s, kF, 1).expNum[4] = model::ToReal48(1);
+    Slot(s, kF, 1).expDen[4] = model::ToReal48(2);
     s.hCombination = 7;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/function_colour.hpp"
 #include "host/headless_host.hpp"
 #include "model/function_set.hpp"
 #include "platform/display_adapter.hpp"
@@ -16,7 +17,10 @@
 
 namespace editor_testing {
 
-constexpr int kYellow = 14, kLightBlue = 9, kMagenta = 13, kWhite = 15;
+constexpr int kYellow = graphics::FunctionColour(model::Function::F);
+constexpr int kLightBlue = graphics::FunctionColour(model::Function::G);
+constexpr int kMagenta = graphics::FunctionColour(model::Function::H);
+constexpr int kWhite = platform::kWhite;
 
 // y of the line of form k on the F and G screens.
 constexpr int LineY(int form) { return 70 + 42 * form; }
@@ -124,8 +128,11 @@ private:
     }();
 };
 
-// The slot of form k of F (which 0) or G (which 1).
-inline model::FormSlot& Slot(model::FunctionSet& set, int which, int form) {
+constexpr model::Function kF = model::Function::F;
+constexpr model::Function kG = model::Function::G;
+
+// The slot of form k of F or G.
+inline model::FormSlot& Slot(model::FunctionSet& set, model::Function which, int form) {
     return model::SlotOf(model::DefinitionOf(set, which), form);
 }
 

@@ -34,7 +34,7 @@ TEST_F(FormLines, TheFirstFScreenShowsTheCaptionTheFiveLinesAndThePrompt) {
 TEST_F(FormLines, TheGScreenUsesTheTrigonometricNameOfGNotOfItsSlots) {
     model::AssignText(StartSet().gTrigName, "cos");
     for (int form = 1; form <= 5; ++form) {
-        model::AssignText(Slot(StartSet(), 1, form).slotTrigName, "tan");
+        model::AssignText(Slot(StartSet(), kG, form).slotTrigName, "tan");
     }
     const auto result = Session("e");
     const auto screens = GraphicsScreens(result);
@@ -80,7 +80,7 @@ TEST_F(FormLines, ABaseShowsAsTheLetterEOnlyWhenItsTextIs2Point718) {
     };
     for (const Case& c : {Case{2.7182818, B("e")}, Case{2.718, B("e")}, Case{2.7, B("2.7")},
                           Case{0.5, B("0.5")}}) {
-        Slot(StartSet(), 0, 5).coef[0] = model::ToReal48(c.base);
+        Slot(StartSet(), kF, 5).coef[0] = model::ToReal48(c.base);
         const auto result = Session("d");
         const auto screens = GraphicsScreens(result);
         ASSERT_FALSE(screens.empty());

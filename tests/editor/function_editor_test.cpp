@@ -30,10 +30,10 @@ TEST_F(FunctionEditor, TheFirstConstantIsEnteredAgainFromItsOwnDisplayText) {
         {'e', 2, 1.23456, "1.235"},   {'e', 1, -9999.9996, nullptr},
     };
     for (const auto& c : cases) {
-        const int which = c.editor == 'd' ? 0 : 1;
+        const model::Function which = c.editor == 'd' ? kF : kG;
         StartSet() = {};
         model::SetStandardValues(StartSet());
-        (which == 0 ? StartSet().fForm : StartSet().gForm) = static_cast<std::int16_t>(c.form);
+        (which == kF ? StartSet().fForm : StartSet().gForm) = static_cast<std::int16_t>(c.form);
         const int first = c.form == 1 ? 5 : 1;
         Slot(StartSet(), which, c.form).coef[first] = model::ToReal48(c.value);
         const auto result = SaveSession(std::string(1, c.editor) + "<Esc>");
@@ -68,8 +68,8 @@ TEST_F(FunctionEditor, LeavingAnyEditScreenShowsTheMainMenuAgain) {
 TEST_F(FunctionEditor, EachFormKeepsItsOwnConstantsWhenTheFormChanges) {
     const auto result = SaveSession("d5<Down>6<Up><Esc>");
     FunctionSet expected = StartSet();
-    Slot(expected, 0, 1).coef[5] = Parsed("5");
-    Slot(expected, 0, 2).coef[1] = Parsed("6");
+    Slot(expected, kF, 1).coef[5] = Parsed("5");
+    Slot(expected, kF, 2).coef[1] = Parsed("6");
     EXPECT_TRUE(SavedIs(expected));
 
     const auto screens = GraphicsScreens(result);
@@ -132,7 +132,7 @@ TEST_F(FunctionEditor, ExtremeConstantsAndStringsAreShownWithoutHarm) {
     model::Real48 largest, smallestNegative;
     largest.bytes = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F};
     smallestNegative.bytes = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-    for (int which = 0; which <= 1; ++which) {
+    for (const model::Function which : {kF, kG}) {
         for (int form = 1; form <= 5; ++form) {
             model::FormSlot& slot = Slot(set, which, form);
             for (int k = 0; k < 10; ++k) {

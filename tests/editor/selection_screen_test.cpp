@@ -97,15 +97,15 @@ TEST_F(EditorSession, AValueTypedBeforeAnIgnoredMoveIsStillStored) {
         int form;
         Piece::Kind kind = Piece::NumberField;  // of the field selected at the end
     } cases[] = {
-        {"7<Up>", [](FunctionSet& s) { Slot(s, 0, 1).coef[5] = model::ParseNumber("7").value; }, 1},
-        {"5<Left>", [](FunctionSet& s) { Slot(s, 0, 1).coef[5] = model::ParseNumber("5").value; },
+        {"7<Up>", [](FunctionSet& s) { Slot(s, kF, 1).coef[5] = model::ParseNumber("7").value; }, 1},
+        {"5<Left>", [](FunctionSet& s) { Slot(s, kF, 1).coef[5] = model::ParseNumber("5").value; },
          1},
         {Repeat("<Down>", 4) + "3<Down>",
-         [](FunctionSet& s) { Slot(s, 0, 5).coef[1] = model::ParseNumber("3").value; }, 5},
+         [](FunctionSet& s) { Slot(s, kF, 5).coef[1] = model::ParseNumber("3").value; }, 5},
         {Repeat("<Right>", 11) + "4/3<Right>",
          [](FunctionSet& s) {
-             Slot(s, 0, 1).expNum[0] = model::ToReal48(4);
-             Slot(s, 0, 1).expDen[0] = model::ToReal48(3);
+             Slot(s, kF, 1).expNum[0] = model::ToReal48(4);
+             Slot(s, kF, 1).expDen[0] = model::ToReal48(3);
          },
          1, Piece::PowerField},
     };
@@ -156,7 +156,7 @@ TEST_F(EditorSession, EnterLeavesOnlyAfterAValidTextWhileEscapeAlwaysLeaves) {
             continue;
         }
         FunctionSet expected = StartSet();
-        if (c.stored != nullptr) Slot(expected, 0, 1).coef[5] = model::ParseNumber(c.stored).value;
+        if (c.stored != nullptr) Slot(expected, kF, 1).coef[5] = model::ParseNumber(c.stored).value;
         EXPECT_TRUE(SavedIs(expected)) << c.keys;
     }
 }
@@ -164,16 +164,16 @@ TEST_F(EditorSession, EnterLeavesOnlyAfterAValidTextWhileEscapeAlwaysLeaves) {
 TEST_F(EditorSession, BrowsingFormsKeepsEveryConstantAndLeavesTheLastFormSelected) {
     const struct {
         const char* keys;
-        int which;
+        model::Function which;
         int form;
-    } cases[] = {{"d<Down><Down><Esc>", 0, 3},
-                 {"e<Down><Down><Esc>", 1, 4},
-                 {"e<Down><Down><Down><Down><Esc>", 1, 5},
-                 {"d<Down><Down><Down><Up><Enter>", 0, 3}};
+    } cases[] = {{"d<Down><Down><Esc>", kF, 3},
+                 {"e<Down><Down><Esc>", kG, 4},
+                 {"e<Down><Down><Down><Down><Esc>", kG, 5},
+                 {"d<Down><Down><Down><Up><Enter>", kF, 3}};
     for (const auto& c : cases) {
         SaveSession(c.keys);
         FunctionSet expected = StartSet();
-        (c.which == 0 ? expected.fForm : expected.gForm) = static_cast<std::int16_t>(c.form);
+        (c.which == kF ? expected.fForm : expected.gForm) = static_cast<std::int16_t>(c.form);
         EXPECT_TRUE(SavedIs(expected)) << c.keys;
     }
 }

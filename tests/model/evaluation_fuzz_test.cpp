@@ -61,7 +61,7 @@ model::FunctionSet ArbitrarySet(unsigned seed, std::mt19937& random) {
         model::AssignText(set.gTrigName, names[random() % 4]);
     }
     if (kind == 2) {
-        for (int which = 0; which <= 1; ++which) {
+        for (const model::Function which : {model::Function::F, model::Function::G}) {
             for (int k = 1; k <= 5; ++k) {
                 auto& slot = model::SlotOf(model::DefinitionOf(set, which), k);
                 for (std::size_t i = 0; i < 10; ++i) {
@@ -82,8 +82,8 @@ TEST(EvaluationFuzzTest, AnyRecordAndAnyXGiveASixByteRealOrNone) {
     for (unsigned seed = 1; seed <= 1500; ++seed) {
         const auto set = ArbitrarySet(seed, random);
         for (double x : SampleXs(random)) {
-            const model::Value values[] = {model::EvaluateFunction(x, set, 0),
-                                           model::EvaluateFunction(x, set, 1),
+            const model::Value values[] = {model::EvaluateFunction(x, set, model::Function::F),
+                                           model::EvaluateFunction(x, set, model::Function::G),
                                            model::EvaluateH(x, set)};
             for (const model::Value& v : values) {
                 ++evaluated;

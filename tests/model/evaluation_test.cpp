@@ -233,12 +233,12 @@ TEST(FormTest, AStepThatComesOutAsExactly999Point999KeepsItsValue) {
 TEST(StandardSetTest, GivesTheKnownValues) {
     model::FunctionSet set;
     model::SetStandardValues(set);
-    ExpectValue(model::EvaluateFunction(2, set, 0), -1);
-    ExpectValue(model::EvaluateFunction(-2, set, 1), 0);
+    ExpectValue(model::EvaluateFunction(2, set, model::Function::F), -1);
+    ExpectValue(model::EvaluateFunction(-2, set, model::Function::G), 0);
     ExpectValue(model::EvaluateH(1, set), 105.25);
-    EXPECT_TRUE(model::IsUndefined(model::EvaluateFunction(0, set, 0)));
+    EXPECT_TRUE(model::IsUndefined(model::EvaluateFunction(0, set, model::Function::F)));
     EXPECT_TRUE(model::IsUndefined(model::EvaluateH(0, set)));
-    ExpectValue(model::EvaluateFunction(0, set, 1), 0);
+    ExpectValue(model::EvaluateFunction(0, set, model::Function::G), 0);
 }
 
 TEST(StandardSetTest, FollowsItsFormulasAwayFromZero) {
@@ -248,8 +248,8 @@ TEST(StandardSetTest, FollowsItsFormulasAwayFromZero) {
         SCOPED_TRACE(x);
         const double f = 1 - 0.5 * x - 0.25 * x * x;
         const double g = (x + 2) * (3 * x + 4) * (5 * x);
-        ExpectValue(model::EvaluateFunction(x, set, 0), f);
-        ExpectValue(model::EvaluateFunction(x, set, 1), g);
+        ExpectValue(model::EvaluateFunction(x, set, model::Function::F), f);
+        ExpectValue(model::EvaluateFunction(x, set, model::Function::G), g);
         ExpectValue(model::EvaluateH(x, set), f + g, 1e-9);
     }
 }
@@ -261,17 +261,17 @@ TEST(EvaluateFunctionTest, ReadsTheChosenSlotAndTheFunctionsOwnTrigName) {
     set.gForm = model::TrigForm;
     model::AssignText(set.gTrigName, "cos");
     model::AssignText(model::SlotOf(set.fDef, model::TrigForm).slotTrigName, "cos");
-    ExpectValue(model::EvaluateFunction(kPi / 6, set, 0), 0.5, 1e-9);
-    ExpectValue(model::EvaluateFunction(0, set, 1), 1);
+    ExpectValue(model::EvaluateFunction(kPi / 6, set, model::Function::F), 0.5, 1e-9);
+    ExpectValue(model::EvaluateFunction(0, set, model::Function::G), 1);
 
     set.fForm = model::PolynomialForm;  // the polynomial's constants are still there
-    ExpectValue(model::EvaluateFunction(2, set, 0), -1);
+    ExpectValue(model::EvaluateFunction(2, set, model::Function::F), -1);
 
     model::AssignText(set.gTrigName, "cosine");
-    EXPECT_TRUE(model::IsUndefined(model::EvaluateFunction(0, set, 1)));
+    EXPECT_TRUE(model::IsUndefined(model::EvaluateFunction(0, set, model::Function::G)));
     for (std::int16_t code : {0, 6, -1, 32767}) {
         set.fForm = code;
-        EXPECT_TRUE(model::IsUndefined(model::EvaluateFunction(2, set, 0))) << code;
+        EXPECT_TRUE(model::IsUndefined(model::EvaluateFunction(2, set, model::Function::F))) << code;
     }
 }
 
@@ -285,8 +285,8 @@ model::FunctionSet SetOf(Polynomial f, Polynomial g, int h) {
     model::SetStandardValues(set);
     set.gForm = model::PolynomialForm;
     set.hCombination = static_cast<std::int16_t>(h);
-    for (int which = 0; which <= 1; ++which) {
-        const Polynomial& p = which == 0 ? f : g;
+    for (const model::Function which : {model::Function::F, model::Function::G}) {
+        const Polynomial& p = which == model::Function::F ? f : g;
         model::FormSlot& slot = model::SlotOf(model::DefinitionOf(set, which), 1);
         slot.coef.fill(model::ToReal48(0));
         slot.expNum.fill(model::ToReal48(1));
@@ -378,7 +378,7 @@ TEST(BuildingBlockTest, PassTheirParts) {
     const model::SlotArrays loaded = [] {
         model::FunctionSet set;
         model::SetStandardValues(set);
-        return model::LoadSlotArrays(set, 1, model::ExponentialForm);
+        return model::LoadSlotArrays(set, model::Function::G, model::ExponentialForm);
     }();
     EXPECT_EQ(loaded.coef[0], kE);
     EXPECT_EQ(loaded.coef[2], 1);

@@ -62,11 +62,11 @@ TEST(FunctionSetCodecTest, FieldsSitAtTheirFileOffsets) {
         {"F slot 1 trig", 192, [](const FunctionSet& s) { return Bytes(SlotOf(s.fDef, 1).slotTrigName); }},
         {"F slot 2 c0", 203, [](const FunctionSet& s) { return Bytes(SlotOf(s.fDef, 2).coef[0]); }},
         {"F slot 5 trig", 1004, [](const FunctionSet& s) { return Bytes(SlotOf(s.fDef, 5).slotTrigName); }},
-        {"G slot 1 c0", 1015, [](const FunctionSet& s) { return Bytes(SlotOf(DefinitionOf(s, 1), 1).coef[0]); }},
-        {"G slot 3 c7", 1463, [](const FunctionSet& s) { return Bytes(SlotOf(DefinitionOf(s, 1), 3).coef[7]); }},
+        {"G slot 1 c0", 1015, [](const FunctionSet& s) { return Bytes(SlotOf(DefinitionOf(s, model::Function::G), 1).coef[0]); }},
+        {"G slot 3 c7", 1463, [](const FunctionSet& s) { return Bytes(SlotOf(DefinitionOf(s, model::Function::G), 3).coef[7]); }},
         {"G slot 5 den p9", 2001, [](const FunctionSet& s) { return Bytes(SlotOf(s.gDef, 5).expDen[9]); }},
         {"G slot 5 letter", 2018, [](const FunctionSet& s) { return Bytes(SlotOf(s.gDef, 5).varLetter); }},
-        {"via F's number", 609, [](const FunctionSet& s) { return Bytes(SlotOf(DefinitionOf(s, 0), 4).coef[0]); }},
+        {"via F's number", 609, [](const FunctionSet& s) { return Bytes(SlotOf(DefinitionOf(s, model::Function::F), 4).coef[0]); }},
         {"fForm", 2030, [](const FunctionSet& s) { return Bytes(s.fForm); }},
         {"gForm", 2032, [](const FunctionSet& s) { return Bytes(s.gForm); }},
         {"hCombination", 2034, [](const FunctionSet& s) { return Bytes(s.hCombination); }},
@@ -193,10 +193,10 @@ TEST_F(StandardValuesTest, PolynomialExponentsAndEveryDenominatorOne) {
     for (std::size_t i = 0; i < 10; ++i) {
         EXPECT_EQ(ToDouble(SlotOf(set.fDef, 1).expNum[i]), numerators[i]) << "p" << i;
     }
-    for (int which = 0; which <= 1; ++which) {
+    for (const model::Function which : {model::Function::F, model::Function::G}) {
         for (int k = 1; k <= 5; ++k) {
             for (const auto& den : SlotOf(DefinitionOf(set, which), k).expDen) {
-                EXPECT_EQ(ToDouble(den), 1.0) << "function " << which << " slot " << k;
+                EXPECT_EQ(ToDouble(den), 1.0) << "function " << (which == model::Function::F ? "F" : "G") << " slot " << k;
             }
         }
     }

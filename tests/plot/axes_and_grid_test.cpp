@@ -23,7 +23,7 @@ namespace {
 using model::SixByteProduct;
 using model::ToReal48;
 
-constexpr int kRed = 12;
+constexpr int kRed = platform::kLightRed;
 
 model::CalibrationRecord DefaultFrame() {
     model::CalibrationRecord frame{};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "graphics/function_colour.hpp"
 #include "graphics/standard_frame.hpp"
 #include "model/function_set.hpp"
 #include "model/real48.hpp"
@@ -17,7 +18,10 @@ using model::ToDouble;
 using model::ToReal48;
 using testing_support::ProgramFolder;
 
-constexpr int kYellow = 14, kLightBlue = 9, kLightMagenta = 13;
+constexpr int kYellow = graphics::FunctionColour(model::Function::F);
+constexpr int kLightBlue = graphics::FunctionColour(model::Function::G);
+constexpr int kLightMagenta = graphics::FunctionColour(model::Function::H);
+constexpr int kLightRed = platform::kLightRed;  // axes, grid and labels
 
 model::FunctionSet StandardSet() {
     model::FunctionSet set{};
@@ -223,13 +227,13 @@ TEST_F(PlotScreens, PolarAngleLabelsStayWholeUnderGsCaption) {
     UseSet(set);
     const Region topLabel{290, 60, 350, 90};
     const host::Snapshot fOnly = Plot("l");
-    ASSERT_GT(CountIn(fOnly, topLabel, 12), 15);
+    ASSERT_GT(CountIn(fOnly, topLabel, kLightRed), 15);
     for (const char* letter : {"m", "n", "o"}) {
         const host::Snapshot plot = Plot(letter);
         for (int y = topLabel.top; y <= topLabel.bottom; ++y)
             for (int x = topLabel.left; x <= topLabel.right; ++x)
-                if (fOnly.image[y * 640 + x] == 12) {
-                    ASSERT_EQ(plot.image[y * 640 + x], 12) << letter << " at " << x << "," << y;
+                if (fOnly.image[y * 640 + x] == kLightRed) {
+                    ASSERT_EQ(plot.image[y * 640 + x], kLightRed) << letter << " at " << x << "," << y;
                 }
         EXPECT_GT(CountIn(plot, kGCaption, kLightBlue), 50) << letter;  // G's caption intact
     }
@@ -271,7 +275,7 @@ TEST_F(PlotScreens, NarrowWindowsLookLikeWideOnesScaled) {
         UseSet(set);
         const host::Snapshot plot = Plot("l");
         for (const auto& [x, y] : {std::pair{123, 91}, {567, 328}, {345, 91}, {345, 328}, {123, 200}})
-            EXPECT_EQ(plot.image[y * 640 + x], 12) << w.lo << " box at " << x << "," << y;
+            EXPECT_EQ(plot.image[y * 640 + x], kLightRed) << w.lo << " box at " << x << "," << y;
         // Each column of the curve lies on the diagonal from (123, 328) to (567, 91).
         int columns = 0;
         for (int x = 125; x <= 565; ++x) {

@@ -141,8 +141,8 @@ TEST_F(ZqTool, EvalShowsEachXAsTypedWithTheModelsValues) {
         SCOPED_TRACE(xs[i]);
         const double x = std::strtod(xs[i].c_str(), nullptr);
         const std::vector<std::string> expected = {
-            xs[i], Printed(model::EvaluateFunction(x, set, 0)),
-            Printed(model::EvaluateFunction(x, set, 1)), Printed(model::EvaluateH(x, set))};
+            xs[i], Printed(model::EvaluateFunction(x, set, model::Function::F)),
+            Printed(model::EvaluateFunction(x, set, model::Function::G)), Printed(model::EvaluateH(x, set))};
         EXPECT_EQ(Fields(lines[i], '\t'), expected);
     }
 }

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/formula_rendering.hpp"
+#include "graphics/formula_caption.hpp"
+#include "graphics/function_colour.hpp"
 #include "model/function_set.hpp"
 #include "platform/graphics_drawing.hpp"
 #include "platform/graphics_text.hpp"
@@ -16,6 +17,8 @@
 namespace {
 
 using model::ToReal48;
+constexpr model::Function kF = model::Function::F;
+constexpr model::Function kG = model::Function::G;
 
 enum class Piece { Normal, Small, Up, Down };
 struct Token {
@@ -30,17 +33,17 @@ const Token kDown{Piece::Down, ""};
 struct CaptionCase {
     const char* name;
     std::function<void(model::FunctionSet&)> change;
-    int which;
+    model::Function which;
     std::vector<Token> expected;
     friend std::ostream& operator<<(std::ostream& out, const CaptionCase& c) { return out << c.name; }
 };
 
-void Exponent(model::FunctionSet& set, int which, int form, int k, double num, double den) {
+void Exponent(model::FunctionSet& set, model::Function which, int form, int k, double num, double den) {
     model::FormSlot& slot = model::SlotOf(model::DefinitionOf(set, which), form);
     slot.expNum[k] = ToReal48(num);
     slot.expDen[k] = ToReal48(den);
 }
-void Coefficient(model::FunctionSet& set, int which, int form, int k, double value) {
+void Coefficient(model::FunctionSet& set, model::Function which, int form, int k, double value) {
     model::SlotOf(model::DefinitionOf(set, which), form).coef[k] = ToReal48(value);
 }
 
@@ -48,7 +51,7 @@ class Caption : public testing_support::GraphicsTest,
                 public ::testing::WithParamInterface<CaptionCase> {
 protected:
     platform::Image Draw(const std::function<void()>& draw) {
-        editor::BeginEditorPage(frame, style, 15, true);
+        graphics::BeginEditorPage(frame, style, 15, true);
         platform::MoveTo(40, 100);
         draw();
         return Display().pages[1];
@@ -62,9 +65,9 @@ TEST_P(Caption, WritesTheExpectedPieces) {
     model::FunctionSet set{};
     model::SetStandardValues(set);
     if (c.change) c.change(set);
-    const platform::Image actual = Draw([&] { editor::DrawFormulaCaption(frame, style, c.which, set); });
+    const platform::Image actual = Draw([&] { graphics::DrawFormulaCaption(frame, style, c.which, set); });
     EXPECT_EQ(platform::GetColor(), 15);  // the caller's colour comes back
-    const int colour = c.which == 0 ? editor::kFColour : editor::kGColour;
+    const int colour = graphics::FunctionColour(c.which);
     const platform::Image expected = Draw([&] {
         platform::SetColor(colour);
         style.colour = static_cast<std::int16_t>(colour);
@@ -72,9 +75,9 @@ TEST_P(Caption, WritesTheExpectedPieces) {
         for (const Token& token : c.expected) {
             switch (token.piece) {
                 case Piece::Normal: platform::OutText(token.text); break;
-                case Piece::Small: editor::DrawSmallText(frame, style, token.text); break;
-                case Piece::Up: platform::MoveRel(0, -editor::kRaise); break;
-                case Piece::Down: platform::MoveRel(0, editor::kRaise); break;
+                case Piece::Small: graphics::DrawSmallText(frame, style, token.text); break;
+                case Piece::Up: platform::MoveRel(0, -graphics::kRaise); break;
+                case Piece::Down: platform::MoveRel(0, graphics::kRaise); break;
             }
         }
     });
@@ -85,62 +88,62 @@ TEST_P(Caption, WritesTheExpectedPieces) {
 }
 
 const std::vector<CaptionCase> kCases = {
-    {"StandardF", nullptr, 0,
+    {"StandardF", nullptr, kF,
      {N("F(x) = "), S("-0.25"), N("x"), kUp, S("2"), kDown, N(" + "), S("-0.5"), N("x"), N(" + "),
       S("1")}},
-    {"StandardG", nullptr, 1,
+    {"StandardG", nullptr, kG,
      {N("G(x) = "), N("("), N("x"), N(" + "), S("2"), N(")"), N(" "), N("("), S("3"), N("x"),
       N(" + "), S("4"), N(")"), N(" "), N("("), S("5"), N("x"), N(")"), N(" ")}},
-    {"StandardTrig", [](model::FunctionSet& s) { s.fForm = model::TrigForm; }, 0,
+    {"StandardTrig", [](model::FunctionSet& s) { s.fForm = model::TrigForm; }, kF,
      {N("F(x) = "), N("sin"), N(" "), N("x")}},
-    {"StandardExponential", [](model::FunctionSet& s) { s.fForm = model::ExponentialForm; }, 0,
+    {"StandardExponential", [](model::FunctionSet& s) { s.fForm = model::ExponentialForm; }, kF,
      {N("F(x) = "), S(" "), N("e"), kUp, N("x"), kDown}},
-    {"StandardLogarithm", [](model::FunctionSet& s) { s.fForm = model::LogarithmicForm; }, 0,
+    {"StandardLogarithm", [](model::FunctionSet& s) { s.fForm = model::LogarithmicForm; }, kF,
      {N("F(x) = "), N("log"), kDown, N("e"), kUp, N("x")}},
     {"PolynomialAllZero",
      [](model::FunctionSet& s) {
-         for (int k = 0; k <= 5; ++k) Coefficient(s, 0, 1, k, 0);
+         for (int k = 0; k <= 5; ++k) Coefficient(s, kF, 1, k, 0);
      },
-     0, {N("F(x) = "), S("0")}},
-    {"PolynomialPowerZero", [](model::FunctionSet& s) { Exponent(s, 0, 1, 0, 0, 1); }, 0,
+     kF, {N("F(x) = "), S("0")}},
+    {"PolynomialPowerZero", [](model::FunctionSet& s) { Exponent(s, kF, 1, 0, 0, 1); }, kF,
      {N("F(x) = "), S("1")}},
     {"PolynomialOuterPower",
      [](model::FunctionSet& s) {
-         Exponent(s, 0, 1, 0, 3, 2);
-         Coefficient(s, 0, 1, 4, 0);
-         Coefficient(s, 0, 1, 5, 0);
+         Exponent(s, kF, 1, 0, 3, 2);
+         Coefficient(s, kF, 1, 4, 0);
+         Coefficient(s, kF, 1, 5, 0);
      },
-     0, {N("F(x) = "), N("{"), S("1"), N("}"), kUp, S("3"), N("/"), S("2"), kDown}},
+     kF, {N("F(x) = "), N("{"), S("1"), N("}"), kUp, S("3"), N("/"), S("2"), kDown}},
     {"PolynomialTinyCoefficientIsWritten",
      [](model::FunctionSet& s) {
-         for (int k = 0; k <= 5; ++k) Coefficient(s, 0, 1, k, 0);
-         Coefficient(s, 0, 1, 2, 0.00001);
+         for (int k = 0; k <= 5; ++k) Coefficient(s, kF, 1, k, 0);
+         Coefficient(s, kF, 1, 2, 0.00001);
      },
-     0, {N("F(x) = "), S("0"), N("x")}},
+     kF, {N("F(x) = "), S("0"), N("x")}},
     {"ProductWithAZeroFactor",
      [](model::FunctionSet& s) {
-         Coefficient(s, 1, 2, 3, 0);
-         Coefficient(s, 1, 2, 4, 0);
+         Coefficient(s, kG, 2, 3, 0);
+         Coefficient(s, kG, 2, 4, 0);
      },
-     1, {N("G(x) = 0")}},
+     kG, {N("G(x) = 0")}},
     {"ProductTinyCoefficientsCountAsZeroByText",
      [](model::FunctionSet& s) {
-         Coefficient(s, 1, 2, 1, 0.00001);
-         Coefficient(s, 1, 2, 2, 0.00002);
+         Coefficient(s, kG, 2, 1, 0.00001);
+         Coefficient(s, kG, 2, 2, 0.00002);
      },
-     1,
+     kG,
      {N("G(x) = "), N("("), N(")"), N(" "), N("("), S("3"), N("x"), N(" + "), S("4"), N(")"),
       N(" "), N("("), S("5"), N("x"), N(")"), N(" ")}},
-    {"ProductOuterPowerZero", [](model::FunctionSet& s) { Exponent(s, 1, 2, 7, 0, 1); }, 1,
+    {"ProductOuterPowerZero", [](model::FunctionSet& s) { Exponent(s, kG, 2, 7, 0, 1); }, kG,
      {N("G(x) = 1")}},
     {"ProductFactorPowers",
      [](model::FunctionSet& s) {
-         Exponent(s, 1, 2, 2, 2, 2);  // 2/2 is 1: not written
-         Exponent(s, 1, 2, 4, 3, 1);
-         Exponent(s, 1, 2, 6, 0, 1);  // the third factor is left out
-         Exponent(s, 1, 2, 7, -1, 2);
+         Exponent(s, kG, 2, 2, 2, 2);  // 2/2 is 1: not written
+         Exponent(s, kG, 2, 4, 3, 1);
+         Exponent(s, kG, 2, 6, 0, 1);  // the third factor is left out
+         Exponent(s, kG, 2, 7, -1, 2);
      },
-     1,
+     kG,
      {N("G(x) = "), N("{"), N("("), N("x"), N(" + "), S("2"), N(")"), N(" "), N("("), S("3"),
       N("x"), N(" + "), S("4"), N(")"), kUp, S("3"), kDown, N(" "), N("}"), kUp, S("-1"), N("/"),
       S("2"), kDown}},
@@ -148,66 +151,66 @@ const std::vector<CaptionCase> kCases = {
      [](model::FunctionSet& s) {
          s.fForm = model::TrigForm;
          AssignText(s.fTrigName, "ctn");
-         Coefficient(s, 0, 3, 1, 2);
-         Coefficient(s, 0, 3, 3, 0);
+         Coefficient(s, kF, 3, 1, 2);
+         Coefficient(s, kF, 3, 3, 0);
      },
-     0, {N("F(x) = "), S("0")}},
+     kF, {N("F(x) = "), S("0")}},
     {"CosineOfAZeroArgumentKeepsItsTerm",
      [](model::FunctionSet& s) {
          s.fForm = model::TrigForm;
          AssignText(s.fTrigName, "cos");
-         Coefficient(s, 0, 3, 3, 0);
+         Coefficient(s, kF, 3, 3, 0);
      },
-     0, {N("F(x) = "), N("cos"), N(" "), S("0")}},
+     kF, {N("F(x) = "), N("cos"), N(" "), S("0")}},
     {"TrigWithEverything",
      [](model::FunctionSet& s) {
          s.gForm = model::TrigForm;
          AssignText(s.gTrigName, "tan");
-         Coefficient(s, 1, 3, 1, 1.5);
-         Coefficient(s, 1, 3, 2, -2);
-         Coefficient(s, 1, 3, 3, 3);
-         Coefficient(s, 1, 3, 4, 0.5);
-         Exponent(s, 1, 3, 1, 2, 1);
-         Exponent(s, 1, 3, 2, 1, 2);
-         Exponent(s, 1, 3, 3, 3, 1);
+         Coefficient(s, kG, 3, 1, 1.5);
+         Coefficient(s, kG, 3, 2, -2);
+         Coefficient(s, kG, 3, 3, 3);
+         Coefficient(s, kG, 3, 4, 0.5);
+         Exponent(s, kG, 3, 1, 2, 1);
+         Exponent(s, kG, 3, 2, 1, 2);
+         Exponent(s, kG, 3, 3, 3, 1);
      },
-     1,
+     kG,
      {N("G(x) = "), N("{"), S("1.5"), N(" + "), S("-2 "), N("tan"), kUp, S("2"), kDown, N("("),
       S("3"), N("x"), kUp, S("1"), N("/"), S("2"), kDown, N(" + "), S("0.5"), N(")"), N("}"),
       kUp, S("3"), kDown}},
     {"ExponentialWithABaseAndAZeroArgument",
      [](model::FunctionSet& s) {
          s.fForm = model::ExponentialForm;
-         Coefficient(s, 0, 4, 0, 10);
-         Coefficient(s, 0, 4, 3, 0);
+         Coefficient(s, kF, 4, 0, 10);
+         Coefficient(s, kF, 4, 3, 0);
      },
-     0, {N("F(x) = "), S("1")}},
+     kF, {N("F(x) = "), S("1")}},
     {"ExponentialWithABase",
      [](model::FunctionSet& s) {
          s.fForm = model::ExponentialForm;
-         Coefficient(s, 0, 4, 0, 10);
-         Coefficient(s, 0, 4, 1, 4);
-         Coefficient(s, 0, 4, 2, 3);
-         Coefficient(s, 0, 4, 4, -1);
+         Coefficient(s, kF, 4, 0, 10);
+         Coefficient(s, kF, 4, 1, 4);
+         Coefficient(s, kF, 4, 2, 3);
+         Coefficient(s, kF, 4, 4, -1);
      },
-     0,
+     kF,
      {N("F(x) = "), S("4"), N(" + "), S("3"), S(" "), S("10"), kUp, N("("), N("x"), N(" + "),
       S("-1"), N(")"), kDown}},
     {"LogarithmOfOneIsZero",
      [](model::FunctionSet& s) {
          s.fForm = model::LogarithmicForm;
-         Coefficient(s, 0, 5, 3, 0);
-         Coefficient(s, 0, 5, 4, 1);
+         Coefficient(s, kF, 5, 3, 0);
+         Coefficient(s, kF, 5, 4, 1);
      },
-     0, {N("F(x) = "), S("0")}},
+     kF, {N("F(x) = "), S("0")}},
     {"LogarithmWithABase",
      [](model::FunctionSet& s) {
          s.fForm = model::LogarithmicForm;
-         Coefficient(s, 0, 5, 0, 2);
-         Coefficient(s, 0, 5, 2, 0.5);
-         Exponent(s, 0, 5, 2, 2, 1);
+         Coefficient(s, kF, 5, 0, 2);
+         Coefficient(s, kF, 5, 2, 0.5);
+         Exponent(s, kF, 5, 2, 2, 1);
      },
-     0,
+     kF,
      {N("F(x) = "), N("{"), S("0.5"), S(" "), N("log"), kDown, S("2"), kUp, N("x"), N("}"), kUp,
       S("2"), kDown}},
 };

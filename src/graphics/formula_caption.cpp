@@ -1,8 +1,9 @@
-#include "editor/formula_rendering.hpp"
+#include "graphics/formula_caption.hpp"
 
 #include <limits>
 #include <string>
 
+#include "graphics/function_colour.hpp"
 #include "graphics/graphics_session.hpp"
 #include "graphics/standard_frame.hpp"
 #include "model/number_text.hpp"
@@ -10,7 +11,7 @@
 #include "platform/graphics_library.hpp"
 #include "platform/graphics_text.hpp"
 
-namespace editor {
+namespace graphics {
 namespace {
 
 using model::NumberToText;
@@ -19,9 +20,9 @@ using model::ToDouble;
 // What one caption needs: where it draws, and the slot it shows.
 struct Caption {
     const model::CalibrationRecord& frame;
-    graphics::TextStyle& style;
+    TextStyle& style;
     const model::FunctionSet& set;
-    int which;
+    model::Function which;
     const model::FormSlot& slot;
 
     std::string Text(int k) const { return NumberToText(slot.coef[k]); }
@@ -37,10 +38,8 @@ struct Caption {
     }
 };
 
-int FormOf(const model::FunctionSet& set, int which) { return which == 0 ? set.fForm : set.gForm; }
-
-std::string TrigNameOf(const model::FunctionSet& set, int which) {
-    return model::TextOf(which == 0 ? set.fTrigName : set.gTrigName);
+std::string TrigNameOf(const model::FunctionSet& set, model::Function which) {
+    return model::TextOf(which == model::Function::F ? set.fTrigName : set.gTrigName);
 }
 
 // The base of forms 4 and 5: "e" for the standard base.
@@ -234,27 +233,23 @@ double ExponentValue(const model::FormSlot& slot, int k) {
     return ToDouble(slot.expNum[k]) / denominator;
 }
 
-void BeginEditorPage(model::CalibrationRecord& frame, graphics::TextStyle& style,
+void BeginEditorPage(model::CalibrationRecord& frame, TextStyle& style,
                      std::int16_t colour, bool newPage) {
-    if (newPage) {
-        platform::SetActivePage(1);
-        graphics::ClearGraphicsPage();
-        platform::SetVisualPage(1);
-    }
+    if (newPage) BeginDrawingPage(colour);
     platform::SetColor(colour);
     platform::SetLineStyle(platform::kSolidLine, 0, platform::kNormalWidth);
-    graphics::ResetStandardFrame(frame);
-    graphics::InitTextStyle(style);
+    ResetStandardFrame(frame);
+    InitTextStyle(style);
     style.horizJustify = 0;
     style.vertJustify = 1;
     style.font = platform::kSmallFont;
     style.sizeFactor = 1.5;
     style.colour = colour;
-    graphics::ApplyTextStyle(frame, style);
+    ApplyTextStyle(frame, style);
 }
 
 void ClearBand(std::int16_t y) {
-    const int maxX = graphics::Globals().maxX, maxY = graphics::Globals().maxY;
+    const int maxX = Globals().maxX, maxY = Globals().maxY;
     // A band reaching past an edge of the screen is cut at the edge.
     const int top = std::max(0, y - 28), bottom = std::min(maxY, y + 14);
     if (top <= bottom) {
@@ -265,18 +260,19 @@ void ClearBand(std::int16_t y) {
     platform::MoveTo(0, 0);
 }
 
-void DrawSmallText(const model::CalibrationRecord& frame, graphics::TextStyle& style,
+void DrawSmallText(const model::CalibrationRecord& frame, TextStyle& style,
                    std::string_view text) {
     style.sizeFactor *= 0.75;
-    graphics::ApplyTextStyle(frame, style);
+    ApplyTextStyle(frame, style);
     platform::OutText(text.substr(0, 10));
     style.sizeFactor /= 0.75;
-    graphics::ApplyTextStyle(frame, style);
+    ApplyTextStyle(frame, style);
 }
 
-void DrawExponent(const model::CalibrationRecord& frame, graphics::TextStyle& style,
-                  const model::FunctionSet& set, int which, int k) {
-    const model::FormSlot& slot = model::SlotOf(model::DefinitionOf(set, which), FormOf(set, which));
+void DrawExponent(const model::CalibrationRecord& frame, TextStyle& style,
+                  const model::FunctionSet& set, model::Function which, int k) {
+    const model::FormSlot& slot =
+        model::SlotOf(model::DefinitionOf(set, which), model::FormOf(set, which));
     if (ExponentValue(slot, k) == 1) return;
     platform::MoveRel(0, -kRaise);
     DrawSmallText(frame, style, NumberToText(slot.expNum[k]));
@@ -287,15 +283,16 @@ void DrawExponent(const model::CalibrationRecord& frame, graphics::TextStyle& st
     platform::MoveRel(0, kRaise);
 }
 
-void DrawFormulaCaption(model::CalibrationRecord frame, graphics::TextStyle style, int which,
+void DrawFormulaCaption(model::CalibrationRecord frame, TextStyle style, model::Function which,
                         const model::FunctionSet& set) {
-    const int form = FormOf(set, which);
-    const std::string label = which == 0 ? "F(x) = " : "G(x) = ";
-    const int colour = which == 0 ? kFColour : kGColour;
+    if (which != model::Function::F) which = model::Function::G;
+    const int form = model::FormOf(set, which);
+    const std::string label = which == model::Function::F ? "F(x) = " : "G(x) = ";
+    const int colour = FunctionColour(which);
     const int remembered = platform::GetColor();
     platform::SetColor(colour);
     style.colour = static_cast<std::int16_t>(colour);
-    graphics::ApplyTextStyle(frame, style);
+    ApplyTextStyle(frame, style);
     const int x = platform::GetX(), y = platform::GetY();
     ClearBand(static_cast<std::int16_t>(y));
     platform::MoveTo(x, y);
@@ -316,7 +313,7 @@ void DrawFormulaCaption(model::CalibrationRecord frame, graphics::TextStyle styl
     }
     platform::SetColor(remembered);
     style.colour = static_cast<std::int16_t>(remembered);
-    graphics::ApplyTextStyle(frame, style);
+    ApplyTextStyle(frame, style);
 }
 
-}  // namespace editor
+}  // namespace graphics

@@ -1,0 +1,37 @@
+#pragma once
+// The drawing conventions of the pages that show formulas (the edit screens
+// and the plots), and the formula caption: "F(x) = " or "G(x) = " and the
+// function's form with its constants, simplified to read like ordinary
+// algebra.
+#include <cstdint>
+#include <string_view>
+
+#include "graphics/text_style.hpp"
+#include "model/calibration_record.hpp"
+#include "model/function_set.hpp"
+#include "platform/colour.hpp"
+
+namespace graphics {
+
+constexpr int kCurrentColour = platform::kWhite;  // what the user works on now
+constexpr int kRaise = 7;  // pixels an exponent stands above its text
+
+// Starts an editor page (newPage) or re-applies its drawing state.
+void BeginEditorPage(model::CalibrationRecord& frame, TextStyle& style,
+                     std::int16_t colour, bool newPage);
+// Clears the full-width band around the text line at y.
+void ClearBand(std::int16_t y);
+// Up to 10 characters at three quarters of the style's size.
+void DrawSmallText(const model::CalibrationRecord& frame, TextStyle& style,
+                   std::string_view text);
+// Exponent p_k of the function's current form, raised; nothing when it is 1.
+void DrawExponent(const model::CalibrationRecord& frame, TextStyle& style,
+                  const model::FunctionSet& set, model::Function which, int k);
+// The caption of F, or of G for any other function, from the current position.
+void DrawFormulaCaption(model::CalibrationRecord frame, TextStyle style, model::Function which,
+                        const model::FunctionSet& set);
+
+// p_k of a slot as a value; not a number when its denominator is 0.
+double ExponentValue(const model::FormSlot& slot, int k);
+
+}  // namespace graphics
