@@ -41,4 +41,22 @@ fuzz:
 	done
 
 clean:
-	rm -rf build build-test
+	rm -rf build build-test build-deb
+
+# Installing: the program, zqtool, the shipped files, a desktop entry, an icon
+# and the manual pages. PREFIX (default /usr/local) and DESTDIR are honoured.
+PREFIX ?= /usr/local
+.PHONY: install deb
+
+install: build
+	cmake --build build -j $(JOBS) --target zqgraph zqtool program_data man_pages
+	DESTDIR='$(DESTDIR)' cmake --install build --prefix '$(PREFIX)'
+
+# A Debian package, zqgraph_VERSION_ARCH.deb, in this folder:
+# apt-get install ./zqgraph_*.deb
+deb: deps
+	cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-deb -j $(JOBS) --target zqgraph zqtool program_data man_pages
+	rm -f build-deb/zqgraph_*.deb
+	cd build-deb && cpack -G DEB
+	cp build-deb/zqgraph_*.deb .

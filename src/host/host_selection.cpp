@@ -67,7 +67,10 @@ HostChoice ChooseHeadless() {
         if (!std::filesystem::is_directory(folder)) {
             return Refuse("cannot make the snapshot folder " + folder);
         }
-        options.snapshotFolder = folder;
+        // The program may move into its own folder later; the snapshots stay
+        // where they were asked for.
+        options.snapshotFolder = std::filesystem::absolute(folder, error).string();
+        if (error) options.snapshotFolder = folder;
     }
     return HostChoice{std::make_unique<HeadlessHost>(std::move(options)), 0};
 }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <thread>
 
+#include "host/screenshot.hpp"
+#include "host/window_picture.hpp"
 #include "platform/halt.hpp"
 
 namespace host {
@@ -20,11 +22,6 @@ using platform::KeyPress;
 // A key test shows the display at most this often, so drawing is not slowed
 // by presenting.
 constexpr std::uint64_t kFrameMilliseconds = 16;
-
-// The picture is 4:3 whatever the image's own shape, as on the monitors of
-// the day.
-constexpr int kAspectWidth = 4;
-constexpr int kAspectHeight = 3;
 
 bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
@@ -62,6 +59,18 @@ void OpeningSize(int& width, int& height) {
         width = static_cast<int>(640 * scale);
         height = static_cast<int>(480 * scale);
     }
+}
+
+enum class WindowKey { None, ToggleFullscreen, SaveScreenshot };
+
+// Keys the window keeps for itself; the program never sees them.
+WindowKey WindowKeyOf(const SDL_Keysym& key) {
+    if (key.sym == SDLK_F11) return WindowKey::ToggleFullscreen;
+    if ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0) {
+        return WindowKey::ToggleFullscreen;
+    }
+    if (key.sym == SDLK_F12) return WindowKey::SaveScreenshot;
+    return WindowKey::None;
 }
 
 std::optional<KeyPress> KeyOf(const SDL_Keysym& key) {
@@ -174,6 +183,11 @@ int SdlHost::DetectedDriver() { return 9; }
 std::vector<KeyPress> SdlHost::TakeKeys() {
     std::vector<KeyPress> keys;
     keys.swap(keys_);
+    // A saved picture's name stays in the title until the user goes on.
+    if (titleChanged_ && !keys.empty() && window_ != nullptr) {
+        SDL_SetWindowTitle(window_, "zqgraph");
+        titleChanged_ = false;
+    }
     return keys;
 }
 
@@ -204,23 +218,55 @@ void SdlHost::Take(const SDL_Event& event) {
             }
             break;
         case SDL_KEYDOWN:
-            // Auto-repeat counts: users hold the arrow keys.
-            if (const auto key = KeyOf(event.key.keysym)) keys_.push_back(*key);
+            switch (WindowKeyOf(event.key.keysym)) {
+                // A held window key acts once.
+                case WindowKey::ToggleFullscreen:
+                    if (event.key.repeat == 0) ToggleFullscreen();
+                    break;
+                case WindowKey::SaveScreenshot:
+                    if (event.key.repeat == 0) TakeScreenshot();
+                    break;
+                case WindowKey::None:
+                    // Auto-repeat counts: users hold the arrow keys.
+                    if (const auto key = KeyOf(event.key.keysym)) keys_.push_back(*key);
+                    break;
+            }
             break;
         default: break;
     }
 }
 
-void SdlHost::Show(const platform::DisplayAdapter& display) {
-    platform::Image image = platform::RenderImage(display);
-    int cursor = -1;
-    if (display.mode == platform::DisplayMode::Text && display.cursorRow >= 0 &&
-        display.cursorRow < platform::kTextRows && display.cursorColumn >= 0 &&
-        display.cursorColumn < platform::kTextColumns) {
-        cursor = display.cursorRow * platform::kTextColumns + display.cursorColumn;
+bool SdlHost::Fullscreen() const {
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlHost::ToggleFullscreen() {
+    if (window_ == nullptr) return;
+    // The desktop's own mode: no mode switch, the picture is letterboxed.
+    const Uint32 wanted = Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(window_, wanted) != 0) {
+        std::fprintf(stderr, "zqgraph: cannot change to or from fullscreen: %s\n",
+                     SDL_GetError());
     }
+    pictureLost_ = true;
+}
+
+void SdlHost::TakeScreenshot() {
+    if (window_ == nullptr || lastDisplay_ == nullptr) return;
+    const ScreenshotResult saved = SaveScreenshot(*lastDisplay_, ".", std::time(nullptr));
+    if (saved.problem.empty()) {
+        SDL_SetWindowTitle(window_, ("zqgraph - saved " + saved.name).c_str());
+    } else {
+        std::fprintf(stderr, "zqgraph: %s\n", saved.problem.c_str());
+        SDL_SetWindowTitle(window_, "zqgraph - the picture could not be saved");
+    }
+    titleChanged_ = true;
+}
+
+void SdlHost::Show(const platform::DisplayAdapter& display) {
+    platform::Image image = WindowPicture(display);
     lastPictureTicks_ = SDL_GetTicks64();
-    if (!pictureLost_ && cursor == shownCursor_ && image == shownImage_) return;
+    if (!pictureLost_ && image == shownImage_) return;
 
     void* pixels = nullptr;
     int pitch = 0;
@@ -235,29 +281,14 @@ void SdlHost::Show(const platform::DisplayAdapter& display) {
             const std::uint8_t* source = image.data() + y * platform::kScreenWidth;
             for (int x = 0; x < platform::kScreenWidth; ++x) row[x] = colours_[source[x] & 0x0F];
         }
-        if (cursor >= 0) {
-            // A steady underline in the cell's foreground colour: its last two rows.
-            const std::uint32_t colour = colours_[display.cells[cursor].attribute & 0x0F];
-            const int left = display.cursorColumn * platform::kCellWidth;
-            const int top = (display.cursorRow + 1) * platform::kCellHeight - 2;
-            for (int y = top; y < top + 2; ++y) {
-                std::fill(rowAt(y) + left, rowAt(y) + left + platform::kCellWidth, colour);
-            }
-        }
         SDL_UnlockTexture(texture_);
     }
 
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    SDL_Rect picture{0, 0, width, height};
-    if (width * kAspectHeight > height * kAspectWidth) {
-        picture.w = height * kAspectWidth / kAspectHeight;
-    } else {
-        picture.h = width * kAspectHeight / kAspectWidth;
-    }
-    picture.x = (width - picture.w) / 2;
-    picture.y = (height - picture.h) / 2;
+    const PicturePlace place = PlacePicture(width, height, Fullscreen());
+    const SDL_Rect picture{place.x, place.y, place.width, place.height};
 
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -267,7 +298,6 @@ void SdlHost::Show(const platform::DisplayAdapter& display) {
     // A picture that could not be drawn is tried again next time.
     if (locked) shownImage_ = std::move(image);
     else shownImage_.clear();
-    shownCursor_ = cursor;
     pictureLost_ = false;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The program's window: the display shown as a 4:3 picture in a resizable SDL2
 // window, keys from the keyboard. Nothing outside src/host/ sees SDL.
+// The window keeps three keys for itself: F11 and Alt+Enter switch
+// fullscreen on and off, F12 saves the picture in the current folder.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -36,6 +38,10 @@ public:
     std::int64_t MillisecondsSinceMidnight() override;
     void Ended(const platform::DisplayAdapter& display, int exitCode) override;
 
+    // The window itself, or null when there is none (tests look at it).
+    SDL_Window* Window() const { return window_; }
+    bool Fullscreen() const;
+
 private:
     bool Usable() const;
     void Open();
@@ -44,6 +50,8 @@ private:
     // window is closed.
     void Pump();
     void Take(const SDL_Event& event);
+    void ToggleFullscreen();
+    void TakeScreenshot();
     // Puts the display in the window, unless the window already shows it.
     void Show(const platform::DisplayAdapter& display);
     std::vector<platform::KeyPress> TakeKeys();
@@ -60,8 +68,8 @@ private:
     const platform::DisplayAdapter* lastDisplay_ = nullptr;
     std::uint64_t lastPictureTicks_ = 0;
     bool pictureLost_ = false;  // exposed or resized since the last picture
-    platform::Image shownImage_;
-    int shownCursor_ = -1;  // cell index of the cursor in the picture, or -1
+    platform::Image shownImage_;  // with the cursor drawn in
+    bool titleChanged_ = false;   // the title names a saved picture
 
     std::vector<platform::KeyPress> keys_;
 };

@@ -1,0 +1,38 @@
+#pragma once
+// What the window shows of the display, and where: the picture with the text
+// cursor, stretched to 4:3 as on the monitors of the day. No SDL here, so the
+// screenshot and the tests share it.
+#include "platform/display_adapter.hpp"
+
+namespace host {
+
+// The shape of the picture on the screen.
+constexpr int kPictureAspectWidth = 4;
+constexpr int kPictureAspectHeight = 3;
+// The 4:3 picture at its natural size, one display column per pixel.
+constexpr int kPictureBaseWidth = 640;
+constexpr int kPictureBaseHeight = 480;
+
+// The display's image with the text-mode cursor drawn in, a steady underline
+// in the cell's foreground colour.
+platform::Image WindowPicture(const platform::DisplayAdapter& display);
+
+struct PicturePlace {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const PicturePlace&, const PicturePlace&) = default;
+};
+
+// The 4:3 picture centred in an output of the given size, as large as fits.
+// With wholeMultiples (fullscreen) it is the largest whole multiple of
+// 640 x 480 that fits, so every display column gets the same width; an
+// output smaller than that gets the largest 4:3 picture that fits.
+PicturePlace PlacePicture(int outputWidth, int outputHeight, bool wholeMultiples);
+
+// A 640 x 350 image stretched to width x height, each pixel taking the
+// nearest display pixel.
+platform::Image StretchedPicture(const platform::Image& image, int width, int height);
+
+}  // namespace host

@@ -1,0 +1,58 @@
+#include "shell/command_line.hpp"
+
+namespace shell {
+
+std::string UsageText() {
+    return "Usage: zqgraph [--help | --version]\n"
+           "\n"
+           "zqgraph graphs elementary functions, driven from the keyboard. Without\n"
+           "arguments it starts in a window.\n"
+           "\n"
+           "Settings (environment variables):\n"
+           "  ZQ_DIR=FOLDER         the folder of the program's files (default: the\n"
+           "                        current folder)\n"
+           "  ZQ_HOST=headless      no window; keys come from ZQ_KEYS or ZQ_KEYS_FILE\n"
+           "  ZQ_KEYS=SCRIPT        the key script, for example '<Down><Enter>'\n"
+           "  ZQ_KEYS_FILE=PATH     read the key script from a file\n"
+           "  ZQ_SNAPSHOTS=FOLDER   a snapshot at every wait and at the end\n"
+           "  ZQ_HEADLESS_DRIVER=N  the display driver detection reports (default 9);\n"
+           "                        none makes graphics fail\n"
+           "\n"
+           "Window keys:\n"
+           "  F11, Alt+Enter        fullscreen on or off\n"
+           "  F12                   save the picture as zqgraph-YYYYMMDD-HHMMSS.png\n"
+           "                        in the program's folder\n"
+           "\n"
+           "Files: ZQCAL.DAT (the calibration, required), ZQ_INTRO.TXT, ZQ_INSTR.TXT\n"
+           "and the function files *.ZQN are kept in the program's folder. The\n"
+           "installed command uses $XDG_DATA_HOME/zqgraph (~/.local/share/zqgraph),\n"
+           "where it copies the shipped files that are missing.\n"
+           "\n"
+           "Exit codes: 0 after Quit, 1 when graphics cannot start, 3 when a key\n"
+           "script is used up, 64 for a wrong call or unusable settings, and the\n"
+           "error number of a failed file step (2 missing file).\n";
+}
+
+CommandLineOutcome ReadCommandLine(const std::vector<std::string>& arguments,
+                                   std::string_view version) {
+    CommandLineOutcome outcome;
+    if (arguments.empty()) {
+        outcome.runProgram = true;
+        return outcome;
+    }
+    if (arguments.size() == 1 && arguments[0] == "--help") {
+        outcome.standardOutput = UsageText();
+        return outcome;
+    }
+    if (arguments.size() == 1 && arguments[0] == "--version") {
+        outcome.standardOutput = "zqgraph " + std::string(version) + "\n";
+        return outcome;
+    }
+    const std::string& wrong =
+        arguments[0] == "--help" || arguments[0] == "--version" ? arguments[1] : arguments[0];
+    outcome.exitCode = kUsageExitCode;
+    outcome.standardError = "zqgraph: cannot use the argument '" + wrong + "'\n\n" + UsageText();
+    return outcome;
+}
+
+}  // namespace shell

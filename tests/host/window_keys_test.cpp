@@ -1,0 +1,207 @@
+// The window's own keys, F11, Alt+Enter and F12, on SDL's offscreen video
+// driver: key events go through the same queue and handling as typed ones.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "host/sdl_host.hpp"
+#include "host/window_picture.hpp"
+#include "support/png_reading.hpp"
+#include "support/temporary_folder.hpp"
+
+namespace {
+
+using platform::KeyPress;
+using testing_support::EntriesOf;
+
+std::uint32_t Colour(int index) {
+    const platform::Rgb& c = platform::kPalette[index];
+    return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
+}
+
+class WindowKeys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Screenshots land in the current folder, the program's folder.
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder_.Path());
+        Set("SDL_VIDEODRIVER", "offscreen");
+        // The software renderer lets the test read back what was presented.
+        Set("SDL_RENDER_DRIVER", "software");
+        window_.emplace();
+        if (!window_->DisplayFailure().empty()) {
+            GTEST_SKIP() << "no offscreen SDL window: " << window_->DisplayFailure();
+        }
+        platform::FillText(display_, 0x1F);
+        display_.cursorRow = -1;  // no cursor in the way of the colours
+    }
+    void TearDown() override {
+        window_.reset();
+        for (const auto& [name, value] : saved_) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+        std::filesystem::current_path(previous_);
+    }
+    void Set(const std::string& name, const char* value) {
+        const char* old = std::getenv(name.c_str());
+        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        setenv(name.c_str(), value, 1);
+    }
+
+    void PushKey(SDL_Keycode key, Uint16 modifiers = KMOD_NONE, bool repeat = false) const {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.windowID = SDL_GetWindowID(window_->Window());
+        event.key.state = SDL_PRESSED;
+        event.key.repeat = repeat ? 1 : 0;
+        event.key.keysym.sym = key;
+        event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        event.key.keysym.mod = modifiers;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    void PushText(const char* text) const {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = SDL_GetWindowID(window_->Window());
+        SDL_strlcpy(event.text.text, text, sizeof event.text.text);
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    // The program waits for a key: the window takes what is queued.
+    std::vector<KeyPress> KeysAfterAWait() {
+        PushText("z");  // ends the wait whatever came before
+        std::vector<KeyPress> keys = window_->AwaitKeys(display_);
+        EXPECT_FALSE(keys.empty());
+        if (!keys.empty() && keys.back() == KeyPress{'z', false}) keys.pop_back();
+        return keys;
+    }
+    std::uint32_t PresentedPixel(int x, int y) const {
+        SDL_Renderer* renderer = SDL_GetRenderer(window_->Window());
+        const SDL_Rect one{x, y, 1, 1};
+        std::uint32_t pixel = 0;
+        EXPECT_EQ(SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGB888, &pixel, 4), 0)
+            << SDL_GetError();
+        return pixel & 0xFFFFFF;
+    }
+    // Files named zqgraph-YYYYMMDD-HHMMSS.png, or with a -N before the .png.
+    std::vector<std::string> Screenshots() const {
+        auto digits = [](const std::string& text) {
+            return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+                return c >= '0' && c <= '9';
+            });
+        };
+        std::vector<std::string> names;
+        for (const std::string& name : EntriesOf(folder_.Path())) {
+            if (name.size() < 27 || name.rfind("zqgraph-", 0) != 0 ||
+                name.substr(name.size() - 4) != ".png" || name[16] != '-') {
+                continue;
+            }
+            const std::string suffix = name.substr(23, name.size() - 27);
+            if (digits(name.substr(8, 8)) && digits(name.substr(17, 6)) &&
+                (suffix.empty() || (suffix[0] == '-' && digits(suffix.substr(1))))) {
+                names.push_back(name);
+            }
+        }
+        return names;
+    }
+
+    testing_support::TemporaryFolder folder_;
+    std::filesystem::path previous_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    std::optional<host::SdlHost> window_;
+    platform::DisplayAdapter display_;
+};
+
+TEST_F(WindowKeys, F11AndAltEnterSwitchFullscreenAndNeverReachTheProgram) {
+    EXPECT_FALSE(window_->Fullscreen());
+    PushKey(SDLK_F11);
+    EXPECT_TRUE(KeysAfterAWait().empty());
+    EXPECT_TRUE(window_->Fullscreen());
+    PushKey(SDLK_F11);
+    EXPECT_TRUE(KeysAfterAWait().empty());
+    EXPECT_FALSE(window_->Fullscreen());
+
+    for (const SDL_Keycode enter : {SDLK_RETURN, SDLK_KP_ENTER}) {
+        PushKey(enter, KMOD_LALT);
+        EXPECT_TRUE(KeysAfterAWait().empty());
+        EXPECT_TRUE(window_->Fullscreen());
+        PushKey(enter, KMOD_RALT);
+        EXPECT_TRUE(KeysAfterAWait().empty());
+        EXPECT_FALSE(window_->Fullscreen());
+    }
+}
+
+TEST_F(WindowKeys, EnterWithoutAltAndTheOtherKeysStillGoToTheProgram) {
+    PushKey(SDLK_RETURN);
+    PushKey(SDLK_F10);
+    PushKey(SDLK_RETURN, KMOD_LCTRL);
+    EXPECT_EQ(KeysAfterAWait(),
+              (std::vector<KeyPress>{{13, false}, {68, true}, {13, false}}));
+    EXPECT_FALSE(window_->Fullscreen());
+}
+
+TEST_F(WindowKeys, AHeldKeyActsOnce) {
+    PushKey(SDLK_F11);
+    PushKey(SDLK_F11, KMOD_NONE, true);
+    PushKey(SDLK_F11, KMOD_NONE, true);
+    PushKey(SDLK_F12);
+    PushKey(SDLK_F12, KMOD_NONE, true);
+    EXPECT_TRUE(KeysAfterAWait().empty());
+    EXPECT_TRUE(window_->Fullscreen());
+    EXPECT_EQ(Screenshots().size(), 1u);
+}
+
+TEST_F(WindowKeys, FullscreenLetterboxesAWholeMultipleOf640By480) {
+    int width = 0;
+    int height = 0;
+    PushKey(SDLK_F11);
+    EXPECT_TRUE(KeysAfterAWait().empty());
+    ASSERT_TRUE(window_->Fullscreen());
+    SDL_GetRendererOutputSize(SDL_GetRenderer(window_->Window()), &width, &height);
+    const host::PicturePlace place = host::PlacePicture(width, height, true);
+    ASSERT_GE(place.width, 640) << width << " x " << height;
+    ASSERT_EQ(place.width % 640, 0);
+    ASSERT_EQ(place.height, place.width * 3 / 4);
+    const int middleX = place.x + place.width / 2;
+    const int middleY = place.y + place.height / 2;
+    EXPECT_EQ(PresentedPixel(place.x, middleY), Colour(1));
+    EXPECT_EQ(PresentedPixel(place.x + place.width - 1, middleY), Colour(1));
+    EXPECT_EQ(PresentedPixel(middleX, place.y), Colour(1));
+    EXPECT_EQ(PresentedPixel(middleX, place.y + place.height - 1), Colour(1));
+    if (place.x > 0) {
+        EXPECT_EQ(PresentedPixel(place.x - 1, middleY), 0u);
+        EXPECT_EQ(PresentedPixel(place.x + place.width, middleY), 0u);
+    }
+    if (place.y > 0) {
+        EXPECT_EQ(PresentedPixel(middleX, place.y - 1), 0u);
+        EXPECT_EQ(PresentedPixel(middleX, place.y + place.height), 0u);
+    }
+}
+
+TEST_F(WindowKeys, F12SavesTheCurrentPictureInTheProgramsFolderUnderNewNames) {
+    platform::CellAt(display_, 0, 0) = platform::TextCell{' ', 0x4F};  // red top-left cell
+    PushText("a");
+    PushKey(SDLK_F12);
+    PushText("b");
+    PushKey(SDLK_F12);
+    EXPECT_EQ(KeysAfterAWait(), (std::vector<KeyPress>{{'a', false}, {'b', false}}));
+    const std::vector<std::string> names = Screenshots();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(EntriesOf(folder_.Path()), names);  // nothing else is written
+    for (const std::string& name : names) {
+        const auto picture = testing_support::ReadPng((folder_ / name).string());
+        ASSERT_TRUE(picture.has_value()) << name;
+        EXPECT_EQ(picture->width, 1280);
+        EXPECT_EQ(picture->height, 960);
+        EXPECT_EQ(picture->At(4, 4), Colour(4));
+        EXPECT_EQ(picture->At(640, 480), Colour(1));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// The program's options, read as a table and through the built program.
+#include "shell/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/shell_command.hpp"
+#include "support/temporary_folder.hpp"
+
+namespace {
+
+using testing_support::CommandResult;
+using testing_support::EntriesOf;
+using testing_support::RunShellCommand;
+using testing_support::ShellQuoted;
+using testing_support::TemporaryFolder;
+
+struct RefusedCase {
+    std::vector<std::string> arguments;
+    std::string named;  // the argument the message names
+};
+
+TEST(CommandLine, NoArgumentsStartTheProgramSilently) {
+    const auto outcome = shell::ReadCommandLine({}, "9.8.7");
+    EXPECT_TRUE(outcome.runProgram);
+    EXPECT_EQ(outcome.standardOutput, "");
+    EXPECT_EQ(outcome.standardError, "");
+}
+
+TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputAndEnd) {
+    const auto help = shell::ReadCommandLine({"--help"}, "9.8.7");
+    EXPECT_FALSE(help.runProgram);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.standardOutput, shell::UsageText());
+    EXPECT_EQ(help.standardError, "");
+
+    const auto version = shell::ReadCommandLine({"--version"}, "9.8.7");
+    EXPECT_FALSE(version.runProgram);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.standardOutput, "zqgraph 9.8.7\n");
+    EXPECT_EQ(version.standardError, "");
+}
+
+TEST(CommandLine, EveryOtherCallIsRefusedWithTheUsage) {
+    const std::vector<RefusedCase> cases = {
+        {{"-h"}, "-h"},
+        {{"help"}, "help"},
+        {{"--HELP"}, "--HELP"},
+        {{"--versions"}, "--versions"},
+        {{""}, ""},
+        {{"STANDARD.ZQN"}, "STANDARD.ZQN"},
+        {{"--help", "extra"}, "extra"},
+        {{"--version", "--help"}, "--help"},
+        {{"x", "--help"}, "x"},
+    };
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.named);
+        const auto outcome = shell::ReadCommandLine(c.arguments, "9.8.7");
+        EXPECT_FALSE(outcome.runProgram);
+        EXPECT_EQ(outcome.exitCode, 64);
+        EXPECT_EQ(outcome.standardOutput, "");
+        EXPECT_NE(outcome.standardError.find("'" + c.named + "'"), std::string::npos);
+        EXPECT_NE(outcome.standardError.find(shell::UsageText()), std::string::npos);
+    }
+}
+
+TEST(CommandLine, TheUsageNamesTheSettingsTheWindowKeysAndTheFilesInEightyColumns) {
+    const std::string usage = shell::UsageText();
+    for (const char* word : {"--help", "--version", "ZQ_DIR", "ZQ_HOST=headless", "ZQ_KEYS=",
+                             "ZQ_KEYS_FILE=", "ZQ_SNAPSHOTS=", "ZQ_HEADLESS_DRIVER=", "F11",
+                             "Alt+Enter", "F12", "zqgraph-YYYYMMDD-HHMMSS.png", "ZQCAL.DAT",
+                             "XDG_DATA_HOME", "~/.local/share/zqgraph"}) {
+        EXPECT_NE(usage.find(word), std::string::npos) << word;
+    }
+    std::istringstream lines(usage);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+}
+
+// The built program, in a folder holding the shipped files: answering an
+// option must not start the program, which would write STANDARD.ZQN.
+class ProgramCommandLine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"ZQCAL.DAT", "ZQ_INTRO.TXT", "ZQ_INSTR.TXT"}) {
+            std::filesystem::copy_file(std::string(ZQ_DATA_DIR) + "/" + name, folder_ / name);
+        }
+        shipped_ = EntriesOf(folder_.Path());
+    }
+    CommandResult Run(const std::string& arguments) const {
+        return RunShellCommand("cd " + ShellQuoted(folder_.String()) +
+                               " && env ZQ_HOST=headless ZQ_KEYS=H " ZQ_PROGRAM " " + arguments);
+    }
+    void ExpectFolderUntouched() const { EXPECT_EQ(EntriesOf(folder_.Path()), shipped_); }
+
+    TemporaryFolder folder_;
+    std::vector<std::string> shipped_;
+};
+
+TEST_F(ProgramCommandLine, HelpPrintsTheUsageAndEnds) {
+    const CommandResult result = Run("--help");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, shell::UsageText());
+    EXPECT_EQ(result.err, "");
+    ExpectFolderUntouched();
+}
+
+TEST_F(ProgramCommandLine, VersionPrintsTheBuildsVersion) {
+    const CommandResult result = Run("--version");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "zqgraph " ZQ_VERSION "\n");
+    EXPECT_EQ(result.err, "");
+    ExpectFolderUntouched();
+}
+
+TEST_F(ProgramCommandLine, AWrongArgumentEndsWithSixtyFourAndTheUsage) {
+    const CommandResult result = Run("--fullscreen");
+    EXPECT_EQ(result.exitCode, 64);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("'--fullscreen'"), std::string::npos);
+    EXPECT_NE(result.err.find(shell::UsageText()), std::string::npos);
+    ExpectFolderUntouched();
+}
+
+TEST_F(ProgramCommandLine, WithoutArgumentsTheProgramRunsAsBefore) {
+    const CommandResult result = Run("");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "STANDARD.ZQN"));
+}
+
+}  // namespace
