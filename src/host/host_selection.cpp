@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "host/fixed_clock.hpp"
 #include "host/headless_host.hpp"
 #include "host/sdl_host.hpp"
 
@@ -36,6 +38,11 @@ std::int64_t LocalMillisecondsSinceMidnight() {
 HostChoice ChooseHeadless() {
     HeadlessOptions options;
     options.startMilliseconds = LocalMillisecondsSinceMidnight();
+    if (const std::string clock = Variable("ZQ_CLOCK"); !clock.empty()) {
+        const std::optional<std::int64_t> fixed = ParseClockSetting(clock);
+        if (!fixed) return Refuse("ZQ_CLOCK must be HH:MM:SS.hh, for example 12:00:00.00");
+        options.startMilliseconds = *fixed;
+    }
 
     std::string script = Variable("ZQ_KEYS");
     if (const std::string path = Variable("ZQ_KEYS_FILE"); !path.empty()) {

@@ -47,6 +47,9 @@ public:
     virtual std::int64_t MillisecondsSinceMidnight() = 0;
     // The program ends with this exit code; the display as it was left.
     virtual void Ended(const DisplayAdapter& display, int exitCode) = 0;
+    // The function file the main menu saves to, named each time the menu
+    // opens; a host that offers the file to the user keeps the name.
+    virtual void CurrentFileIs(const std::string& fileName) { (void)fileName; }
 };
 
 }  // namespace platform

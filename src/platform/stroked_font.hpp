@@ -1,10 +1,12 @@
 #pragma once
 // The stroked fonts 1 to 4 (triplex, small, sans-serif, gothic), made from
-// the Hershey vector faces. Glyph coordinates are font units with y up from
-// the baseline; capitals are kCapHeight units tall.
+// the Hershey vector faces (.jhf files). Glyph coordinates are font units
+// with y up from the baseline; capitals are kCapHeight units tall.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -31,11 +33,22 @@ struct StrokedFonts {
     std::array<StrokedFont, kLastStrokedFont> fonts;  // font n at n - 1
 };
 
-// Loads the four faces; on failure fonts is null and failure says which.
+// Where the faces are read from: Debian's Hershey font folder, which the web
+// build fills from the same files at build time.
+inline constexpr const char* kStrokedFontFolder = "/usr/share/hershey-fonts";
+
+// Loads the four faces from the folder; on failure fonts is null and failure
+// says which file.
 struct FontLoad {
     std::shared_ptr<const StrokedFonts> fonts;
     std::string failure;
 };
-FontLoad LoadStrokedFonts();
+FontLoad LoadStrokedFonts(const std::string& folder);
+FontLoad LoadStrokedFonts();  // from kStrokedFontFolder
+
+// A .jhf face: one glyph a line (a line may be wrapped), the first for
+// character 32 and the others in order. No value when a line is damaged.
+constexpr int kFirstJhfCharacter = 32;
+std::optional<StrokedFont> ReadJhfFont(std::string_view text);
 
 }  // namespace platform

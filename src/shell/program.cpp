@@ -79,6 +79,7 @@ int RunProgram(platform::Host& host) {
         ProgramState state;
         StartUp(state);
         while (!state.quitRequested) {
+            host.CurrentFileIs(files::FileNameOf(state.fileList[state.fileIndex]));
             state.choice = MainMenu(state.fileList, state.menuRow, state.menuColumn, state.fileIndex);
             Dispatch(state);
         }

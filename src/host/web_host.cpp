@@ -1,0 +1,155 @@
+#include "host/web_host.hpp"
+
+#include <emscripten.h>
+
+#include "host/window_picture.hpp"
+
+namespace host {
+namespace {
+
+using platform::KeyPress;
+
+// While the program draws, the canvas is brought up to date at most this
+// often, so presenting does not slow a long drawing.
+constexpr double kFrameMilliseconds = 33;
+
+// The page's side of each step (web/page.js).
+EM_JS(void, PagePresent, (const std::uint8_t* rgba, int cursorRow, int cursorColumn), {
+    Module.zqPage.present(HEAPU8.subarray(rgba, rgba + 640 * 350 * 4), cursorRow, cursorColumn);
+});
+// The next typed key: its code, 256 + its scan code for an extended key, or
+// -1 when none is waiting.
+EM_JS(int, PageTakeKey, (), { return Module.zqPage.takeKey(); });
+EM_ASYNC_JS(void, PageKeyArrival, (), { await Module.zqPage.keyArrival(); });
+// Lets the page handle its events and paint, without a timer's delay.
+EM_ASYNC_JS(void, PageBreathe, (), {
+    await new Promise(resolve => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => resolve();
+        channel.port2.postMessage(0);
+    });
+});
+EM_JS(double, PageNow, (), { return performance.now(); });
+EM_JS(double, PageTimeOfDay, (), {
+    const now = new Date();
+    return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 +
+           now.getMilliseconds();
+});
+EM_JS(void, PageState, (int waiting, int frames), {
+    Module.zqPage.state(waiting != 0, frames);
+});
+EM_ASYNC_JS(void, PageEnded, (int exitCode), { await Module.zqPage.ended(exitCode); });
+EM_JS(void, PageCurrentFile, (const char* fileName), {
+    Module.zqPage.currentFile(UTF8ToString(fileName));
+});
+
+std::vector<KeyPress> TakeKeys() {
+    std::vector<KeyPress> keys;
+    for (int key = PageTakeKey(); key >= 0; key = PageTakeKey()) {
+        keys.push_back(KeyPress{static_cast<std::uint8_t>(key & 0xFF), key >= 256});
+    }
+    return keys;
+}
+
+}  // namespace
+
+WebHost::WebHost(WebOptions options)
+    : options_(options), clock_(options.fixedStartMilliseconds.value_or(0)),
+      rgba_(static_cast<std::size_t>(platform::kScreenWidth) * platform::kScreenHeight * 4) {}
+
+std::string WebHost::DisplayFailure() { return {}; }
+
+int WebHost::DetectedDriver() { return 9; }
+
+void WebHost::Show(const platform::DisplayAdapter& display) {
+    const platform::Image image = WindowPicture(display);
+    for (std::size_t i = 0; i < image.size(); ++i) {
+        const platform::Rgb& colour = platform::kPalette[image[i] & 0x0F];
+        rgba_[4 * i] = colour.red;
+        rgba_[4 * i + 1] = colour.green;
+        rgba_[4 * i + 2] = colour.blue;
+        rgba_[4 * i + 3] = 0xFF;
+    }
+    const bool text = display.mode == platform::DisplayMode::Text;
+    PagePresent(rgba_.data(), text ? display.cursorRow : -1, text ? display.cursorColumn : -1);
+    lastShown_ = PageNow();
+}
+
+bool WebHost::ShowNowAndThen() {
+    if (lastDisplay_ == nullptr || PageNow() - lastShown_ < kFrameMilliseconds) return false;
+    Show(*lastDisplay_);
+    return true;
+}
+
+void WebHost::Publish() { PageState(waiting_ ? 1 : 0, frames_); }
+
+// With the fixed clock a key test never brings a key and nothing is shown
+// between waits, as on the headless host.
+std::vector<KeyPress> WebHost::Poll(const platform::DisplayAdapter& display) {
+    if (Fixed()) return {};
+    lastDisplay_ = &display;
+    // Only a yield lets the page take keys and paint the canvas.
+    if (ShowNowAndThen()) PageBreathe();
+    return TakeKeys();
+}
+
+void WebHost::Waiting(const platform::DisplayAdapter& display, platform::WaitKind) {
+    lastDisplay_ = &display;
+    Show(display);
+    ++frames_;
+    Publish();
+}
+
+std::vector<KeyPress> WebHost::AwaitKeys(const platform::DisplayAdapter& display) {
+    lastDisplay_ = &display;
+    std::vector<KeyPress> keys = TakeKeys();
+    if (!keys.empty()) return keys;
+    if (!Fixed()) Show(display);
+    waiting_ = true;
+    Publish();
+    // The page wakes us when a key arrives: waiting costs nothing meanwhile.
+    while (keys.empty()) {
+        PageKeyArrival();
+        keys = TakeKeys();
+    }
+    waiting_ = false;
+    Publish();
+    return keys;
+}
+
+// With the fixed clock a pause begins by taking the next keys when none are
+// waiting, as a scripted session's pause does; otherwise it only shows the
+// picture the pause is for.
+std::vector<KeyPress> WebHost::PauseBegins(const platform::DisplayAdapter& display,
+                                           bool bufferEmpty) {
+    lastDisplay_ = &display;
+    if (Fixed()) return bufferEmpty ? AwaitKeys(display) : std::vector<KeyPress>{};
+    Show(display);
+    return TakeKeys();
+}
+
+std::vector<KeyPress> WebHost::Sleep(int milliseconds) {
+    if (Fixed()) {
+        if (milliseconds > 0) clock_ += milliseconds;
+        return {};
+    }
+    emscripten_sleep(static_cast<unsigned>(milliseconds > 0 ? milliseconds : 0));
+    ShowNowAndThen();
+    return TakeKeys();
+}
+
+std::int64_t WebHost::MillisecondsSinceMidnight() {
+    if (Fixed()) return clock_;
+    return static_cast<std::int64_t>(PageTimeOfDay());
+}
+
+void WebHost::Ended(const platform::DisplayAdapter& display, int exitCode) {
+    Show(display);
+    ++frames_;
+    Publish();
+    PageEnded(exitCode);
+}
+
+void WebHost::CurrentFileIs(const std::string& fileName) { PageCurrentFile(fileName.c_str()); }
+
+}  // namespace host

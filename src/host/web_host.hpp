@@ -1,0 +1,57 @@
+#pragma once
+// The program in a web page (the emscripten build only): the display on a
+// 640 x 350 canvas, keys from the page's keydown events, and every wait
+// suspended through ASYNCIFY so that the page stays alive. The page's side
+// (web/page.js) keeps the canvas, the key queue and window.zqgraph.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/display_adapter.hpp"
+#include "platform/host.hpp"
+
+namespace host {
+
+struct WebOptions {
+    // The clock fixed at this time of day (milliseconds since midnight): it
+    // then moves only by the program's own waits and the page behaves as the
+    // headless host does, so a session can be compared with a scripted one.
+    std::optional<std::int64_t> fixedStartMilliseconds;
+};
+
+class WebHost final : public platform::Host {
+public:
+    explicit WebHost(WebOptions options);
+
+    std::string DisplayFailure() override;
+    int DetectedDriver() override;
+    std::vector<platform::KeyPress> Poll(const platform::DisplayAdapter& display) override;
+    void Waiting(const platform::DisplayAdapter& display, platform::WaitKind kind) override;
+    std::vector<platform::KeyPress> AwaitKeys(const platform::DisplayAdapter& display) override;
+    std::vector<platform::KeyPress> PauseBegins(const platform::DisplayAdapter& display,
+                                                bool bufferEmpty) override;
+    std::vector<platform::KeyPress> Sleep(int milliseconds) override;
+    std::int64_t MillisecondsSinceMidnight() override;
+    void Ended(const platform::DisplayAdapter& display, int exitCode) override;
+    void CurrentFileIs(const std::string& fileName) override;
+
+private:
+    bool Fixed() const { return options_.fixedStartMilliseconds.has_value(); }
+    // Puts the display on the canvas.
+    void Show(const platform::DisplayAdapter& display);
+    // Shows the last display again once a frame has passed since the last
+    // picture; true when it did.
+    bool ShowNowAndThen();
+    void Publish();
+
+    WebOptions options_;
+    std::int64_t clock_ = 0;  // the fixed clock
+    int frames_ = 0;          // pictures shown at waits, numbered as snapshots
+    bool waiting_ = false;
+    double lastShown_ = 0;    // page time of the last picture, in milliseconds
+    const platform::DisplayAdapter* lastDisplay_ = nullptr;
+    std::vector<std::uint8_t> rgba_;  // the picture as the canvas takes it
+};
+
+}  // namespace host

@@ -1,0 +1,51 @@
+// zqgraph in a web page: the program on the web host, in the page's
+// persistent folder, which the page has made current before this starts.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "files/file_list.hpp"
+#include "host/fixed_clock.hpp"
+#include "host/web_host.hpp"
+#include "shell/program.hpp"
+
+namespace {
+
+constexpr int kUsageExitCode = 64;
+
+// The page's clock parameter, empty when there is none.
+EM_JS(char*, PageClockSetting, (), {
+    const text = Module.zqPage.clockSetting();
+    const size = lengthBytesUTF8(text) + 1;
+    const copy = _malloc(size);
+    stringToUTF8(text, copy, size);
+    return copy;
+});
+EM_JS(void, PageRefuses, (const char* message), {
+    Module.zqPage.refuse(UTF8ToString(message));
+});
+
+}  // namespace
+
+// The page asks whether an uploaded file may go into the folder: only under a
+// name the file menu lists.
+extern "C" EMSCRIPTEN_KEEPALIVE int zq_listable_file_name(const char* name) {
+    return files::IsListableFileName(name) ? 1 : 0;
+}
+
+int main() {
+    host::WebOptions options;
+    char* setting = PageClockSetting();
+    const std::string clock = setting;
+    std::free(setting);
+    if (!clock.empty()) {
+        options.fixedStartMilliseconds = host::ParseClockSetting(clock);
+        if (!options.fixedStartMilliseconds) {
+            PageRefuses("The clock parameter must be HH:MM:SS.hh, for example 12:00:00.00.");
+            return kUsageExitCode;
+        }
+    }
+    host::WebHost web(options);
+    return shell::RunProgram(web);
+}

@@ -1,0 +1,100 @@
+# The web page: the same program built to WebAssembly with emscripten, and the
+# site around it. Configured with emscripten's toolchain file, in a build
+# folder of its own (make web); the shipped files come from a native build.
+#
+#   ZQ_SHIPPED_DATA_DIR  folder with ZQCAL.DAT, ZQ_INTRO.TXT and ZQ_INSTR.TXT
+#   ZQ_WEB_SITE_DIR      where index.html and its files are put together
+
+set(ZQ_SHIPPED_DATA_DIR "" CACHE PATH "Folder of the shipped ZQCAL.DAT, ZQ_INTRO.TXT and ZQ_INSTR.TXT")
+set(ZQ_WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the web site is put together")
+set(HERSHEY_FONT_DIR /usr/share/hershey-fonts CACHE PATH "Folder of the Hershey .jhf fonts")
+set(CONSOLE_FONT_DIR /usr/share/consolefonts CACHE PATH "Folder of the PSF console fonts")
+
+set(ZQ_SHIPPED_FILES ZQCAL.DAT ZQ_INTRO.TXT ZQ_INSTR.TXT)
+foreach(name ${ZQ_SHIPPED_FILES})
+  if(NOT EXISTS ${ZQ_SHIPPED_DATA_DIR}/${name})
+    message(FATAL_ERROR "The web build embeds ${name}: set ZQ_SHIPPED_DATA_DIR to a native build's data folder")
+  endif()
+endforeach()
+set(ZQ_STROKED_FACES rowmant rowmans futural gothiceng)
+
+# The console's bitmap fonts, built in as in the native build.
+set(WEB_GENERATED ${CMAKE_BINARY_DIR}/generated)
+file(MAKE_DIRECTORY ${WEB_GENERATED})
+set(WEB_FONT_SOURCES)
+foreach(pair "font8x14;Lat15-VGA14.psf.gz" "font8x8;Lat15-VGA8.psf.gz")
+  list(GET pair 0 name)
+  list(GET pair 1 psf_gz)
+  add_custom_command(
+    OUTPUT ${WEB_GENERATED}/${name}.cpp
+    COMMAND sh -c "gzip -dc '${CONSOLE_FONT_DIR}/${psf_gz}' > '${WEB_GENERATED}/${name}.psf'"
+    COMMAND ${CMAKE_COMMAND} -DIN=${WEB_GENERATED}/${name}.psf -DOUT=${WEB_GENERATED}/${name}.cpp
+            -DNAME=${name} -P ${CMAKE_SOURCE_DIR}/scripts/embed-bytes.cmake
+    DEPENDS ${CONSOLE_FONT_DIR}/${psf_gz} ${CMAKE_SOURCE_DIR}/scripts/embed-bytes.cmake
+    VERBATIM)
+  list(APPEND WEB_FONT_SOURCES ${WEB_GENERATED}/${name}.cpp)
+endforeach()
+
+# Everything but the native hosts and the native entry point; the web host
+# and its entry instead.
+file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/src/platform/*.cpp ${CMAKE_SOURCE_DIR}/src/model/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/graphics/*.cpp ${CMAKE_SOURCE_DIR}/src/editor/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/plot/*.cpp ${CMAKE_SOURCE_DIR}/src/files/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/calibration/*.cpp ${CMAKE_SOURCE_DIR}/src/patterns/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/viewer/*.cpp)
+list(APPEND WEB_SOURCES
+  ${CMAKE_SOURCE_DIR}/src/shell/program.cpp ${CMAKE_SOURCE_DIR}/src/shell/main_menu.cpp
+  ${CMAKE_SOURCE_DIR}/src/host/web_host.cpp ${CMAKE_SOURCE_DIR}/src/host/web_main.cpp
+  ${CMAKE_SOURCE_DIR}/src/host/fixed_clock.cpp ${CMAKE_SOURCE_DIR}/src/host/window_picture.cpp)
+
+# Emscripten's own tools need Debian's node modules, where a node from
+# elsewhere does not look.
+set(ZQ_NODE_MODULES /usr/share/nodejs CACHE PATH "Folder of Debian's node modules")
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${ZQ_NODE_MODULES})
+
+add_executable(zqgraph_web ${WEB_SOURCES} ${WEB_FONT_SOURCES})
+target_include_directories(zqgraph_web PRIVATE ${CMAKE_SOURCE_DIR}/src)
+# -O2 keeps ASYNCIFY's code small and quick; exceptions carry the program's
+# halt to its entry point.
+target_compile_options(zqgraph_web PRIVATE -O2 -fexceptions
+  "SHELL:-include ${CMAKE_SOURCE_DIR}/web/library_gaps.hpp")
+
+# The fonts sit where the native program reads them; the shipped files in a
+# folder of their own, copied into the user's folder when missing.
+set(WEB_EMBEDDED)
+set(WEB_EMBED_OPTIONS)
+foreach(face ${ZQ_STROKED_FACES})
+  list(APPEND WEB_EMBEDDED ${HERSHEY_FONT_DIR}/${face}.jhf)
+  list(APPEND WEB_EMBED_OPTIONS "SHELL:--embed-file ${HERSHEY_FONT_DIR}/${face}.jhf@/usr/share/hershey-fonts/${face}.jhf")
+endforeach()
+foreach(name ${ZQ_SHIPPED_FILES})
+  list(APPEND WEB_EMBEDDED ${ZQ_SHIPPED_DATA_DIR}/${name})
+  list(APPEND WEB_EMBED_OPTIONS "SHELL:--embed-file ${ZQ_SHIPPED_DATA_DIR}/${name}@/shipped/${name}")
+endforeach()
+
+target_link_options(zqgraph_web PRIVATE
+  -O2 -fexceptions
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
+  -lidbfs.js
+  "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free,_zq_listable_file_name"
+  "SHELL:-s EXPORTED_RUNTIME_METHODS=FS,ccall"
+  ${WEB_EMBED_OPTIONS})
+set_target_properties(zqgraph_web PROPERTIES
+  OUTPUT_NAME zqgraph
+  RUNTIME_OUTPUT_DIRECTORY ${ZQ_WEB_SITE_DIR}
+  LINK_DEPENDS "${WEB_EMBEDDED}")
+
+# The page around the program.
+set(WEB_PAGE_FILES index.html page.css page.js keys.js)
+set(WEB_PAGE_OUTPUTS)
+foreach(name ${WEB_PAGE_FILES})
+  add_custom_command(
+    OUTPUT ${ZQ_WEB_SITE_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${name} ${ZQ_WEB_SITE_DIR}/${name}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${name}
+    VERBATIM)
+  list(APPEND WEB_PAGE_OUTPUTS ${ZQ_WEB_SITE_DIR}/${name})
+endforeach()
+add_custom_target(web_page ALL DEPENDS ${WEB_PAGE_OUTPUTS})
