@@ -1,13 +1,17 @@
 #include "platform/checked_file.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "platform/halt.hpp"
 #include "platform/text_console.hpp"
@@ -25,7 +29,8 @@ int ErrorCodeOf(int error, int fallback) {
         case EACCES:
         case EPERM:
         case EROFS:
-        case EISDIR: return kAccessDenied;
+        case EISDIR:
+        case ENXIO: return kAccessDenied;
         case ENOSPC:
         case EDQUOT:
         case EFBIG: return kDiskWriteError;
@@ -45,13 +50,8 @@ void RequireOpen(const FileVariable& file, std::string_view step) {
 void OpenFor(FileVariable& file, int flags, std::string_view step) {
     if (!file.bound) Fail(file, step, 102);
     if (file.descriptor >= 0) CloseFile(file);
-    const int descriptor = ::open(file.name.c_str(), flags | O_CLOEXEC, 0644);
+    const int descriptor = OpenRegularFile(file.name, flags);
     if (descriptor < 0) Fail(file, step, ErrorCodeOf(errno, kFileNotFound));
-    struct stat info {};
-    if (::fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)) {
-        ::close(descriptor);
-        Fail(file, step, kAccessDenied);
-    }
     file.descriptor = descriptor;
     file.buffer.clear();
     file.bufferAt = 0;
@@ -95,7 +95,7 @@ std::optional<mode_t> ReplaceableMode(const FileVariable& file) {
         if (errno == ENOENT) return std::nullopt;
         Fail(file, "create", ErrorCodeOf(errno, kAccessDenied));
     }
-    if (S_ISDIR(info.st_mode)) Fail(file, "create", kAccessDenied);
+    if (!S_ISREG(info.st_mode)) Fail(file, "create", kAccessDenied);
     if (::access(file.name.c_str(), W_OK) != 0) {
         Fail(file, "create", ErrorCodeOf(errno, kAccessDenied));
     }
@@ -104,11 +104,50 @@ std::optional<mode_t> ReplaceableMode(const FileVariable& file) {
 
 // A hidden name in the same folder: never a function file's name, and on
 // the same disk, so the rename replaces the old file in one step.
+std::string ReplacementName(std::string_view name, pid_t process, int attempt) {
+    return "." + std::string(name) + "." + std::to_string(process) + "-" +
+           std::to_string(attempt) + ".tmp";
+}
+
+// A decimal number without sign or leading zero, all of the text.
+template <typename Number>
+std::optional<Number> DecimalOf(std::string_view text) {
+    if (text.empty() || text.front() < '0' || text.front() > '9' ||
+        (text.size() > 1 && text.front() == '0')) {
+        return std::nullopt;
+    }
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// The process that made a name of ReplacementName's pattern, if it is one.
+std::optional<pid_t> ReplacementOwner(std::string_view name) {
+    constexpr std::string_view kSuffix = ".tmp";
+    if (!name.starts_with('.') || !name.ends_with(kSuffix)) return std::nullopt;
+    const std::string_view middle = name.substr(1, name.size() - 1 - kSuffix.size());
+    const std::size_t dot = middle.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return std::nullopt;
+    const std::string_view numbers = middle.substr(dot + 1);
+    const std::size_t dash = numbers.find('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    const auto process = DecimalOf<pid_t>(numbers.substr(0, dash));
+    if (!process || *process <= 0 || !DecimalOf<int>(numbers.substr(dash + 1))) {
+        return std::nullopt;
+    }
+    return process;
+}
+
+// Only a process that is certainly gone: one of another user still runs.
+bool ProcessHasEnded(pid_t process) {
+    return process != ::getpid() && ::kill(process, 0) != 0 && errno == ESRCH;
+}
+
 ReplacementFile CreateReplacement(const FileVariable& file, std::optional<mode_t> mode) {
     for (int attempt = 0;; ++attempt) {
         ReplacementFile replacement;
-        replacement.name = "." + file.name + "." + std::to_string(::getpid()) + "-" +
-                           std::to_string(attempt) + ".tmp";
+        replacement.name = ReplacementName(file.name, ::getpid(), attempt);
         replacement.descriptor = ::open(replacement.name.c_str(),
                                         O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
         if (replacement.descriptor >= 0) {
@@ -162,6 +201,34 @@ void BindFile(FileVariable& file, std::string_view name) {
     file.bound = true;
 }
 
+int OpenRegularFile(const std::string& name, int flags) {
+    // A FIFO or a device is refused before it is opened, so that nothing of
+    // it runs; opening without blocking covers one swapped in meanwhile.
+    struct stat info {};
+    if (::stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
+        return -1;
+    }
+    const int descriptor =
+        ::open(name.c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_CLOEXEC, kNewFileMode);
+    if (descriptor < 0) return -1;
+    int error = 0;
+    if (::fstat(descriptor, &info) != 0) {
+        error = errno;
+    } else if (!S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
+    } else if (::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0 ||
+               ((flags & O_TRUNC) != 0 && ::ftruncate(descriptor, 0) != 0)) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::close(descriptor);
+        errno = error;
+        return -1;
+    }
+    return descriptor;
+}
+
 void OpenForReading(FileVariable& file) { OpenFor(file, O_RDONLY, "open"); }
 
 void CreateOrTruncate(FileVariable& file) {
@@ -192,7 +259,8 @@ void CloseFile(FileVariable& file) {
 void EraseFile(FileVariable& file) {
     if (!file.bound) Fail(file, "erase", 102);
     struct stat info {};
-    if (::lstat(file.name.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (::lstat(file.name.c_str(), &info) == 0 && !S_ISREG(info.st_mode) &&
+        !S_ISLNK(info.st_mode)) {
         Fail(file, "erase", kAccessDenied);
     }
     // A write-protected file is kept, as the old file system kept it.
@@ -211,6 +279,9 @@ void ReadFirstRecord(std::string_view name, std::span<std::uint8_t> record) {
 }
 
 void WriteOnlyRecord(std::string_view name, std::span<const std::uint8_t> record) {
+    // Past a file-size limit the write itself fails (EFBIG), as on a full
+    // disk, instead of the signal ending the program half-way.
+    ::signal(SIGXFSZ, SIG_IGN);
     FileVariable file;
     BindFile(file, name);
     const std::optional<mode_t> mode = ReplaceableMode(file);
@@ -237,6 +308,21 @@ void WriteOnlyRecord(std::string_view name, std::span<const std::uint8_t> record
         Abandon(replacement, file, "write", ErrorCodeOf(errno, kAccessDenied));
     }
     SyncCurrentFolder();
+}
+
+void RemoveStaleReplacements() {
+    DIR* folder = ::opendir(".");
+    if (folder == nullptr) return;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        const std::optional<pid_t> owner = ReplacementOwner(name);
+        if (!owner || !ProcessHasEnded(*owner)) continue;
+        struct stat info {};
+        if (::lstat(entry->d_name, &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        // Housekeeping only: a name that cannot be removed stays.
+        (void)::unlink(entry->d_name);
+    }
+    ::closedir(folder);
 }
 
 void OpenTextForReading(FileVariable& file) { OpenFor(file, O_RDONLY, "open"); }

@@ -2,7 +2,8 @@
 // Files whose every step is checked: a failure ends the program with the
 // run-time error report "Runtime error N at PLACE." (on the console and on
 // standard error) and N as exit code: 2 missing file, 3 bad path, 5 access
-// denied, 100 short read, 101 disk full, otherwise the system's number.
+// denied (also a folder, FIFO or device where a file should be), 100 short
+// read, 101 disk full (also a file-size limit), otherwise the system's number.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -31,6 +32,11 @@ struct FileVariable {
     bool endOfData = false;
 };
 
+// Opens a regular file, or a link to one, with open(2) flags, and never
+// waits doing so: anything else is refused with errno EISDIR (a folder) or
+// ENXIO (a FIFO, a device, a socket). Returns the descriptor or -1.
+int OpenRegularFile(const std::string& name, int flags);
+
 // Bind a name of the current directory to the variable.
 void BindFile(FileVariable& file, std::string_view name);
 void OpenForReading(FileVariable& file);
@@ -48,6 +54,10 @@ void EraseFile(FileVariable& file);
 // write-protected file of that name is refused (code 5) as before.
 void ReadFirstRecord(std::string_view name, std::span<std::uint8_t> record);
 void WriteOnlyRecord(std::string_view name, std::span<const std::uint8_t> record);
+
+// Removes the temporary files that saves of processes which have ended
+// left in the current folder (a save killed half-way), and nothing else.
+void RemoveStaleReplacements();
 
 // Text files: lines end in CR LF, LF or CR; Ctrl-Z ends the text.
 void OpenTextForReading(FileVariable& file);

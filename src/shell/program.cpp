@@ -9,6 +9,7 @@
 #include "patterns/math_patterns.hpp"
 #include "patterns/title_screen.hpp"
 #include "plot/plot_screen.hpp"
+#include "platform/checked_file.hpp"
 #include "platform/graphics_library.hpp"
 #include "platform/halt.hpp"
 #include "platform/machine.hpp"
@@ -25,6 +26,8 @@ void StartUp(ProgramState& state) {
     state.menuRow = 4;
     graphics::CheckGraphicsHardware();
     calibration::LoadCalibration(state.calibration);
+    // Saves killed half-way leave their temporary files behind.
+    platform::RemoveStaleReplacements();
     files::SetUpFunctionSet(state.functionSet, state.fileList, state.fileIndex);
     patterns::TitleScreen(state.calibration);
 }

@@ -11,8 +11,9 @@ class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes) {
         ::getrlimit(RLIMIT_FSIZE, &previous_);
-        // Without this the signal would end the process instead of the write.
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        // The signal a write past the limit raises ends the process unless
+        // the program under test sees to it, so it is left at its default.
+        previousHandler_ = std::signal(SIGXFSZ, SIG_DFL);
         const rlimit limit{bytes, previous_.rlim_max};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "files/file_size_limit.hpp"
@@ -222,6 +225,126 @@ TEST_F(CheckedFiles, ASaveIntoAWriteProtectedFolderLeavesTheOldFile) {
     EXPECT_EQ(creating, 5);
     EXPECT_EQ(BytesOf("OLD.ZQN"), old);
     EXPECT_EQ(FolderNames(), std::vector<std::string>{"OLD.ZQN"});
+}
+
+// What is not a regular file is refused like a folder, and at once: opening
+// a FIFO waits for a writer, and reading /dev/zero never ends.
+TEST_F(CheckedFiles, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo("PIPE.ZQN", 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", "ZERO.TXT");
+    std::filesystem::create_symlink("/dev/null", "NULL.DAT");
+    MakeFile("REAL.DAT", 16);
+    std::filesystem::create_symlink("REAL.DAT", "LINK.DAT");
+    std::array<std::uint8_t, 16> record{};
+    auto read = [&](const char* name) {
+        return [&record, name] { platform::ReadFirstRecord(name, record); };
+    };
+    auto readText = [](const char* name) {
+        return [name] {
+            platform::FileVariable file;
+            platform::BindFile(file, name);
+            platform::OpenTextForReading(file);
+            while (!platform::AtEndOfText(file)) platform::ReadTextLine(file, 80);
+            platform::CloseFile(file);
+        };
+    };
+    auto create = [](const char* name) {
+        return [name] {
+            platform::FileVariable file;
+            platform::BindFile(file, name);
+            platform::CreateOrTruncate(file);
+            platform::CloseFile(file);
+        };
+    };
+    auto erase = [](const char* name) {
+        return [name] {
+            platform::FileVariable file;
+            platform::BindFile(file, name);
+            platform::EraseFile(file);
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        int exitCode;
+    } cases[] = {
+        {"read a FIFO", read("PIPE.ZQN"), 5},
+        {"read a link to /dev/zero", read("ZERO.TXT"), 5},
+        {"read a link to /dev/null", read("NULL.DAT"), 5},
+        {"read a link to a file", read("LINK.DAT"), 0},
+        {"read text from /dev/zero", readText("ZERO.TXT"), 5},
+        {"read text from a FIFO", readText("PIPE.ZQN"), 5},
+        {"create over a FIFO", create("PIPE.ZQN"), 5},
+        {"create over /dev/null", create("NULL.DAT"), 5},
+        {"save over a FIFO", SaveNineBytes("PIPE.ZQN"), 5},
+        {"save over /dev/null", SaveNineBytes("NULL.DAT"), 5},
+        {"erase a FIFO", erase("PIPE.ZQN"), 5},
+    };
+    ::testing::internal::CaptureStderr();
+    for (const auto& c : cases) EXPECT_EQ(ExitCodeOf(c.step), c.exitCode) << c.what;
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("Runtime error 5 at open PIPE.ZQN."), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Runtime error 5 at create NULL.DAT."), std::string::npos) << errors;
+    // Everything is where it was, and no temporary file is left.
+    struct stat info {};
+    ASSERT_EQ(::lstat("PIPE.ZQN", &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(std::filesystem::read_symlink("NULL.DAT"), "/dev/null");
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"LINK.DAT", "NULL.DAT", "PIPE.ZQN",
+                                                       "REAL.DAT", "ZERO.TXT"}));
+}
+
+// The number of a process that has ended.
+pid_t EndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST_F(CheckedFiles, OnlyTemporaryFilesOfSavesWhoseProcessEndedAreRemoved) {
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string running = std::to_string(::getpid());
+    const std::vector<std::string> stale = {
+        ".DEFAULT.ZQN." + ended + "-0.tmp",
+        ".ZQCAL.DAT." + ended + "-17.tmp",
+    };
+    const std::vector<std::string> kept = {
+        ".DEFAULT.ZQN." + running + "-0.tmp",  // this process's own
+        ".DEFAULT.ZQN.1-0.tmp",                // the first process never ends
+        "DEFAULT.ZQN." + ended + "-0.tmp",     // not hidden
+        ".DEFAULT.ZQN." + ended + "-0.tmp~",
+        ".DEFAULT.ZQN." + ended + ".tmp",
+        ".DEFAULT.ZQN." + ended + "-x.tmp",
+        ".DEFAULT.ZQN.0" + ended + "-0.tmp",
+        ".DEFAULT.ZQN.+" + ended + "-0.tmp",
+        ".DEFAULT.ZQN." + ended + "--1.tmp",
+        ".." + ended + "-0.tmp",               // no file name
+        "." + ended + "-0.tmp",
+        ".hidden",
+        "DEFAULT.ZQN",
+    };
+    for (const auto& name : stale) MakeFile(name.c_str(), 3);
+    for (const auto& name : kept) MakeFile(name.c_str(), 3);
+    // Only files of this folder: not a folder of that name, nor what is in
+    // another folder.
+    const std::string folder = ".X.ZQN." + ended + "-1.tmp";
+    std::filesystem::create_directory(folder);
+    std::filesystem::create_directory("SUB");
+    const std::string inner = "SUB/.X.ZQN." + ended + "-0.tmp";
+    MakeFile(inner.c_str(), 3);
+    std::filesystem::create_symlink(inner, ".Y.ZQN." + ended + "-0.tmp");
+
+    platform::RemoveStaleReplacements();
+
+    std::vector<std::string> expected = kept;
+    expected.push_back(folder);
+    expected.push_back("SUB");
+    expected.push_back(".Y.ZQN." + ended + "-0.tmp");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FolderNames(), expected);
+    EXPECT_TRUE(std::filesystem::exists(inner));
 }
 
 }  // namespace

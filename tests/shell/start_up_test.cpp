@@ -1,8 +1,14 @@
 // Start-up order, the files it reads and writes, and how it fails.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/function_set.hpp"
@@ -72,6 +78,14 @@ class StartUpFailure : public ProgramFolder, public ::testing::WithParamInterfac
 public:
     using ProgramFolder::Remove;
     using ProgramFolder::WriteBytes;
+    void MakeFifo(std::string_view name) {
+        Remove(name);
+        ASSERT_EQ(::mkfifo(Path(name).c_str(), 0644), 0);
+    }
+    void LinkTo(std::string_view name, const char* target) {
+        Remove(name);
+        std::filesystem::create_symlink(target, Path(name));
+    }
 };
 
 TEST_P(StartUpFailure, EndsWithTheRunTimeErrorReport) {
@@ -109,8 +123,42 @@ INSTANTIATE_TEST_SUITE_P(
                   }, "a", 2, true},
         FatalCase{"NoInstructions", [](ProgramFolder& f) {
                       static_cast<StartUpFailure&>(f).Remove("ZQ_INSTR.TXT");
-                  }, "b", 2, true}),
+                  }, "b", 2, true},
+        // Neither a FIFO nor a device is waited on or read without end.
+        FatalCase{"CalibrationIsAFifo", [](ProgramFolder& f) {
+                      static_cast<StartUpFailure&>(f).MakeFifo("ZQCAL.DAT");
+                  }, "h", 5, false},
+        FatalCase{"DefaultIsAFifo", [](ProgramFolder& f) {
+                      static_cast<StartUpFailure&>(f).MakeFifo("DEFAULT.ZQN");
+                  }, "h", 5, true},
+        FatalCase{"DefaultIsLinkedToADevice", [](ProgramFolder& f) {
+                      static_cast<StartUpFailure&>(f).LinkTo("DEFAULT.ZQN", "/dev/zero");
+                  }, "h", 5, true},
+        FatalCase{"IntroductionIsLinkedToADevice", [](ProgramFolder& f) {
+                      static_cast<StartUpFailure&>(f).LinkTo("ZQ_INTRO.TXT", "/dev/zero");
+                  }, "a", 5, true},
+        FatalCase{"InstructionsAreAFifo", [](ProgramFolder& f) {
+                      static_cast<StartUpFailure&>(f).MakeFifo("ZQ_INSTR.TXT");
+                  }, "b", 5, true}),
     [](const ::testing::TestParamInfo<FatalCase>& info) { return std::string(info.param.name); });
+
+TEST_F(StartUp, TemporaryFilesOfSavesKilledHalfWayAreRemoved) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string ended = std::to_string(child);
+    const std::string stale = ".DEFAULT.ZQN." + ended + "-0.tmp";
+    const std::string running = ".DEFAULT.ZQN.1-0.tmp";  // the first process runs on
+    const std::string other = ".DEFAULT.ZQN." + ended + ".bak";
+    for (const auto& name : {stale, running, other}) WriteBytes(name, RandomBytes(1000, 3));
+    std::filesystem::create_directory(Path("SUB"));
+    WriteBytes("SUB/" + stale, RandomBytes(1000, 4));
+    EXPECT_EQ(Run("h").exitCode, 0);
+    EXPECT_FALSE(Exists(stale));
+    EXPECT_TRUE(Exists(running));
+    EXPECT_TRUE(Exists(other));
+    EXPECT_TRUE(Exists("SUB/" + stale));
+}
 
 TEST_F(StartUp, DisplaysOtherThanEgaOrVgaAreRefusedBeforeAnyFileIsTouched) {
     for (const int driver : {1, 2, 5, 7, 8, 10}) {
