@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/directory_search.hpp"
 
@@ -33,13 +34,35 @@ void ClearFileList(FileList& fileList) {
     for (int i = 1; i <= kFileListCapacity; ++i) fileList[i].assign(kEndMarker);
 }
 
-void ScanFunctionFiles(FileList& fileList) {
-    int next = 1;
+void ScanFunctionFiles(FileList& fileList, std::string_view keptName) {
+    std::vector<std::string> entries;
     for (const std::string& name : platform::SearchDirectory("*.ZQN")) {
-        if (next > kFileListCapacity) break;  // the list holds no more
         if (!IsListableFileName(name)) continue;
-        fileList[next++] = PaddedEntry(name.substr(0, name.find('.')));
+        entries.push_back(PaddedEntry(name.substr(0, name.find('.'))));
     }
+    // More names than the list holds: the last in order are left out, but
+    // never DEFAULT nor the name about to become current, so that the current
+    // file is always one the list shows.
+    if (entries.size() > static_cast<std::size_t>(kFileListCapacity)) {
+        std::sort(entries.begin(), entries.end());
+        const std::string kept[] = {PaddedEntry(kDefaultBaseName), PaddedEntry(keptName)};
+        auto isKept = [&](const std::string& entry) {
+            return entry == kept[0] || entry == kept[1];
+        };
+        auto room = kFileListCapacity - std::count_if(entries.begin(), entries.end(), isKept);
+        std::vector<std::string> chosen;
+        for (std::string& entry : entries) {
+            if (isKept(entry)) {
+                chosen.push_back(std::move(entry));
+            } else if (room > 0) {
+                --room;
+                chosen.push_back(std::move(entry));
+            }
+        }
+        entries = std::move(chosen);
+    }
+    int next = 1;
+    for (std::string& entry : entries) fileList[next++] = std::move(entry);
 }
 
 void SortFileList(FileList& fileList) {
@@ -76,7 +99,7 @@ std::string FileNameOf(std::string_view entry) {
 
 void RebuildFileList(std::string_view name, FileList& fileList, std::int16_t& index) {
     ClearFileList(fileList);
-    ScanFunctionFiles(fileList);
+    ScanFunctionFiles(fileList, name);
     SortFileList(fileList);
     index = FindFileIndex(fileList, name);
 }

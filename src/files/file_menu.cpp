@@ -19,6 +19,7 @@ constexpr int kNamesPerRow = 6;
 constexpr int kFirstNameLine = 3;
 constexpr int kHighlightWidth = 11;
 constexpr std::string_view kDefaultFileName = "DEFAULT.ZQN";
+constexpr std::string_view kStandardFileName = "STANDARD.ZQN";
 
 int RowOf(int entry) { return (entry - 1) / kNamesPerRow; }
 int ColumnOf(int entry) { return (entry - 1) % kNamesPerRow; }
@@ -181,9 +182,16 @@ void RenameFunctionFile(std::string_view oldFileName, model::FunctionSet& functi
     const std::string baseName = ReadNewFileName();
     const std::string newFileName = baseName + ".ZQN";
     if (newFileName == oldFileName) return;
+    const model::FunctionSet renamed = functionSet;
     WriteFunctionFile(newFileName, functionSet);
     RebuildFileList(baseName, fileList, fileIndex);
     DeleteFunctionFile(oldFileName, functionSet, fileList, fileIndex);
+    // The delete rewrote STANDARD.ZQN with the standard values; a set renamed
+    // to that name is kept there until the next start-up or delete, as a
+    // set created under it is.
+    if (newFileName == kStandardFileName && oldFileName != kDefaultFileName) {
+        WriteFunctionFile(newFileName, renamed);
+    }
     RebuildFileList(baseName, fileList, fileIndex);
 }
 

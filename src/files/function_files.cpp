@@ -20,9 +20,10 @@ void ReadFunctionFile(std::string_view fileName, model::FunctionSet& set) {
 
 void SaveCurrentFile(const model::FunctionSet& functionSet, const FileList& fileList,
                      std::int16_t fileIndex) {
-    const std::string& entry =
-        fileIndex >= 0 && fileIndex <= kFileListCapacity ? fileList[fileIndex] : fileList[0];
-    WriteFunctionFile(FileNameOf(entry), functionSet);
+    // Without a listed current file there is no name to save under: a name
+    // the list cannot show (".ZQN") would hide the set where no menu finds it.
+    if (fileIndex < 1 || fileIndex > kFileListCapacity || fileList[fileIndex] == kEndMarker) return;
+    WriteFunctionFile(FileNameOf(fileList[fileIndex]), functionSet);
 }
 
 void SetUpFunctionSet(model::FunctionSet& functionSet, FileList& fileList,

@@ -1,6 +1,7 @@
 // The list of function files: which names it holds, their order, lookups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -64,6 +65,31 @@ TEST_F(FileListFolder, TheListKeepsAtMostNinetySixNames) {
     ASSERT_EQ(names.size(), 96u);
     EXPECT_EQ(names.front(), "F100      ");
     EXPECT_EQ(names.back(), "F195      ");
+}
+
+// With more names than room, DEFAULT and the file about to become current
+// are always among those listed, whatever their place in the order; the
+// names dropped for them are the last in order.
+TEST_F(FileListFolder, AFullListStillHoldsDefaultAndTheCurrentFile) {
+    for (int i = 0; i < 100; ++i) Touch("A" + std::to_string(100 + i) + ".ZQN");
+    for (const char* name : {"DEFAULT.ZQN", "STANDARD.ZQN", "ZZ.ZQN", "~LATE.ZQN"}) Touch(name);
+    for (const char* current : {"DEFAULT", "ZZ", "A199", "STANDARD"}) {
+        SCOPED_TRACE(current);
+        std::vector<std::string> expected;
+        const int room = std::string(current) == "DEFAULT" ? 95 : 94;
+        for (int i = 0; i < room; ++i) expected.push_back("A" + std::to_string(100 + i) + "      ");
+        expected.push_back("DEFAULT   ");
+        if (std::string(current) != "DEFAULT") {
+            expected.push_back((std::string(current) + "          ").substr(0, 10));
+        }
+        std::sort(expected.begin(), expected.end());
+        FileList list;
+        std::int16_t index = 0;
+        files::RebuildFileList(current, list, index);
+        EXPECT_EQ(std::vector<std::string>(list.begin() + 1, list.end()), expected);
+        ASSERT_GT(index, 0);
+        EXPECT_EQ(files::FileNameOf(list[index]), std::string(current) + ".ZQN");
+    }
 }
 
 TEST(FileList, FindFileIndexFindsThePaddedNameOrNothing) {

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/file_list.hpp"
@@ -240,6 +241,23 @@ TEST_F(FileOperations, RenamingAnotherFileMovesItRewritesStandardAndMakesTheNewN
     EXPECT_EQ(SaveLabelShown(result), "Save (File: Y.ZQN) ............... J");
 }
 
+TEST_F(FileOperations, ASetRenamedToStandardStaysThereUntilTheNextStart) {
+    const auto result = Run("i<Right>3standard<Enter>5h");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_FALSE(Exists("MY_1.ZQN"));
+    EXPECT_EQ(ReadBytes("STANDARD.ZQN"), myBytes_);
+    EXPECT_EQ(ReadBytes("DEFAULT.ZQN"), defaultBytes_);
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"DEFAULT.ZQN", "STANDARD.ZQN"}));
+    const auto menus = Menus(result);
+    ASSERT_FALSE(menus.empty());
+    EXPECT_EQ(menus.back().textLines[2], Padded("      DEFAULT     STANDARD  "));
+    EXPECT_EQ(FileHighlight(menus.back()).name, "STANDARD");
+    EXPECT_EQ(SaveLabelShown(result), "Save (File: STANDARD.ZQN) ........ J");
+    // As for a set created under that name, the next start-up restores it.
+    EXPECT_EQ(Run("h").exitCode, 0);
+    EXPECT_TRUE(HoldsStandardSet(ReadBytes("STANDARD.ZQN")));
+}
+
 class RenameToItsOwnName : public FileOperations,
                            public ::testing::WithParamInterface<const char*> {};
 
@@ -341,6 +359,98 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"CreateOverAFolder", "i1folder<Enter>", 5, true},
         FailureCase{"RenameOntoAFolder", "i<Right><Right><Right>3folder<Enter>", 5, true}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// A FIFO or a device under a function file's name is refused like a folder,
+// at once, whichever option reaches it.
+class NotARegularFile : public FileOperations, public ::testing::WithParamInterface<FailureCase> {
+protected:
+    // The list: DEFAULT MY_1 PIPE STANDARD ZERO.
+    void SetUp() override {
+        FileOperations::SetUp();
+        ASSERT_EQ(::mkfifo(Path("PIPE.ZQN").c_str(), 0644), 0);
+        std::filesystem::create_symlink("/dev/zero", Path("ZERO.ZQN"));
+    }
+};
+
+TEST_P(NotARegularFile, EndsWithAccessDeniedAndLeavesIt) {
+    const FailureCase& c = GetParam();
+    const auto result = Run(c.keys);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_NE(result.errorOutput.find("Runtime error 5 at "), std::string::npos)
+        << result.errorOutput;
+    EXPECT_EQ(!Showing(result, ShowsNamePrompt).empty(), c.namePromptShown);
+    struct stat info {};
+    ASSERT_EQ(::lstat(Path("PIPE.ZQN").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(std::filesystem::read_symlink(Path("ZERO.ZQN")), "/dev/zero");
+    EXPECT_EQ(ReadBytes("DEFAULT.ZQN"), defaultBytes_);
+    EXPECT_EQ(ReadBytes("MY_1.ZQN"), myBytes_);
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"DEFAULT.ZQN", "MY_1.ZQN", "PIPE.ZQN",
+                                                       "STANDARD.ZQN", "ZERO.ZQN"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NotARegularFile,
+    ::testing::Values(FailureCase{"FifoLoad", "i<Right><Right>4", 5, false},
+                      FailureCase{"FifoCreate", "i<Right><Right>1", 5, false},
+                      FailureCase{"FifoDelete", "i<Right><Right>2", 5, false},
+                      FailureCase{"DeviceEnter", "i<Right><Right><Right><Right><Enter>", 5, false},
+                      FailureCase{"DeviceRename", "i<Right><Right><Right><Right>3", 5, false},
+                      FailureCase{"DeviceDelete", "i<Right><Right><Right><Right>2", 5, false},
+                      FailureCase{"CreateOverAFifo", "i1pipe<Enter>", 5, true},
+                      FailureCase{"RenameOntoADevice", "i<Right>3zero<Enter>", 5, true}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// More function files than the list holds: the current file is always
+// listed, so every save goes to a name the menu shows.
+class ManyFiles : public FileOperations {
+protected:
+    void SetUp() override {
+        FileOperations::SetUp();
+        for (int i = 0; i < 100; ++i) WriteBytes("A" + std::to_string(100 + i) + ".ZQN", {});
+    }
+};
+
+TEST_F(ManyFiles, DefaultAndEachNewCurrentFileAreListedAndSavedUnderTheirNames) {
+    // J on DEFAULT; a copy of DEFAULT created as ZZ, loaded and saved; ZZ
+    // renamed to ZY, loaded and saved.
+    const auto result = Run("ji1zz<Enter>5ji3zy<Enter>5jh");
+    EXPECT_EQ(result.exitCode, 0);
+    const auto menus = Menus(result);
+    ASSERT_EQ(menus.size(), 4u);
+    for (const auto& [menu, name] : {std::pair{0, "DEFAULT"}, std::pair{1, "ZZ"},
+                                     std::pair{2, "ZZ"}, std::pair{3, "ZY"}}) {
+        EXPECT_EQ(FileHighlight(menus[menu]).name, name) << menu;
+        // A full list: its sixteenth row holds names too.
+        EXPECT_NE(menus[menu].textLines[17].substr(6, 10), std::string(10, ' ')) << menu;
+    }
+    std::vector<std::string> labels;
+    for (const auto& snapshot : Showing(result, [](const host::Snapshot& s) {
+             return s.textMode && s.textLines[1].find("MAIN MENU") != std::string::npos;
+         })) {
+        labels.push_back(TextAt(snapshot, 8, 39, 36));
+    }
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front(), "Save (File: DEFAULT.ZQN) ......... J");
+    EXPECT_EQ(labels.back(), "Save (File: ZY.ZQN) .............. J");
+    EXPECT_EQ(ReadBytes("DEFAULT.ZQN"), defaultBytes_);
+    EXPECT_EQ(ReadBytes("ZY.ZQN"), defaultBytes_);
+    EXPECT_FALSE(Exists("ZZ.ZQN"));
+    EXPECT_FALSE(Exists(".ZQN"));
+}
+
+TEST_F(FileOperations, WithoutAListedCurrentFileNothingIsSaved) {
+    files::FileList list;
+    files::ClearFileList(list);
+    list[1] = "DEFAULT   ";
+    model::FunctionSet set{};
+    model::SetStandardValues(set);
+    const auto before = FolderNames();
+    for (const std::int16_t index : {0, 2, 96, 97, -1}) {
+        files::SaveCurrentFile(set, list, index);
+        EXPECT_EQ(FolderNames(), before) << index;
+    }
+}
 
 class DeletedMeanwhile : public FileOperations, public ::testing::WithParamInterface<const char*> {};
 
