@@ -52,12 +52,14 @@ void MathPatterns(bool& quitRequested, model::CalibrationRecord frame) {
     graphics::ClearGraphicsPage();
     platform::SetVisualPage(1);
     graphics::ResetStandardFrame(frame);
+    // The title seeded the generator from the clock at start-up. Seeds taken
+    // again before each picture, from a clock that moves about a second a
+    // picture, are so close that each picture nearly repeats the one before.
     do {
         graphics::ClearGraphicsPage();
-        platform::Randomize();
         const int n = RandomUpTo(20);
         if (n <= 12) {
-            RosePattern(frame);
+            RosePattern(frame, PetalSeed::FromSequence);
         } else if (n <= 19) {
             PolygonPattern(frame);
         } else {
@@ -71,7 +73,9 @@ void MathPatterns(bool& quitRequested, model::CalibrationRecord frame) {
     graphics::LeaveGraphics();
 }
 
-void RosePattern(model::CalibrationRecord frame) {
+void RosePattern(model::CalibrationRecord frame) { RosePattern(frame, PetalSeed::FromClock); }
+
+void RosePattern(model::CalibrationRecord frame, PetalSeed petalSeed) {
     RandomWindow(frame);
     graphics::FrameFloodFill(frame, 0, 0, kBlue, RandomColour(), platform::kSolidFill);
     const double rotation = 90 * platform::Random();
@@ -81,13 +85,13 @@ void RosePattern(model::CalibrationRecord frame) {
     const int fill = RandomColour();
     const int shape = RandomUpTo(10);
     DrawRoseCurve(frame, rotation, 0, 0, offset, amplitude, lobes, kBlue, fill,
-                  platform::kNormalWidth, shape);
+                  platform::kNormalWidth, shape, petalSeed);
     PauseMilliseconds(1000);
 }
 
 void DrawRoseCurve(const model::CalibrationRecord& frame, double rotation, double cx, double cy,
                    double offset, double amplitude, int lobes, int lineColour, int fillColour,
-                   int thickness, int shape) {
+                   int thickness, int shape, PetalSeed petalSeed) {
     platform::SetColor(lineColour);
     platform::SetLineStyle(platform::kSolidLine, 0, thickness);
     auto pointAt = [&](double t, double r, double& x, double& y) {
@@ -115,7 +119,7 @@ void DrawRoseCurve(const model::CalibrationRecord& frame, double rotation, doubl
         previousY = y;
     }
     const double petal = kPi / lobes;
-    platform::Randomize();
+    if (petalSeed == PetalSeed::FromClock) platform::Randomize();
     const int second = static_cast<int>(std::round(12 * platform::Random() + 2));
     for (int i = 0; i <= 2 * lobes - 1; ++i) {
         const double t = i * petal;

@@ -9,6 +9,8 @@
 #include "patterns/timed_pause.hpp"
 #include "platform/graphics_drawing.hpp"
 #include "platform/keyboard.hpp"
+#include "platform/random.hpp"
+#include "shell/program.hpp"
 #include "support/graphics_fixture.hpp"
 #include "support/program_session.hpp"
 
@@ -157,6 +159,120 @@ TEST_F(TitleAndPatterns, ThePicturesKeepTheMenuHighlightAndThePicturePage) {
         sawPicture = sawPicture || !result.snapshots[i].textMode;
     }
     EXPECT_TRUE(sawPicture);
+}
+
+// Which picture a page shows. A rose covers the screen with its background;
+// a polygon sits in a thick blue circle on black; the grid's outermost
+// ellipse is a thin line on black.
+enum class Kind { Rose, Polygon, Grid };
+
+Kind KindShown(const platform::Image& page) {
+    if (page[0] != 0) return Kind::Rose;
+    constexpr int kColumn = platform::kScreenWidth / 2;
+    int y = 0;
+    while (y < platform::kScreenHeight && page[y * platform::kScreenWidth + kColumn] == 0) ++y;
+    const int top = y;
+    const int colour = y < platform::kScreenHeight ? page[y * platform::kScreenWidth + kColumn] : 0;
+    while (y < platform::kScreenHeight && page[y * platform::kScreenWidth + kColumn] == colour) ++y;
+    return colour == 1 && y - top >= 2 ? Kind::Polygon : Kind::Grid;
+}
+
+TEST_F(Patterns, EachKindOfPictureIsToldApart) {
+    Start(std::string(300, 'k'));
+    int driver = platform::kDetect, mode = 0;
+    platform::InitGraph(driver, mode, "");
+    using Picture = void (*)(model::CalibrationRecord);
+    const struct {
+        Picture picture;
+        Kind kind;
+    } pictures[] = {{patterns::RosePattern, Kind::Rose},
+                    {patterns::PolygonPattern, Kind::Polygon},
+                    {patterns::EllipticGridPattern, Kind::Grid}};
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        for (const auto& p : pictures) {
+            platform::SetRandomSeed(seed);
+            platform::ClearDevice();
+            p.picture(frame);
+            EXPECT_EQ(KindShown(Display().pages[Display().activePage]), p.kind) << seed;
+        }
+    }
+}
+
+// The headless host, noting the kind of each picture at the end of its pause.
+class PictureCountingHost final : public platform::Host {
+public:
+    explicit PictureCountingHost(host::HeadlessOptions options) : inner_(std::move(options)) {}
+
+    std::string DisplayFailure() override { return inner_.DisplayFailure(); }
+    int DetectedDriver() override { return inner_.DetectedDriver(); }
+    std::vector<platform::KeyPress> Poll(const platform::DisplayAdapter& display) override {
+        return inner_.Poll(display);
+    }
+    void Waiting(const platform::DisplayAdapter& display, platform::WaitKind kind) override {
+        if (kind == platform::WaitKind::PauseEnd &&
+            display.mode == platform::DisplayMode::Graphics) {
+            kinds.push_back(KindShown(display.pages[display.visualPage]));
+        }
+        inner_.Waiting(display, kind);
+    }
+    std::vector<platform::KeyPress> AwaitKeys(const platform::DisplayAdapter& display) override {
+        return inner_.AwaitKeys(display);
+    }
+    std::vector<platform::KeyPress> PauseBegins(const platform::DisplayAdapter& display,
+                                                bool bufferEmpty) override {
+        return inner_.PauseBegins(display, bufferEmpty);
+    }
+    std::vector<platform::KeyPress> Sleep(int milliseconds) override {
+        return inner_.Sleep(milliseconds);
+    }
+    std::int64_t MillisecondsSinceMidnight() override { return inner_.MillisecondsSinceMidnight(); }
+    void Ended(const platform::DisplayAdapter& display, int exitCode) override {
+        inner_.Ended(display, exitCode);
+    }
+
+    std::vector<Kind> kinds;
+
+private:
+    host::HeadlessHost inner_;
+};
+
+// One picture a visit: the key that stops the pictures arrives at the first
+// pause. Each visit's picture must not follow from the one before: the kinds
+// come 25/40, 14/40 and 1/40 of the time, and a kind repeats on the next
+// visit only as often as chance has it (25/40 squared + 14/40 squared +
+// 1/40 squared, about 0.51), and a rose follows a rose 25/40 of the time.
+TEST_F(TitleAndPatterns, SuccessiveVisitsDrawIndependentPictures) {
+    constexpr int kVisits = 300;
+    std::string keys;
+    for (int i = 0; i < kVisits; ++i) keys += "p<Enter><Enter>";
+    keys += "h";
+    host::HeadlessOptions options;
+    options.script = host::ParseKeyScript(keys).groups;
+    PictureCountingHost counting(options);
+    ASSERT_EQ(shell::RunProgram(counting), 0);
+    // The title's rose and its brown page come first.
+    ASSERT_EQ(counting.kinds.size(), kVisits + 2u);
+    const std::vector<Kind> kinds(counting.kinds.begin() + 2, counting.kinds.end());
+    int count[3] = {};
+    int repeats = 0;
+    int afterRose = 0, roseAfterRose = 0;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        ++count[static_cast<int>(kinds[i])];
+        if (i == 0) continue;
+        if (kinds[i] == kinds[i - 1]) ++repeats;
+        if (kinds[i - 1] == Kind::Rose) {
+            ++afterRose;
+            roseAfterRose += kinds[i] == Kind::Rose;
+        }
+    }
+    // Bounds of three and a half to four and a half standard deviations.
+    EXPECT_NEAR(count[0], 187.5, 38);  // roses
+    EXPECT_NEAR(count[1], 105, 38);    // polygons
+    EXPECT_GE(count[2], 1);            // grids, about 7.5
+    EXPECT_LE(count[2], 20);
+    EXPECT_NEAR(repeats / double(kVisits - 1), 0.514, 0.13);
+    ASSERT_GT(afterRose, 0);
+    EXPECT_NEAR(roseAfterRose / double(afterRose), 0.625, 0.12);
 }
 
 }  // namespace
