@@ -8,12 +8,11 @@
 #include "platform/graphics_library.hpp"
 #include "platform/halt.hpp"
 #include "platform/keyboard.hpp"
+#include "platform/machine.hpp"
 #include "platform/text_console.hpp"
 
 namespace graphics {
 namespace {
-
-GraphicsGlobals globals;
 
 constexpr int kDrawingMode = 1;  // 640 x 350, 16 colours, two pages
 
@@ -28,9 +27,11 @@ void ReportLine(const std::string& line) {
     std::cerr << line << std::endl;
 }
 
+GraphicsGlobals& WritableGlobals() { return platform::TheMachine().graphicsGlobals; }
+
 }  // namespace
 
-const GraphicsGlobals& Globals() { return globals; }
+const GraphicsGlobals& Globals() { return WritableGlobals(); }
 
 void DetectGraphics() {
     platform::SetDirectVideo(false);
@@ -42,19 +43,19 @@ void DetectGraphics() {
         ReportLine("Graphics error: " + platform::GraphErrorMessage(result));
         platform::HaltProgram(1);
     }
-    globals.graphDriver = static_cast<std::int16_t>(driver);
-    globals.maxX = static_cast<std::int16_t>(platform::GetMaxX());
-    globals.maxY = static_cast<std::int16_t>(platform::GetMaxY());
+    WritableGlobals().graphDriver = static_cast<std::int16_t>(driver);
+    WritableGlobals().maxX = static_cast<std::int16_t>(platform::GetMaxX());
+    WritableGlobals().maxY = static_cast<std::int16_t>(platform::GetMaxY());
     if (UsesDrawingMode(driver)) {
         platform::SetGraphMode(kDrawingMode);
-        globals.maxX = 639;
-        globals.maxY = 349;
+        WritableGlobals().maxX = 639;
+        WritableGlobals().maxY = 349;
     }
 }
 
 void CheckGraphicsHardware() {
     DetectGraphics();
-    const int driver = globals.graphDriver;
+    const int driver = WritableGlobals().graphDriver;
     platform::CloseGraph();
     if (driver == platform::kDriverEga || driver == platform::kDriverEga64 ||
         driver == platform::kDriverVga) {

@@ -1,17 +1,13 @@
 #pragma once
 // The graphics session: the start-up hardware check and the opening and
 // leaving of graphics for one screen.
-#include <cstdint>
+#include "platform/graphics_globals.hpp"
 
 namespace graphics {
 
-// Set once by the start-up check and read by the screens.
-struct GraphicsGlobals {
-    std::int16_t graphDriver = 0;
-    std::int16_t maxX = 639;
-    std::int16_t maxY = 349;
-};
-
+// Set once by the start-up check and read by the screens; a new machine
+// starts them afresh.
+using platform::GraphicsGlobals;
 const GraphicsGlobals& Globals();
 
 void DetectGraphics();

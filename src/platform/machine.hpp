@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/display_adapter.hpp"
+#include "platform/graphics_globals.hpp"
 #include "platform/host.hpp"
 
 namespace platform {
@@ -74,6 +75,7 @@ struct Machine {
     ConsoleState console;
     KeyboardState keyboard;
     GraphicsState graphics;
+    GraphicsGlobals graphicsGlobals;
 };
 
 Machine& TheMachine();
