@@ -46,11 +46,9 @@ HostChoice ChooseHeadless() {
 
     std::string script = Variable("ZQ_KEYS");
     if (const std::string path = Variable("ZQ_KEYS_FILE"); !path.empty()) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return Refuse("cannot read the key script " + path);
-        std::ostringstream text;
-        text << in.rdbuf();
-        script = text.str();
+        KeyScriptText text = ReadKeyScriptFile(path);
+        if (!text.error.empty()) return Refuse(text.error);
+        script = std::move(text.text);
     }
     KeyScript parsed = ParseKeyScript(script);
     if (!parsed.error.empty()) return Refuse("bad key script: " + parsed.error);

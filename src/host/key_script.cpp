@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <fstream>
 #include <string>
 
 #include "platform/keyboard.hpp"
@@ -98,6 +99,27 @@ KeyScript ParseKeyScript(std::string_view script) {
         }
     }
     if (group) result.error = "a brace is not closed";
+    return result;
+}
+
+KeyScriptText ReadKeyScriptFile(const std::string& path) {
+    KeyScriptText result;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        result.error = "cannot read the key script " + path;
+        return result;
+    }
+    // One byte more than allowed tells a script at the limit from a longer one.
+    result.text.resize(kMaxKeyScriptBytes + 1);
+    in.read(result.text.data(), static_cast<std::streamsize>(result.text.size()));
+    result.text.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) {
+        result.error = "cannot read the key script " + path;
+    } else if (result.text.size() > kMaxKeyScriptBytes) {
+        result.error = "the key script " + path + " is longer than " +
+                       std::to_string(kMaxKeyScriptBytes >> 20) + " MiB";
+    }
+    if (!result.error.empty()) result.text.clear();
     return result;
 }
 

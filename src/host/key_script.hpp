@@ -2,6 +2,7 @@
 // Key scripts of scripted sessions: a character stands for itself, named
 // keys are written <Enter>, <Up>, <F1> ..., "<<" is a literal "<", and keys
 // in braces arrive together, as if typed ahead.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,5 +21,17 @@ struct KeyScript {
 };
 
 KeyScript ParseKeyScript(std::string_view script);
+
+// Far longer than any real script; reading stops there, so that a path
+// such as /dev/zero is refused instead of filling the memory.
+constexpr std::size_t kMaxKeyScriptBytes = std::size_t{1} << 20;
+
+struct KeyScriptText {
+    std::string text;
+    std::string error;  // empty when the file was read whole
+};
+
+// The script file's text, read in binary, at most kMaxKeyScriptBytes.
+KeyScriptText ReadKeyScriptFile(const std::string& path);
 
 }  // namespace host

@@ -1,14 +1,15 @@
 // zqtool: reads a function file and prints its values or its fields, for
 // people who work with function sets outside the program. It never writes a
 // file. Evaluation and number texts are the model's own.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "model/evaluation.hpp"
 #include "model/function_set.hpp"
 #include "model/number_text.hpp"
+#include "platform/checked_file.hpp"
 
 namespace {
 
@@ -32,23 +34,35 @@ constexpr const char* kUsage =
 // The set in the file, as the program loads it; nothing (and one line on
 // standard error) when the file cannot give a whole record.
 std::optional<model::FunctionSet> ReadSet(const std::string& name) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(name, ignored)) {
-        std::cerr << "zqtool: " << name << ": is a folder, not a function file\n";
-        return std::nullopt;
-    }
-    std::ifstream file(name, std::ios::binary);
-    if (!file) {
+    // Opened without waiting: a FIFO or a device is refused, not read.
+    const int descriptor = platform::OpenRegularFile(name, O_RDONLY);
+    if (descriptor < 0) {
         const int error = errno;
-        std::cerr << "zqtool: " << name << ": cannot open: "
-                  << (error != 0 ? std::strerror(error) : "unknown error") << "\n";
+        if (error == EISDIR) {
+            std::cerr << "zqtool: " << name << ": is a folder, not a function file\n";
+        } else if (error == ENXIO) {
+            std::cerr << "zqtool: " << name << ": is not a regular file, not a function file\n";
+        } else {
+            std::cerr << "zqtool: " << name << ": cannot open: "
+                      << (error != 0 ? std::strerror(error) : "unknown error") << "\n";
+        }
         return std::nullopt;
     }
     std::array<std::uint8_t, model::kFunctionSetSize> record{};
-    file.read(reinterpret_cast<char*>(record.data()), static_cast<std::streamsize>(record.size()));
-    const auto count = file.gcount();
-    if (count != static_cast<std::streamsize>(record.size())) {
-        if (file.bad()) {
+    std::size_t count = 0;
+    bool failed = false;
+    while (count < record.size()) {
+        const ssize_t got = ::read(descriptor, record.data() + count, record.size() - count);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            failed = got < 0;
+            break;
+        }
+        count += static_cast<std::size_t>(got);
+    }
+    ::close(descriptor);
+    if (count != record.size()) {
+        if (failed) {
             std::cerr << "zqtool: " << name << ": cannot be read\n";
         } else {
             std::cerr << "zqtool: " << name << ": " << count

@@ -4,6 +4,8 @@
 
 #include "host/key_script.hpp"
 
+#include <cstdio>
+#include <fstream>
 #include <random>
 #include <string>
 #include "platform/keyboard.hpp"
@@ -68,6 +70,33 @@ TEST(KeyScript, AnyTextIsReadOrRefusedWithoutAnEmptyArrival) {
         if (!parsed.error.empty()) continue;
         for (const auto& group : parsed.groups) EXPECT_FALSE(group.empty()) << script;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A script file is read up to a size no real script comes near: a file
+// that never ends, such as /dev/zero, is refused instead of read until the
+// memory runs out.
+TEST(KeyScriptFile, IsReadWholeUpToItsLimitAndRefusedBeyond) {
+    const std::string folder = ::testing::TempDir();
+    const std::string atLimit = folder + "/zq-keys-at-limit.txt";
+    const std::string overLimit = folder + "/zq-keys-over-limit.txt";
+    std::ofstream(atLimit, std::ios::binary) << std::string(host::kMaxKeyScriptBytes, 'x');
+    std::ofstream(overLimit, std::ios::binary) << std::string(host::kMaxKeyScriptBytes + 1, 'x');
+    const host::KeyScriptText whole = host::ReadKeyScriptFile(atLimit);
+    EXPECT_EQ(whole.error, "");
+    EXPECT_EQ(whole.text.size(), host::kMaxKeyScriptBytes);
+    for (const std::string& path : {overLimit, std::string("/dev/zero")}) {
+        const host::KeyScriptText refused = host::ReadKeyScriptFile(path);
+        EXPECT_EQ(refused.error, "the key script " + path + " is longer than 1 MiB");
+        EXPECT_EQ(refused.text, "");
+    }
+    EXPECT_EQ(host::ReadKeyScriptFile(folder + "/zq-no-such-keys.txt").error,
+              "cannot read the key script " + folder + "/zq-no-such-keys.txt");
+    std::remove(atLimit.c_str());
+    std::remove(overLimit.c_str());
 }
 
 }  // namespace

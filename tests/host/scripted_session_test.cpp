@@ -65,6 +65,13 @@ TEST_F(ScriptedSession, KeysComeFromAFileAndAUsedUpScriptEndsWithThree) {
     EXPECT_NE(Content("stderr.txt").find("script ended"), std::string::npos);
 }
 
+TEST_F(ScriptedSession, AKeyScriptFileThatNeverEndsIsRefused) {
+    EXPECT_EQ(RunProgram("ZQ_KEYS_FILE=/dev/zero"), 64);
+    EXPECT_EQ(Content("stderr.txt"),
+              "zqgraph: the key script /dev/zero is longer than 1 MiB\n");
+    EXPECT_FALSE(Exists("DEFAULT.ZQN"));
+}
+
 TEST_F(ScriptedSession, TheDetectedDriverCanBeChosen) {
     EXPECT_EQ(RunProgram("ZQ_HEADLESS_DRIVER=none ZQ_KEYS=h"), 1);
     EXPECT_NE(Content("stderr.txt").find("Graphics error: "), std::string::npos);

@@ -1,5 +1,6 @@
 // zqtool, run as the built program in a folder of its own.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -231,6 +232,28 @@ TEST_F(ZqTool, AFileThatGivesNoRecordIsNamedInOneLine) {
             EXPECT_NE(result.err.find(name), std::string::npos) << result.err;
         }
     }
+}
+
+// A FIFO would wait for a writer and /dev/zero never ends: neither is read.
+TEST_F(ZqTool, WhatIsNotARegularFileIsRefusedAtOnceInOneLine) {
+    ASSERT_EQ(::mkfifo(Path("PIPE.ZQN").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", Path("ZERO.ZQN"));
+    WriteSet("REAL.ZQN", standard_);
+    std::filesystem::create_symlink("REAL.ZQN", Path("LINK.ZQN"));
+    for (const char* name : {"PIPE.ZQN", "ZERO.ZQN", "/dev/null"}) {
+        for (const char* command : {"dump", "eval"}) {
+            SCOPED_TRACE(std::string(command) + " " + name);
+            std::vector<std::string> args = {command, name};
+            if (std::string(command) == "eval") args.push_back("1");
+            const auto result = Run(args);
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(result.err,
+                      "zqtool: " + std::string(name) + ": is not a regular file, not a function file\n");
+        }
+    }
+    EXPECT_EQ(Run({"dump", "LINK.ZQN"}).out, Run({"dump", "REAL.ZQN"}).out);
+    EXPECT_EQ(Run({"dump", "LINK.ZQN"}).exitCode, 0);
 }
 
 TEST_F(ZqTool, AnUnreadableFileIsNamedInOneLine) {
