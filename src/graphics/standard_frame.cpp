@@ -7,8 +7,9 @@ namespace {
 using model::Real48;
 using model::ToReal48;
 
-// Zeros as the original calibration files carry them: exponent byte 0 with
-// leftover mantissa bytes. Writing them keeps our files byte-identical.
+// Zeros with leftover fraction bytes (an exponent byte of 0 makes them zero).
+// Calibration files have always held these bytes here, so writing them keeps
+// a saved calibration byte-identical to the shipped one.
 constexpr Real48 kPageLeftZero{{0x00, 0x00, 0x00, 0x25, 0x46, 0x49}};
 constexpr Real48 kRotationZero{{0x00, 0xC8, 0x00, 0x23, 0x53, 0x43}};
 

@@ -12,6 +12,7 @@
 #include "graphics/text_style.hpp"
 #include "model/numeric_helpers.hpp"
 #include "plot/axes_and_grid.hpp"
+#include "plot/plot_screen.hpp"
 #include "platform/graphics_drawing.hpp"
 #include "platform/graphics_library.hpp"
 #include "platform/graphics_text.hpp"
@@ -20,7 +21,6 @@
 
 namespace {
 
-using model::SixByteProduct;
 using model::ToReal48;
 
 constexpr int kRed = platform::kLightRed;
@@ -31,32 +31,16 @@ model::CalibrationRecord DefaultFrame() {
     return frame;
 }
 
-void SetWindow(model::CalibrationRecord& frame, double xMin, double xMax, double yMin,
-               double yMax) {
-    frame.windowXMin = ToReal48(xMin);
-    frame.windowXMax = ToReal48(xMax);
-    frame.windowYMin = ToReal48(yMin);
-    frame.windowYMax = ToReal48(yMax);
-    model::UpdateScreenTransform(frame);
-}
-
-// The plot frames: a wide box for rectangular plots, a square one for polar.
+// The plot frames, as the plot screen builds them.
 model::CalibrationRecord RectFrame(double xMin, double xMax, double yMin, double yMax) {
     model::CalibrationRecord frame = DefaultFrame();
-    frame.boxCentreX = SixByteProduct(0.54, 25);
-    frame.boxCentreY = SixByteProduct(0.4, 17);
-    frame.boxWidth = SixByteProduct(1.2, 17);
-    frame.boxHeight = SixByteProduct(0.8, 17);
-    frame.zoom = ToReal48(0.85);
-    SetWindow(frame, xMin, xMax, yMin, yMax);
+    plot::SetRectWindow(frame, xMin, yMin, xMax, yMax);
     return frame;
 }
 
 model::CalibrationRecord PolarFrame(double radius) {
-    model::CalibrationRecord frame = RectFrame(-radius, radius, -radius, radius);
-    frame.boxCentreX = SixByteProduct(0.5, 25);
-    frame.boxWidth = SixByteProduct(0.8, 17);
-    model::UpdateScreenTransform(frame);
+    model::CalibrationRecord frame = DefaultFrame();
+    plot::SetPolarWindow(frame, radius);
     return frame;
 }
 
