@@ -17,6 +17,7 @@
 #include "shell/program.hpp"
 #include "support/program_session.hpp"
 #include "support/random_bytes.hpp"
+#include "support/watching_host.hpp"
 
 namespace testing_support {
 
@@ -87,58 +88,24 @@ inline bool ScreenShows(const host::Snapshot& snapshot, std::string_view text) {
     return screen.find(text) != std::string::npos;
 }
 
-// A headless host that runs an action once, at the first wait with the file
-// menu on the screen.
-class ActingHost final : public platform::Host {
-public:
-    ActingHost(host::HeadlessOptions options, std::function<void()> action)
-        : inner_(std::move(options)), action_(std::move(action)) {}
-
-    std::string DisplayFailure() override { return inner_.DisplayFailure(); }
-    int DetectedDriver() override { return inner_.DetectedDriver(); }
-    std::vector<platform::KeyPress> Poll(const platform::DisplayAdapter& display) override {
-        return inner_.Poll(display);
-    }
-    void Waiting(const platform::DisplayAdapter& display, platform::WaitKind kind) override {
-        inner_.Waiting(display, kind);
-        if (!acted_ && ShowsFileMenu(host::TakeSnapshot(display))) {
-            acted_ = true;
-            action_();
-        }
-    }
-    std::vector<platform::KeyPress> AwaitKeys(const platform::DisplayAdapter& display) override {
-        return inner_.AwaitKeys(display);
-    }
-    std::vector<platform::KeyPress> PauseBegins(const platform::DisplayAdapter& display,
-                                                bool bufferEmpty) override {
-        return inner_.PauseBegins(display, bufferEmpty);
-    }
-    std::vector<platform::KeyPress> Sleep(int milliseconds) override {
-        return inner_.Sleep(milliseconds);
-    }
-    std::int64_t MillisecondsSinceMidnight() override { return inner_.MillisecondsSinceMidnight(); }
-    void Ended(const platform::DisplayAdapter& display, int exitCode) override {
-        inner_.Ended(display, exitCode);
-    }
-
-    const std::vector<host::Snapshot>& Snapshots() const { return inner_.Snapshots(); }
-
-private:
-    host::HeadlessHost inner_;
-    std::function<void()> action_;
-    bool acted_ = false;
-};
-
 class FileMenuFolder : public ProgramFolder {
 protected:
-    // Runs the program; the action runs when the file menu first waits.
+    // Runs the program; the action runs once, at the first wait with the
+    // file menu on the screen.
     SessionResult RunActing(std::string_view keys, std::function<void()> action) {
         host::KeyScript script = host::ParseKeyScript(keys);
         EXPECT_EQ(script.error, "") << "key script: " << keys;
         host::HeadlessOptions options;
         options.script = script.groups;
         options.keepSnapshots = true;
-        ActingHost acting(options, std::move(action));
+        bool acted = false;
+        WatchingHost acting(options, [&](const platform::DisplayAdapter& display,
+                                         platform::WaitKind) {
+            if (!acted && ShowsFileMenu(host::TakeSnapshot(display))) {
+                acted = true;
+                action();
+            }
+        });
         SessionResult result;
         ::testing::internal::CaptureStderr();
         result.exitCode = shell::RunProgram(acting);

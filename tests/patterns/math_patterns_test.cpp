@@ -13,6 +13,7 @@
 #include "shell/program.hpp"
 #include "support/graphics_fixture.hpp"
 #include "support/program_session.hpp"
+#include "support/watching_host.hpp"
 
 namespace {
 
@@ -198,44 +199,6 @@ TEST_F(Patterns, EachKindOfPictureIsToldApart) {
     }
 }
 
-// The headless host, noting the kind of each picture at the end of its pause.
-class PictureCountingHost final : public platform::Host {
-public:
-    explicit PictureCountingHost(host::HeadlessOptions options) : inner_(std::move(options)) {}
-
-    std::string DisplayFailure() override { return inner_.DisplayFailure(); }
-    int DetectedDriver() override { return inner_.DetectedDriver(); }
-    std::vector<platform::KeyPress> Poll(const platform::DisplayAdapter& display) override {
-        return inner_.Poll(display);
-    }
-    void Waiting(const platform::DisplayAdapter& display, platform::WaitKind kind) override {
-        if (kind == platform::WaitKind::PauseEnd &&
-            display.mode == platform::DisplayMode::Graphics) {
-            kinds.push_back(KindShown(display.pages[display.visualPage]));
-        }
-        inner_.Waiting(display, kind);
-    }
-    std::vector<platform::KeyPress> AwaitKeys(const platform::DisplayAdapter& display) override {
-        return inner_.AwaitKeys(display);
-    }
-    std::vector<platform::KeyPress> PauseBegins(const platform::DisplayAdapter& display,
-                                                bool bufferEmpty) override {
-        return inner_.PauseBegins(display, bufferEmpty);
-    }
-    std::vector<platform::KeyPress> Sleep(int milliseconds) override {
-        return inner_.Sleep(milliseconds);
-    }
-    std::int64_t MillisecondsSinceMidnight() override { return inner_.MillisecondsSinceMidnight(); }
-    void Ended(const platform::DisplayAdapter& display, int exitCode) override {
-        inner_.Ended(display, exitCode);
-    }
-
-    std::vector<Kind> kinds;
-
-private:
-    host::HeadlessHost inner_;
-};
-
 // One picture a visit: the key that stops the pictures arrives at the first
 // pause. Each visit's picture must not follow from the one before: the kinds
 // come 25/40, 14/40 and 1/40 of the time, and a kind repeats on the next
@@ -248,11 +211,19 @@ TEST_F(TitleAndPatterns, SuccessiveVisitsDrawIndependentPictures) {
     keys += "h";
     host::HeadlessOptions options;
     options.script = host::ParseKeyScript(keys).groups;
-    PictureCountingHost counting(options);
+    // The kind of each picture at the end of its pause.
+    std::vector<Kind> shown;
+    testing_support::WatchingHost counting(
+        options, [&](const platform::DisplayAdapter& display, platform::WaitKind kind) {
+            if (kind == platform::WaitKind::PauseEnd &&
+                display.mode == platform::DisplayMode::Graphics) {
+                shown.push_back(KindShown(display.pages[display.visualPage]));
+            }
+        });
     ASSERT_EQ(shell::RunProgram(counting), 0);
     // The title's rose and its brown page come first.
-    ASSERT_EQ(counting.kinds.size(), kVisits + 2u);
-    const std::vector<Kind> kinds(counting.kinds.begin() + 2, counting.kinds.end());
+    ASSERT_EQ(shown.size(), kVisits + 2u);
+    const std::vector<Kind> kinds(shown.begin() + 2, shown.end());
     int count[3] = {};
     int repeats = 0;
     int afterRose = 0, roseAfterRose = 0;

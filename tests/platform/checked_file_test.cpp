@@ -59,9 +59,35 @@ protected:
         return names;
     }
 
-    // Saving nine bytes under the name, as a step for ExitCodeOf.
+    // Steps for ExitCodeOf: saving nine bytes under the name, reading a
+    // 16-byte record, erasing, creating.
     static auto SaveNineBytes(const char* name) {
         return [name] { platform::WriteOnlyRecord(name, std::vector<std::uint8_t>(9)); };
+    }
+    static auto ReadRecordOf16(const char* name) {
+        return [name] {
+            std::array<std::uint8_t, 16> record{};
+            platform::FileVariable file;
+            platform::BindFile(file, name);
+            platform::OpenForReading(file);
+            platform::ReadRecord(file, record);
+            platform::CloseFile(file);
+        };
+    }
+    static auto Erase(const char* name) {
+        return [name] {
+            platform::FileVariable file;
+            platform::BindFile(file, name);
+            platform::EraseFile(file);
+        };
+    }
+    static auto Create(const char* name) {
+        return [name] {
+            platform::FileVariable file;
+            platform::BindFile(file, name);
+            platform::CreateOrTruncate(file);
+            platform::CloseFile(file);
+        };
     }
 
     // The exit code a file step ends the program with, 0 when it succeeds.
@@ -83,43 +109,18 @@ TEST_F(CheckedFiles, FailuresEndWithTheirCodes) {
     MakeFile("SHORT.DAT", 10);
     MakeFile("EXACT.DAT", 16);
     std::filesystem::create_directory("FOLDER.ZQN");
-    std::array<std::uint8_t, 16> record{};
-    auto read = [&](const char* name) {
-        return [&record, name] {
-            platform::FileVariable file;
-            platform::BindFile(file, name);
-            platform::OpenForReading(file);
-            platform::ReadRecord(file, record);
-            platform::CloseFile(file);
-        };
-    };
-    auto erase = [](const char* name) {
-        return [name] {
-            platform::FileVariable file;
-            platform::BindFile(file, name);
-            platform::EraseFile(file);
-        };
-    };
-    auto create = [](const char* name) {
-        return [name] {
-            platform::FileVariable file;
-            platform::BindFile(file, name);
-            platform::CreateOrTruncate(file);
-            platform::CloseFile(file);
-        };
-    };
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(ExitCodeOf(read("EXACT.DAT")), 0);
-    EXPECT_EQ(ExitCodeOf(read("MISSING.DAT")), 2);
-    EXPECT_EQ(ExitCodeOf(read("SHORT.DAT")), 100);
-    EXPECT_EQ(ExitCodeOf(read("FOLDER.ZQN")), 5);
-    EXPECT_EQ(ExitCodeOf(read("../EXACT.DAT")), 3);
-    EXPECT_EQ(ExitCodeOf(erase("MISSING.DAT")), 2);
-    EXPECT_EQ(ExitCodeOf(erase("FOLDER.ZQN")), 5);
-    EXPECT_EQ(ExitCodeOf(erase("EXACT.DAT")), 0);
+    EXPECT_EQ(ExitCodeOf(ReadRecordOf16("EXACT.DAT")), 0);
+    EXPECT_EQ(ExitCodeOf(ReadRecordOf16("MISSING.DAT")), 2);
+    EXPECT_EQ(ExitCodeOf(ReadRecordOf16("SHORT.DAT")), 100);
+    EXPECT_EQ(ExitCodeOf(ReadRecordOf16("FOLDER.ZQN")), 5);
+    EXPECT_EQ(ExitCodeOf(ReadRecordOf16("../EXACT.DAT")), 3);
+    EXPECT_EQ(ExitCodeOf(Erase("MISSING.DAT")), 2);
+    EXPECT_EQ(ExitCodeOf(Erase("FOLDER.ZQN")), 5);
+    EXPECT_EQ(ExitCodeOf(Erase("EXACT.DAT")), 0);
     EXPECT_FALSE(std::filesystem::exists("EXACT.DAT"));
-    EXPECT_EQ(ExitCodeOf(create("FOLDER.ZQN")), 5);
-    EXPECT_EQ(ExitCodeOf(create("NEW.DAT")), 0);
+    EXPECT_EQ(ExitCodeOf(Create("FOLDER.ZQN")), 5);
+    EXPECT_EQ(ExitCodeOf(Create("NEW.DAT")), 0);
     EXPECT_TRUE(std::filesystem::exists("NEW.DAT"));
     const std::string errors = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find("Runtime error 2 at open MISSING.DAT."), std::string::npos) << errors;
@@ -199,12 +200,7 @@ TEST_F(CheckedFiles, WriteProtectedFilesAreNeitherReplacedNorErased) {
     std::filesystem::permissions("LOCKED.ZQN", std::filesystem::perms(0444));
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(ExitCodeOf(SaveNineBytes("LOCKED.ZQN")), 5);
-    EXPECT_EQ(ExitCodeOf([] {
-                  platform::FileVariable file;
-                  platform::BindFile(file, "LOCKED.ZQN");
-                  platform::EraseFile(file);
-              }),
-              5);
+    EXPECT_EQ(ExitCodeOf(Erase("LOCKED.ZQN")), 5);
     const std::string errors = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find("Runtime error 5 at create LOCKED.ZQN."), std::string::npos) << errors;
     EXPECT_EQ(BytesOf("LOCKED.ZQN"), old);
@@ -235,10 +231,6 @@ TEST_F(CheckedFiles, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
     std::filesystem::create_symlink("/dev/null", "NULL.DAT");
     MakeFile("REAL.DAT", 16);
     std::filesystem::create_symlink("REAL.DAT", "LINK.DAT");
-    std::array<std::uint8_t, 16> record{};
-    auto read = [&](const char* name) {
-        return [&record, name] { platform::ReadFirstRecord(name, record); };
-    };
     auto readText = [](const char* name) {
         return [name] {
             platform::FileVariable file;
@@ -248,37 +240,22 @@ TEST_F(CheckedFiles, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
             platform::CloseFile(file);
         };
     };
-    auto create = [](const char* name) {
-        return [name] {
-            platform::FileVariable file;
-            platform::BindFile(file, name);
-            platform::CreateOrTruncate(file);
-            platform::CloseFile(file);
-        };
-    };
-    auto erase = [](const char* name) {
-        return [name] {
-            platform::FileVariable file;
-            platform::BindFile(file, name);
-            platform::EraseFile(file);
-        };
-    };
     const struct {
         const char* what;
         std::function<void()> step;
         int exitCode;
     } cases[] = {
-        {"read a FIFO", read("PIPE.ZQN"), 5},
-        {"read a link to /dev/zero", read("ZERO.TXT"), 5},
-        {"read a link to /dev/null", read("NULL.DAT"), 5},
-        {"read a link to a file", read("LINK.DAT"), 0},
+        {"read a FIFO", ReadRecordOf16("PIPE.ZQN"), 5},
+        {"read a link to /dev/zero", ReadRecordOf16("ZERO.TXT"), 5},
+        {"read a link to /dev/null", ReadRecordOf16("NULL.DAT"), 5},
+        {"read a link to a file", ReadRecordOf16("LINK.DAT"), 0},
         {"read text from /dev/zero", readText("ZERO.TXT"), 5},
         {"read text from a FIFO", readText("PIPE.ZQN"), 5},
-        {"create over a FIFO", create("PIPE.ZQN"), 5},
-        {"create over /dev/null", create("NULL.DAT"), 5},
+        {"create over a FIFO", Create("PIPE.ZQN"), 5},
+        {"create over /dev/null", Create("NULL.DAT"), 5},
         {"save over a FIFO", SaveNineBytes("PIPE.ZQN"), 5},
         {"save over /dev/null", SaveNineBytes("NULL.DAT"), 5},
-        {"erase a FIFO", erase("PIPE.ZQN"), 5},
+        {"erase a FIFO", Erase("PIPE.ZQN"), 5},
     };
     ::testing::internal::CaptureStderr();
     for (const auto& c : cases) EXPECT_EQ(ExitCodeOf(c.step), c.exitCode) << c.what;
