@@ -1,5 +1,6 @@
-// The window's own keys, F11, Alt+Enter and F12, on SDL's offscreen video
-// driver: key events go through the same queue and handling as typed ones.
+// The window's own keys, F11, Alt+Enter and F12, on SDL's dummy video driver
+// (which, unlike the offscreen one, loads no graphics stack that leaks): key
+// events go through the same queue and handling as typed ones.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -31,12 +32,12 @@ protected:
         // Screenshots land in the current folder, the program's folder.
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(folder_.Path());
-        Set("SDL_VIDEODRIVER", "offscreen");
+        Set("SDL_VIDEODRIVER", "dummy");
         // The software renderer lets the test read back what was presented.
         Set("SDL_RENDER_DRIVER", "software");
         window_.emplace();
         if (!window_->DisplayFailure().empty()) {
-            GTEST_SKIP() << "no offscreen SDL window: " << window_->DisplayFailure();
+            GTEST_SKIP() << "no SDL window on the dummy driver: " << window_->DisplayFailure();
         }
         platform::FillText(display_, 0x1F);
         display_.cursorRow = -1;  // no cursor in the way of the colours
@@ -148,8 +149,7 @@ TEST_F(WindowKeys, EnterWithoutAltAndTheOtherKeysStillGoToTheProgram) {
 
 TEST_F(WindowKeys, AHeldKeyActsOnce) {
     PushKey(SDLK_F11);
-    PushKey(SDLK_F11, KMOD_NONE, true);
-    PushKey(SDLK_F11, KMOD_NONE, true);
+    PushKey(SDLK_F11, KMOD_NONE, true);  // a second switch would undo the first
     PushKey(SDLK_F12);
     PushKey(SDLK_F12, KMOD_NONE, true);
     EXPECT_TRUE(KeysAfterAWait().empty());

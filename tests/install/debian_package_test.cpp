@@ -39,9 +39,43 @@ std::set<std::string> DependedOn(const std::string& depends) {
     return names;
 }
 
+// The shared libraries a program names (its NEEDED entries).
+std::vector<std::string> NeededLibraries(const fs::path& program) {
+    const CommandResult dynamic = RunShellCommand("readelf -d " + ShellQuoted(program.string()));
+    std::vector<std::string> names;
+    std::istringstream lines(dynamic.out);
+    for (std::string line; std::getline(lines, line);) {
+        const auto open = line.find("(NEEDED)");
+        const auto from = line.find('[');
+        const auto to = line.find(']');
+        if (open != std::string::npos && from != std::string::npos && to > from) {
+            names.push_back(line.substr(from + 1, to - from - 1));
+        }
+    }
+    return names;
+}
+
+// The installed packages holding a file of that name, without architecture.
+std::set<std::string> PackagesHolding(const std::string& library) {
+    const CommandResult search = RunShellCommand("dpkg -S " + ShellQuoted("*/" + library));
+    std::set<std::string> packages;
+    std::istringstream lines(search.out);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string owners = line.substr(0, line.find(": "));
+        std::istringstream names(owners);
+        for (std::string name; std::getline(names, name, ',');) {
+            name = Trimmed(name);
+            packages.insert(name.substr(0, name.find(':')));
+        }
+    }
+    return packages;
+}
+
 TEST(DebianPackage, HoldsTheInstalledProgramAndNamesWhatItNeeds) {
-    for (const char* tool : {"dpkg-deb", "dpkg-shlibdeps", "dpkg"}) {
-        if (!HaveProgram(tool)) GTEST_SKIP() << tool << " is missing (Debian packages dpkg, dpkg-dev)";
+    for (const char* tool : {"dpkg-deb", "dpkg-shlibdeps", "dpkg", "readelf"}) {
+        if (!HaveProgram(tool)) {
+            GTEST_SKIP() << tool << " is missing (Debian packages dpkg, dpkg-dev, binutils)";
+        }
     }
     TemporaryFolder output;
     const CommandResult built = RunShellCommand(
@@ -68,8 +102,9 @@ TEST(DebianPackage, HoldsTheInstalledProgramAndNamesWhatItNeeds) {
     EXPECT_FALSE(fields["Maintainer"].empty());
     EXPECT_FALSE(fields["Description"].empty());
     const std::set<std::string> depends = DependedOn(fields["Depends"]);
+    // The window, the pictures and the stroked fonts read at run time.
     for (const char* needed : {"libc6", "libstdc++6", "libsdl2-2.0-0", "libpng16-16",
-                               "libhersheyfont0", "hershey-fonts-data"}) {
+                               "hershey-fonts-data"}) {
         EXPECT_EQ(depends.count(needed), 1u) << needed << " in " << fields["Depends"];
     }
     for (const std::string& dependency : depends) {
@@ -113,6 +148,23 @@ TEST(DebianPackage, HoldsTheInstalledProgramAndNamesWhatItNeeds) {
         RunShellCommand(ShellQuoted((unpacked / "usr/bin/zqgraph").string()) + " --version");
     EXPECT_EQ(version.exitCode, 0) << version.err;
     EXPECT_EQ(version.out, "zqgraph " ZQ_VERSION "\n");
+
+    // Every library the packaged programs load comes from a package it depends on.
+    std::set<std::string> libraries;
+    for (const char* program : {"usr/lib/zqgraph/zqgraph", "usr/bin/zqtool"}) {
+        for (const std::string& library : NeededLibraries(unpacked / program)) {
+            libraries.insert(library);
+        }
+    }
+    EXPECT_FALSE(libraries.empty());
+    for (const std::string& library : libraries) {
+        SCOPED_TRACE(library);
+        const std::set<std::string> owners = PackagesHolding(library);
+        ASSERT_FALSE(owners.empty());
+        bool named = false;
+        for (const std::string& owner : owners) named = named || depends.count(owner) == 1;
+        EXPECT_TRUE(named) << fields["Depends"];
+    }
 }
 
 }  // namespace
