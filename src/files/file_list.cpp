@@ -41,13 +41,14 @@ void ScanFunctionFiles(FileList& fileList, std::string_view keptName) {
         entries.push_back(PaddedEntry(name.substr(0, name.find('.'))));
     }
     // More names than the list holds: the last in order are left out, but
-    // never DEFAULT nor the name about to become current, so that the current
-    // file is always one the list shows.
+    // never the name about to become current, so that the current file is
+    // always one the list shows, nor the two files the program itself writes.
     if (entries.size() > static_cast<std::size_t>(kFileListCapacity)) {
         std::sort(entries.begin(), entries.end());
-        const std::string kept[] = {PaddedEntry(kDefaultBaseName), PaddedEntry(keptName)};
+        const std::string kept[] = {PaddedEntry(kDefaultBaseName), PaddedEntry(kStandardBaseName),
+                                    PaddedEntry(keptName)};
         auto isKept = [&](const std::string& entry) {
-            return entry == kept[0] || entry == kept[1];
+            return std::find(std::begin(kept), std::end(kept), entry) != std::end(kept);
         };
         auto room = kFileListCapacity - std::count_if(entries.begin(), entries.end(), isKept);
         std::vector<std::string> chosen;

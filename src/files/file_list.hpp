@@ -13,14 +13,17 @@ constexpr int kFileListCapacity = 96;
 constexpr std::string_view kEndMarker = "Zzzzzzzz";
 constexpr std::size_t kEntryWidth = 10;
 constexpr std::size_t kMaxEntryLength = 20;
-// The start-up file, which the list always shows.
+// The start-up file and the one offering the standard set, which the list
+// always shows.
 constexpr std::string_view kDefaultBaseName = "DEFAULT";
+constexpr std::string_view kStandardBaseName = "STANDARD";
 
 using FileList = std::array<std::string, kFileListCapacity + 1>;
 
 void ClearFileList(FileList& fileList);
 // Fills entries from 1 with the listable names of the directory. When there
-// are more than the list holds, DEFAULT and keptName are among those kept.
+// are more than the list holds, DEFAULT, STANDARD and keptName are among
+// those kept.
 void ScanFunctionFiles(FileList& fileList, std::string_view keptName = kDefaultBaseName);
 void SortFileList(FileList& fileList);
 std::int16_t FindFileIndex(const FileList& fileList, std::string_view name);

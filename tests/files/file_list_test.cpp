@@ -67,28 +67,26 @@ TEST_F(FileListFolder, TheListKeepsAtMostNinetySixNames) {
     EXPECT_EQ(names.back(), "F195      ");
 }
 
-// With more names than room, DEFAULT and the file about to become current
-// are always among those listed, whatever their place in the order; the
-// names dropped for them are the last in order.
-TEST_F(FileListFolder, AFullListStillHoldsDefaultAndTheCurrentFile) {
+// With more names than room, DEFAULT, STANDARD and the file about to become
+// current are always among those listed, whatever their place in the order;
+// the names dropped for them are the last in order.
+TEST_F(FileListFolder, AFullListStillHoldsDefaultStandardAndTheCurrentFile) {
     for (int i = 0; i < 100; ++i) Touch("A" + std::to_string(100 + i) + ".ZQN");
     for (const char* name : {"DEFAULT.ZQN", "STANDARD.ZQN", "ZZ.ZQN", "~LATE.ZQN"}) Touch(name);
-    for (const char* current : {"DEFAULT", "ZZ", "A199", "STANDARD"}) {
+    for (const std::string current : {"DEFAULT", "ZZ", "A199", "STANDARD"}) {
         SCOPED_TRACE(current);
-        std::vector<std::string> expected;
-        const int room = std::string(current) == "DEFAULT" ? 95 : 94;
+        const bool ownFile = current == "DEFAULT" || current == "STANDARD";
+        std::vector<std::string> expected = {"DEFAULT   ", "STANDARD  "};
+        if (!ownFile) expected.push_back((current + "          ").substr(0, 10));
+        const int room = ownFile ? 94 : 93;
         for (int i = 0; i < room; ++i) expected.push_back("A" + std::to_string(100 + i) + "      ");
-        expected.push_back("DEFAULT   ");
-        if (std::string(current) != "DEFAULT") {
-            expected.push_back((std::string(current) + "          ").substr(0, 10));
-        }
         std::sort(expected.begin(), expected.end());
         FileList list;
         std::int16_t index = 0;
         files::RebuildFileList(current, list, index);
         EXPECT_EQ(std::vector<std::string>(list.begin() + 1, list.end()), expected);
         ASSERT_GT(index, 0);
-        EXPECT_EQ(files::FileNameOf(list[index]), std::string(current) + ".ZQN");
+        EXPECT_EQ(files::FileNameOf(list[index]), current + ".ZQN");
     }
 }
 
