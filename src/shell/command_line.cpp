@@ -17,6 +17,8 @@ std::string UsageText() {
            "  ZQ_SNAPSHOTS=FOLDER   a snapshot at every wait and at the end\n"
            "  ZQ_HEADLESS_DRIVER=N  the display driver detection reports (default 9);\n"
            "                        none makes graphics fail\n"
+           "  ZQ_CLOCK=HH:MM:SS.hh  the time of day a headless run starts at\n"
+           "                        (default: now)\n"
            "\n"
            "Window keys:\n"
            "  F11, Alt+Enter        fullscreen on or off\n"

@@ -71,7 +71,7 @@ TEST(CommandLine, EveryOtherCallIsRefusedWithTheUsage) {
 TEST(CommandLine, TheUsageNamesTheSettingsTheWindowKeysAndTheFilesInEightyColumns) {
     const std::string usage = shell::UsageText();
     for (const char* word : {"--help", "--version", "ZQ_DIR", "ZQ_HOST=headless", "ZQ_KEYS=",
-                             "ZQ_KEYS_FILE=", "ZQ_SNAPSHOTS=", "ZQ_HEADLESS_DRIVER=", "F11",
+                             "ZQ_KEYS_FILE=", "ZQ_SNAPSHOTS=", "ZQ_HEADLESS_DRIVER=", "ZQ_CLOCK=", "F11",
                              "Alt+Enter", "F12", "zqgraph-YYYYMMDD-HHMMSS.png", "ZQCAL.DAT",
                              "XDG_DATA_HOME", "~/.local/share/zqgraph"}) {
         EXPECT_NE(usage.find(word), std::string::npos) << word;
