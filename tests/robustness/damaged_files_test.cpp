@@ -31,8 +31,12 @@ protected:
     }
 };
 
-TEST_F(DamagedFiles, AnyFunctionSetIsPlottedEditedAndSaved) {
-    for (unsigned seed = 1; seed <= 24; ++seed) {
+// Each of 24 seeded sets runs every screen; the seeds are dealt to eight
+// tests of three, so that each stays short.
+class AnyFunctionSet : public DamagedFiles, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(AnyFunctionSet, IsPlottedEditedAndSaved) {
+    for (unsigned seed = GetParam() * 3 + 1; seed <= GetParam() * 3 + 3; ++seed) {
         auto bytes = RandomBytes(model::kFunctionSetSize, seed);
         if (seed % 2 == 0) {
             // Codes in range, so that every form and combination is reached.
@@ -48,6 +52,8 @@ TEST_F(DamagedFiles, AnyFunctionSetIsPlottedEditedAndSaved) {
         EXPECT_EQ(result.exitCode, 0) << "seed " << seed << "\n" << result.errorOutput;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, AnyFunctionSet, ::testing::Range(0u, 8u));
 
 TEST_F(DamagedFiles, ExtremeWindowsAndPointCountsEndTheirTraces) {
     const struct {
