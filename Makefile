@@ -43,6 +43,15 @@ fuzz:
 clean:
 	rm -rf build build-test build-deb
 
+# Benchmarks of the hot paths (Google Benchmark) in a release build of their
+# own; they time, they assert nothing. BENCH_ARGS, e.g.
+# BENCH_ARGS=--benchmark_filter=Trace, is passed to the benchmark program.
+.PHONY: bench
+bench: deps
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_BENCH=ON
+	cmake --build build-bench -j $(JOBS) --target zqbench zqgraph program_data
+	build-bench/zqbench $(BENCH_ARGS)
+
 # Installing: the program, zqtool, the shipped files, a desktop entry, an icon
 # and the manual pages. PREFIX (default /usr/local) and DESTDIR are honoured.
 PREFIX ?= /usr/local

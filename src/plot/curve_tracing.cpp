@@ -98,8 +98,8 @@ void PlotSegment(const model::CalibrationRecord& frame, const model::FunctionSet
     }
 }
 
-void TraceCurve(const model::CalibrationRecord& frame, model::Function which,
-                const model::FunctionSet& set) {
+int TraceCurve(const model::CalibrationRecord& frame, model::Function which,
+               const model::FunctionSet& set) {
     platform::SetColor(graphics::FunctionColour(which));
     const Window w = WindowOf(frame);
     const double xMin = ToDouble(set.xMin), xMax = ToDouble(set.xMax);
@@ -109,6 +109,7 @@ void TraceCurve(const model::CalibrationRecord& frame, model::Function which,
     // sample, at xMin, whatever the sign of the step.
     const bool ends = xMin > xMax || (xMax > xMin && set.pointCount > 0);
     double furthest = -INFINITY;  // the rightmost piece of the progress bar
+    int samples = 0;
     if (set.pointCount != 0 && ends) {
         const double baseStep = (xMax - xMin) / set.pointCount;
         double step = baseStep;
@@ -121,6 +122,7 @@ void TraceCurve(const model::CalibrationRecord& frame, model::Function which,
             const double next = x + step;
             if (next == x || std::isnan(next)) break;  // a step that no longer moves x
             x = next;
+            ++samples;
             const model::Value value = ValueAt(x, set, which);
             y = value.value_or(kNoValueStepValue);
             if (value) {
@@ -147,6 +149,7 @@ void TraceCurve(const model::CalibrationRecord& frame, model::Function which,
     graphics::FrameLine(frame, w.xMin, bar, end, bar);
     // With few points the last sample can lie further right than that.
     if (furthest > std::max(w.xMin, end)) graphics::FrameLine(frame, end, bar, furthest, bar);
+    return samples;
 }
 
 }  // namespace plot

@@ -11,8 +11,9 @@ struct FramePoint {
     double x = 0, y = 0;
 };
 
-void TraceCurve(const model::CalibrationRecord& frame, model::Function which,
-                const model::FunctionSet& set);
+// Returns how many samples it took.
+int TraceCurve(const model::CalibrationRecord& frame, model::Function which,
+               const model::FunctionSet& set);
 double AdaptiveStep(const model::FunctionSet& set, double baseStep, double y, double slope);
 // One piece of curve and of the progress bar under the box.
 void PlotSegment(const model::CalibrationRecord& frame, const model::FunctionSet& set, double x,

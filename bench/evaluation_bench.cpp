@@ -1,0 +1,38 @@
+// The cost of one value: each form of F, and H by each combination of the
+// standard F and G, over the x a plot of the standard range samples.
+#include <benchmark/benchmark.h>
+
+#include "bench_support.hpp"
+#include "model/evaluation.hpp"
+
+namespace {
+
+void ReportPerSample(benchmark::State& state) {
+    state.counters["per_sample"] = benchmark::Counter(
+        bench::kSweep, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void EvaluateFormOfF(benchmark::State& state) {
+    const model::FunctionSet set = bench::SetOfForm(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        for (int i = 0; i < bench::kSweep; ++i) {
+            benchmark::DoNotOptimize(model::EvaluateFunction(bench::SweepX(i), set, model::Function::F));
+        }
+    }
+    ReportPerSample(state);
+}
+BENCHMARK(EvaluateFormOfF)->ArgName("form")->DenseRange(1, 5);
+
+void EvaluateHOfStandard(benchmark::State& state) {
+    model::FunctionSet set = bench::StandardSet(1001);
+    set.hCombination = static_cast<std::int16_t>(state.range(0));
+    for (auto _ : state) {
+        for (int i = 0; i < bench::kSweep; ++i) {
+            benchmark::DoNotOptimize(model::EvaluateH(bench::SweepX(i), set));
+        }
+    }
+    ReportPerSample(state);
+}
+BENCHMARK(EvaluateHOfStandard)->ArgName("combination")->DenseRange(1, 8);
+
+}  // namespace
