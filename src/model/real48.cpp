@@ -7,10 +7,7 @@ namespace model {
 
 namespace {
 
-constexpr int kBias = 129;
-constexpr int kFractionBits = 39;
-constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << kFractionBits) - 1;
-constexpr std::uint8_t kSignBit = 0x80;
+using namespace real48_bits;
 
 Real48 Pack(int exponent, std::uint64_t fraction, bool negative) {
     Real48 r;
@@ -19,29 +16,12 @@ Real48 Pack(int exponent, std::uint64_t fraction, bool negative) {
         r.bytes[1 + i] = static_cast<std::uint8_t>(fraction >> (8 * i));
     }
     if (negative) {
-        r.bytes[5] |= kSignBit;
+        r.bytes[5] |= 0x80;
     }
     return r;
 }
 
 }  // namespace
-
-double ToDouble(const Real48& value) {
-    const int exponent = value.bytes[0];
-    if (exponent == 0) {
-        return 0.0;
-    }
-    std::uint64_t fraction = 0;
-    for (std::size_t i = 5; i >= 1; --i) {
-        fraction = (fraction << 8) | value.bytes[i];
-    }
-    fraction &= kFractionMask;
-    // 40 significant bits fit a double's 53, so this is exact.
-    const std::uint64_t significand = (std::uint64_t{1} << kFractionBits) | fraction;
-    const double magnitude =
-        std::ldexp(static_cast<double>(significand), exponent - kBias - kFractionBits);
-    return (value.bytes[5] & kSignBit) != 0 ? -magnitude : magnitude;
-}
 
 Real48 ToReal48(double value) {
     if (std::isnan(value) || value == 0.0) {
@@ -49,18 +29,17 @@ Real48 ToReal48(double value) {
     }
     const bool negative = std::signbit(value);
     const double magnitude = std::fabs(value);
-    if (magnitude >= std::ldexp(1.0, 127)) {
+    if (magnitude >= 0x1p127) {
         return Pack(255, kFractionMask, negative);
     }
-    if (magnitude < std::ldexp(1.0, -128)) {
+    if (magnitude < 0x1p-128) {
         return Real48{};
     }
-    int binaryExponent = 0;
-    const double mantissa = std::frexp(magnitude, &binaryExponent);  // in [0.5, 1)
-    // mantissa * 2^40 lies in [2^39, 2^40); flooring it truncates the fraction.
-    const auto significand =
-        static_cast<std::uint64_t>(std::floor(std::ldexp(mantissa, kFractionBits + 1)));
-    return Pack(binaryExponent - 1 + kBias, significand & kFractionMask, negative);
+    // A normal double here: its top 39 fraction bits are the six-byte
+    // fraction, the rest is truncated.
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int exponent = static_cast<int>(bits >> 52) - kDoubleBias + kBias;
+    return Pack(exponent, (bits >> kDropped) & kFractionMask, negative);
 }
 
 Real48 SixByteProduct(double a, double b) {

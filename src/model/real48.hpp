@@ -3,7 +3,11 @@
 // (bias 129, 0 means zero), bytes 1..5 a 39-bit fraction little-endian with
 // the sign in bit 7 of byte 5. Kept as raw bytes so that whatever a file
 // holds is carried unchanged; arithmetic is done in double.
+//
+// The conversions work on the bits of the double: they run for every value a
+// plot reads, so they must cost a few instructions, not a libm call.
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace model {
@@ -13,14 +17,57 @@ struct Real48 {
     friend bool operator==(const Real48&, const Real48&) = default;
 };
 
+namespace real48_bits {
+
+inline constexpr int kBias = 129;
+inline constexpr int kDoubleBias = 1023;
+inline constexpr int kFractionBits = 39;
+inline constexpr int kDropped = 52 - kFractionBits;  // double fraction bits a six-byte real lacks
+inline constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << kFractionBits) - 1;
+inline constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+
+}  // namespace real48_bits
+
 // Exact: every six-byte real is a double. An exponent byte of 0 is zero,
 // whatever the other bytes hold.
-double ToDouble(const Real48& value);
+inline double ToDouble(const Real48& value) {
+    using namespace real48_bits;
+    const std::uint64_t exponent = value.bytes[0];
+    if (exponent == 0) return 0.0;
+    const std::uint64_t fraction =
+        (std::uint64_t{value.bytes[1]} | std::uint64_t{value.bytes[2]} << 8 |
+         std::uint64_t{value.bytes[3]} << 16 | std::uint64_t{value.bytes[4]} << 24 |
+         std::uint64_t{value.bytes[5] & 0x7Fu} << 32);
+    // Exponents 1..255 are all normal doubles, so the bits are assembled as they are.
+    const std::uint64_t sign = (value.bytes[5] & 0x80u) != 0 ? kSignBit : 0;
+    return std::bit_cast<double>(sign | (exponent - kBias + kDoubleBias) << 52 |
+                                 fraction << kDropped);
+}
 
 // Truncates the fraction toward zero (the standard values' bytes need it).
 // Magnitudes below 2^-128, zero and NaN give six zero bytes; magnitudes at or
 // above 2^127 (infinities included) give the largest finite magnitude.
 Real48 ToReal48(double value);
+
+// The six-byte real nearest to a finite value (halves away from zero), as a
+// double; magnitudes that round below 2^-128 give 0 and those that round to
+// 2^127 or more give infinity (with the value's sign). NaN stays NaN.
+inline double NearestSixByte(double value) {
+    using namespace real48_bits;
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const std::uint64_t magnitude = bits & ~kSignBit;
+    constexpr std::uint64_t kInfinity = std::uint64_t{0x7FF} << 52;
+    if (magnitude >= kInfinity) return value;
+    // Adding half of the last kept bit carries into the exponent when the
+    // fraction overflows, exactly as rounding the significand would.
+    constexpr std::uint64_t kDroppedMask = (std::uint64_t{1} << kDropped) - 1;
+    const std::uint64_t rounded = (magnitude + (std::uint64_t{1} << (kDropped - 1))) & ~kDroppedMask;
+    constexpr std::uint64_t kSmallest = std::uint64_t{kDoubleBias - 128} << 52;  // 2^-128
+    constexpr std::uint64_t kBeyond = std::uint64_t{kDoubleBias + 127} << 52;    // 2^127
+    if (rounded < kSmallest) return 0.0;
+    if (rounded >= kBeyond) return std::bit_cast<double>((bits & kSignBit) | kInfinity);
+    return std::bit_cast<double>((bits & kSignBit) | rounded);
+}
 
 // A product and a quotient of constants in six-byte arithmetic: each operand
 // is first a six-byte real, and so is the result.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -146,6 +147,56 @@ TEST(Real48Test, EveryNonZeroRealSurvivesAConversionToDoubleAndBack) {
         for (auto& b : r.bytes) b = static_cast<std::uint8_t>(byte(random));
         if (r.bytes[0] == 0) r.bytes[0] = 1;
         ASSERT_EQ(ToReal48(ToDouble(r)), r) << "exponent " << int{r.bytes[0]};
+    }
+}
+
+
+TEST(Real48Test, NearestSixByteRoundsHalvesAwayFromZeroAndKeepsTheRange) {
+    const struct {
+        double value, nearest;
+    } cases[] = {
+        {3.0, 3.0},
+        {0x1.0000000001p0, 0x1.0000000002p0},             // half of the last bit: up
+        {-0x1.0000000001p0, -0x1.0000000002p0},           // and away from zero below
+        {0x1.0000000000fffp0, 1.0},                       // just under half: down
+        {0x1.fffffffffffffp0, 2.0},                       // the carry reaches the exponent
+        {0x1.fffffffffep126, 0x1.fffffffffep126},         // the largest six-byte real
+        {0x1.ffffffffffp126, INFINITY},                   // rounds to 2^127: beyond
+        {-0x1.ffffffffffp126, -INFINITY},
+        {0x1.fffffffffffp-129, 0x1p-128},                 // rounds up to the smallest
+        {0x1p-129, 0.0},                                  // below it: zero
+        {-0x1p-129, 0.0},
+        {-0.0, 0.0},
+        {0x1p-1074, 0.0},
+        {INFINITY, INFINITY},
+    };
+    for (const auto& c : cases) {
+        const double nearest = model::NearestSixByte(c.value);
+        EXPECT_EQ(nearest, c.nearest) << std::hexfloat << c.value;
+        EXPECT_FALSE(std::signbit(nearest) && nearest == 0) << std::hexfloat << c.value;
+    }
+    EXPECT_TRUE(std::isnan(model::NearestSixByte(NAN)));
+}
+
+// The rounding by the bits agrees with rounding the significand as a number.
+TEST(Real48Test, NearestSixByteMatchesRoundingTheSignificand) {
+    auto reference = [](double value) {
+        int exponent = 0;
+        const double mantissa = std::frexp(std::fabs(value), &exponent);
+        const double magnitude = std::ldexp(std::round(std::ldexp(mantissa, 40)), exponent - 40);
+        if (magnitude >= 0x1p127) return std::copysign(INFINITY, value);
+        if (magnitude < 0x1p-128) return 0.0;
+        return std::copysign(magnitude, value);
+    };
+    std::mt19937_64 random(40);
+    for (int i = 0; i < 200000; ++i) {
+        // Any sign and fraction, exponents over the whole six-byte range and past it.
+        std::uint64_t bits = random() & ~(std::uint64_t{0x7FF} << 52);
+        bits |= std::uint64_t{1023 - 140 + random() % 280} << 52;
+        // Every eighth has the dropped bits at or next to one half.
+        if (i % 8 == 0) bits = (bits & ~std::uint64_t{0x1FFF}) | (0x1000 + random() % 3 - 1);
+        const double value = std::bit_cast<double>(bits);
+        ASSERT_EQ(model::NearestSixByte(value), reference(value)) << std::hexfloat << value;
     }
 }
 
