@@ -4,17 +4,26 @@
 #include <string>
 
 #include "files/file_name_entry.hpp"
-#include "files/function_files.hpp"
+#include "storage/function_files.hpp"
 #include "platform/checked_file.hpp"
+#include "platform/colour.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/text_console.hpp"
 
 namespace files {
+
+using storage::FileNameOf;
+using storage::kEndMarker;
+using storage::kFileListCapacity;
+using storage::ReadFunctionFile;
+using storage::RebuildFileList;
+using storage::SetUpFunctionSet;
+using storage::WriteFunctionFile;
 namespace {
 
-constexpr int kWhite = 15;
-constexpr int kBlue = 1;
-constexpr int kLightGrey = 7;
+using platform::kBlue;
+using platform::kLightGrey;
+using platform::kWhite;
 constexpr int kNamesPerRow = 6;
 constexpr int kFirstNameLine = 3;
 constexpr int kHighlightWidth = 11;

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "files/file_list.hpp"
+#include "storage/file_list.hpp"
 #include "model/function_set.hpp"
 
 namespace files {
+
+using storage::FileList;
 
 // Options as SelectFileAndOption returns them: '1' to '6', or the enter key.
 constexpr char kCreateOption = '1';

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "files/file_list.hpp"
 #include "host/fixed_clock.hpp"
 #include "host/web_host.hpp"
 #include "shell/program.hpp"
+#include "storage/file_list.hpp"
 
 namespace {
 
@@ -31,7 +31,7 @@ EM_JS(void, PageRefuses, (const char* message), {
 // The page asks whether an uploaded file may go into the folder: only under a
 // name the file menu lists.
 extern "C" EMSCRIPTEN_KEEPALIVE int zq_listable_file_name(const char* name) {
-    return files::IsListableFileName(name) ? 1 : 0;
+    return storage::IsListableFileName(name) ? 1 : 0;
 }
 
 int main() {

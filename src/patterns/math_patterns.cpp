@@ -8,6 +8,7 @@
 #include "graphics/standard_frame.hpp"
 #include "model/numeric_helpers.hpp"
 #include "patterns/timed_pause.hpp"
+#include "platform/colour.hpp"
 #include "platform/graphics_drawing.hpp"
 #include "platform/graphics_library.hpp"
 #include "platform/keyboard.hpp"
@@ -19,7 +20,7 @@ namespace {
 
 using model::ToReal48;
 
-constexpr int kBlue = 1;
+using platform::kBlue;
 constexpr double kPi = model::kPi;
 
 int RandomUpTo(double scale) { return static_cast<int>(std::round(scale * platform::Random())); }
@@ -48,9 +49,7 @@ int OtherColour(int p) {
 void MathPatterns(bool& quitRequested, model::CalibrationRecord frame) {
     quitRequested = false;
     graphics::OpenGraphics();
-    platform::SetActivePage(1);
-    graphics::ClearGraphicsPage();
-    platform::SetVisualPage(1);
+    graphics::BeginDrawingPage(platform::kYellow);
     graphics::ResetStandardFrame(frame);
     // The title seeded the generator from the clock at start-up. Seeds taken
     // again before each picture, from a clock that moves about a second a

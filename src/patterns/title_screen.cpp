@@ -5,6 +5,7 @@
 #include "graphics/standard_frame.hpp"
 #include "patterns/math_patterns.hpp"
 #include "patterns/timed_pause.hpp"
+#include "platform/colour.hpp"
 #include "platform/graphics_drawing.hpp"
 #include "platform/graphics_library.hpp"
 #include "platform/graphics_text.hpp"
@@ -14,9 +15,7 @@ namespace patterns {
 
 void TitleScreen(model::CalibrationRecord frame) {
     graphics::OpenGraphics();
-    platform::SetActivePage(1);
-    graphics::ClearGraphicsPage();
-    platform::SetVisualPage(1);
+    graphics::BeginDrawingPage(platform::kYellow);
     graphics::ResetStandardFrame(frame);
     graphics::ClearGraphicsPage();
     platform::Randomize();

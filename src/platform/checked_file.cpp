@@ -231,10 +231,6 @@ int OpenRegularFile(const std::string& name, int flags) {
 
 void OpenForReading(FileVariable& file) { OpenFor(file, O_RDONLY, "open"); }
 
-void CreateOrTruncate(FileVariable& file) {
-    OpenFor(file, O_WRONLY | O_CREAT | O_TRUNC, "create");
-}
-
 void ReadRecord(FileVariable& file, std::span<std::uint8_t> record) {
     RequireOpen(file, "read");
     std::size_t done = 0;

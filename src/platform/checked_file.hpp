@@ -40,7 +40,6 @@ int OpenRegularFile(const std::string& name, int flags);
 // Bind a name of the current directory to the variable.
 void BindFile(FileVariable& file, std::string_view name);
 void OpenForReading(FileVariable& file);
-void CreateOrTruncate(FileVariable& file);
 // Reads exactly record.size() bytes; fewer is a short read.
 void ReadRecord(FileVariable& file, std::span<std::uint8_t> record);
 void CloseFile(FileVariable& file);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "files/function_files.hpp"
+#include "storage/function_files.hpp"
 #include "graphics/formula_caption.hpp"
 #include "graphics/function_colour.hpp"
 #include "graphics/graphics_session.hpp"
@@ -99,7 +99,7 @@ void PlotFunction(model::CalibrationRecord frame, graphics::TextStyle style,
 }
 
 void PlotScreen(model::CalibrationRecord calibration, char letter, std::int16_t& fileIndex,
-                files::FileList& fileList, model::FunctionSet& set) {
+                storage::FileList& fileList, model::FunctionSet& set) {
     model::CalibrationRecord& frame = calibration;
     graphics::TextStyle style;
     const bool plots = letter >= 'L' && letter <= 'O';
@@ -116,7 +116,7 @@ void PlotScreen(model::CalibrationRecord calibration, char letter, std::int16_t&
     switch (letter) {
         case 'K':
             PlotParametersScreen(set);
-            files::SaveCurrentFile(set, fileList, fileIndex);
+            storage::SaveCurrentFile(set, fileList, fileIndex);
             break;
         case 'L': PlotFunction(frame, style, Function::F, set); break;
         case 'M': plotG(); break;

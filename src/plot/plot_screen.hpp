@@ -3,7 +3,7 @@
 // and saves the set; L, M, N and O plot F, G, H, or F and G.
 #include <cstdint>
 
-#include "files/file_list.hpp"
+#include "storage/file_list.hpp"
 #include "graphics/text_style.hpp"
 #include "model/calibration_record.hpp"
 #include "model/function_set.hpp"
@@ -11,7 +11,7 @@
 namespace plot {
 
 void PlotScreen(model::CalibrationRecord calibration, char letter, std::int16_t& fileIndex,
-                files::FileList& fileList, model::FunctionSet& set);
+                storage::FileList& fileList, model::FunctionSet& set);
 void SetUpPlot(model::CalibrationRecord& frame, graphics::TextStyle& style,
                const model::FunctionSet& set, int colour);
 void SetRectWindow(model::CalibrationRecord& frame, double xMin, double yMin, double xMax,

@@ -42,7 +42,7 @@ constexpr int kLastRow[2] = {7, 8};
 
 const MenuItem& ItemAt(int column, int row) { return kItems[column - 1][row - 1]; }
 
-std::string ItemText(const files::FileList& fileList, std::int16_t fileIndex, int column,
+std::string ItemText(const storage::FileList& fileList, std::int16_t fileIndex, int column,
                      int row) {
     const MenuItem& item = ItemAt(column, row);
     return item.text != nullptr ? item.text : SaveLabel(fileList, fileIndex);
@@ -55,10 +55,10 @@ bool NamesItem(char key) { return (key >= 'A' && key <= 'F') || (key >= 'H' && k
 
 }  // namespace
 
-std::string SaveLabel(const files::FileList& fileList, std::int16_t fileIndex) {
+std::string SaveLabel(const storage::FileList& fileList, std::int16_t fileIndex) {
     const std::string& entry =
-        fileIndex >= 0 && fileIndex <= files::kFileListCapacity ? fileList[fileIndex] : fileList[0];
-    const std::string name = files::FileNameOf(entry);
+        fileIndex >= 0 && fileIndex <= storage::kFileListCapacity ? fileList[fileIndex] : fileList[0];
+    const std::string name = storage::FileNameOf(entry);
     std::string named = (name + ") ").substr(0, 20);
     const int dots = 12 - static_cast<int>(name.size());
     return "Save (File: " + named + std::string(dots > 0 ? dots : 0, '.') + "........ J";
@@ -68,7 +68,7 @@ void UpperCaseLetter(char& character) {
     if (character >= 'a' && character <= 'z') character = static_cast<char>(character - 'a' + 'A');
 }
 
-void DrawMainMenu(const files::FileList& fileList, std::int16_t fileIndex) {
+void DrawMainMenu(const storage::FileList& fileList, std::int16_t fileIndex) {
     platform::ClrScr();
     platform::GotoXY(33, 2);
     platform::Write("MAIN MENU");
@@ -82,7 +82,7 @@ void DrawMainMenu(const files::FileList& fileList, std::int16_t fileIndex) {
     }
 }
 
-void DrawMenuItem(const files::FileList& fileList, std::int16_t fileIndex, int column, int row,
+void DrawMenuItem(const storage::FileList& fileList, std::int16_t fileIndex, int column, int row,
                   int textColour, int backgroundColour) {
     platform::TextBackground(backgroundColour);
     platform::TextColor(textColour);
@@ -97,14 +97,14 @@ void DrawMenuItem(const files::FileList& fileList, std::int16_t fileIndex, int c
     platform::Window(1, 1, 80, 25);
 }
 
-void MoveHighlight(const files::FileList& fileList, std::int16_t fileIndex, int newColumn,
+void MoveHighlight(const storage::FileList& fileList, std::int16_t fileIndex, int newColumn,
                    int newRow, int oldRow, int oldColumn, char& letter) {
     DrawMenuItem(fileList, fileIndex, oldColumn, oldRow, kWhite, kBlue);
     DrawMenuItem(fileList, fileIndex, newColumn, newRow, kBlue, kLightGrey);
     letter = ItemAt(newColumn, newRow).letter;
 }
 
-char MainMenu(const files::FileList& fileList, std::int16_t& menuRow, std::int16_t& menuColumn,
+char MainMenu(const storage::FileList& fileList, std::int16_t& menuRow, std::int16_t& menuColumn,
               std::int16_t fileIndex) {
     platform::TextBackground(kBlue);
     platform::TextColor(kWhite);

@@ -4,20 +4,20 @@
 #include <cstdint>
 #include <string>
 
-#include "files/file_list.hpp"
+#include "storage/file_list.hpp"
 
 namespace shell {
 
-char MainMenu(const files::FileList& fileList, std::int16_t& menuRow, std::int16_t& menuColumn,
+char MainMenu(const storage::FileList& fileList, std::int16_t& menuRow, std::int16_t& menuColumn,
               std::int16_t fileIndex);
-void DrawMainMenu(const files::FileList& fileList, std::int16_t fileIndex);
-void DrawMenuItem(const files::FileList& fileList, std::int16_t fileIndex, int column, int row,
+void DrawMainMenu(const storage::FileList& fileList, std::int16_t fileIndex);
+void DrawMenuItem(const storage::FileList& fileList, std::int16_t fileIndex, int column, int row,
                   int textColour, int backgroundColour);
-void MoveHighlight(const files::FileList& fileList, std::int16_t fileIndex, int newColumn,
+void MoveHighlight(const storage::FileList& fileList, std::int16_t fileIndex, int newColumn,
                    int newRow, int oldRow, int oldColumn, char& letter);
 void UpperCaseLetter(char& character);
 
 // The text of item J, naming the current file.
-std::string SaveLabel(const files::FileList& fileList, std::int16_t fileIndex);
+std::string SaveLabel(const storage::FileList& fileList, std::int16_t fileIndex);
 
 }  // namespace shell

@@ -4,7 +4,7 @@
 #include "calibration/calibration_screen.hpp"
 #include "editor/function_editor.hpp"
 #include "files/file_menu.hpp"
-#include "files/function_files.hpp"
+#include "storage/function_files.hpp"
 #include "graphics/graphics_session.hpp"
 #include "patterns/math_patterns.hpp"
 #include "patterns/title_screen.hpp"
@@ -28,7 +28,7 @@ void StartUp(ProgramState& state) {
     calibration::LoadCalibration(state.calibration);
     // Saves killed half-way leave their temporary files behind.
     platform::RemoveStaleReplacements();
-    files::SetUpFunctionSet(state.functionSet, state.fileList, state.fileIndex);
+    storage::SetUpFunctionSet(state.functionSet, state.fileList, state.fileIndex);
     patterns::TitleScreen(state.calibration);
 }
 
@@ -38,19 +38,22 @@ void Dispatch(ProgramState& state) {
         case 'B': viewer::ShowInstructions(); break;
         case 'C': calibration::CalibrateScreen(state.calibration); break;
         case 'D':
-            editor::EditFunction(state.quitRequested, state.calibration, model::Function::F, state.functionSet);
+            editor::EditFunction(state.quitRequested, state.calibration, model::Function::F,
+                                 state.functionSet);
             break;
         case 'E':
-            editor::EditFunction(state.quitRequested, state.calibration, model::Function::G, state.functionSet);
+            editor::EditFunction(state.quitRequested, state.calibration, model::Function::G,
+                                 state.functionSet);
             break;
         case 'F':
-            editor::EditFunction(state.quitRequested, state.calibration, model::Function::H, state.functionSet);
+            editor::EditFunction(state.quitRequested, state.calibration, model::Function::H,
+                                 state.functionSet);
             break;
         case 'H': state.quitRequested = true; break;
         case 'I':
             files::FileMenu(state.quitRequested, state.functionSet, state.fileIndex, state.fileList);
             break;
-        case 'J': files::SaveCurrentFile(state.functionSet, state.fileList, state.fileIndex); break;
+        case 'J': storage::SaveCurrentFile(state.functionSet, state.fileList, state.fileIndex); break;
         case 'K':
         case 'L':
         case 'M':
@@ -60,7 +63,7 @@ void Dispatch(ProgramState& state) {
                              state.functionSet);
             break;
         case 'P': patterns::MathPatterns(state.quitRequested, state.calibration); break;
-        default: break;  // screens still to come return straight to the menu
+        default: break;  // the menu returns only the letters above
     }
 }
 
@@ -82,7 +85,7 @@ int RunProgram(platform::Host& host) {
         ProgramState state;
         StartUp(state);
         while (!state.quitRequested) {
-            host.CurrentFileIs(files::FileNameOf(state.fileList[state.fileIndex]));
+            host.CurrentFileIs(storage::FileNameOf(state.fileList[state.fileIndex]));
             state.choice = MainMenu(state.fileList, state.menuRow, state.menuColumn, state.fileIndex);
             Dispatch(state);
         }

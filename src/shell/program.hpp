@@ -2,7 +2,7 @@
 // The program from start-up to the quit sequence, on a given host.
 #include <cstdint>
 
-#include "files/file_list.hpp"
+#include "storage/file_list.hpp"
 #include "model/calibration_record.hpp"
 #include "model/function_set.hpp"
 #include "platform/host.hpp"
@@ -20,7 +20,7 @@ struct ProgramState {
     std::int16_t menuRow = 4;
     std::int16_t menuColumn = 1;
     model::FunctionSet functionSet{};
-    files::FileList fileList{};
+    storage::FileList fileList{};
 };
 
 // Runs the program and returns its exit code.

@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "files/file_list.hpp"
+#include "storage/file_list.hpp"
 #include "files/file_menu.hpp"
 #include "files/file_menu_session.hpp"
 #include "files/file_size_limit.hpp"
-#include "files/function_files.hpp"
+#include "storage/function_files.hpp"
 #include "host/headless_host.hpp"
 #include "platform/halt.hpp"
 #include "platform/machine.hpp"
@@ -440,14 +440,14 @@ TEST_F(ManyFiles, DefaultAndEachNewCurrentFileAreListedAndSavedUnderTheirNames) 
 }
 
 TEST_F(FileOperations, WithoutAListedCurrentFileNothingIsSaved) {
-    files::FileList list;
-    files::ClearFileList(list);
+    storage::FileList list;
+    storage::ClearFileList(list);
     list[1] = "DEFAULT   ";
     model::FunctionSet set{};
     model::SetStandardValues(set);
     const auto before = FolderNames();
     for (const std::int16_t index : {0, 2, 96, 97, -1}) {
-        files::SaveCurrentFile(set, list, index);
+        storage::SaveCurrentFile(set, list, index);
         EXPECT_EQ(FolderNames(), before) << index;
     }
 }
@@ -541,9 +541,9 @@ TEST_P(SetInMemory, IsTheFileTheOptionLoadedOrTheEditsWhenNothingWasLoaded) {
     platform::StartMachine(headless);
     platform::TextMode80x25();
     model::FunctionSet set{};
-    files::FileList list{};
+    storage::FileList list{};
     std::int16_t index = 0;
-    files::SetUpFunctionSet(set, list, index);
+    storage::SetUpFunctionSet(set, list, index);
     const auto edits = testing_support::RandomArray<model::kFunctionSetSize>(15);
     set = model::DecodeFunctionSet(edits);
     bool quitRequested = true;  // cleared on entry
@@ -562,7 +562,7 @@ TEST_P(SetInMemory, IsTheFileTheOptionLoadedOrTheEditsWhenNothingWasLoaded) {
         EXPECT_EQ(Bytes(inMemory.begin(), inMemory.end()), file);
     }
     EXPECT_EQ(quitRequested, c.quitRequested);
-    EXPECT_EQ(files::FileNameOf(list[index]), c.currentFile);
+    EXPECT_EQ(storage::FileNameOf(list[index]), c.currentFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(

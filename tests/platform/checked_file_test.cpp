@@ -81,14 +81,6 @@ protected:
             platform::EraseFile(file);
         };
     }
-    static auto Create(const char* name) {
-        return [name] {
-            platform::FileVariable file;
-            platform::BindFile(file, name);
-            platform::CreateOrTruncate(file);
-            platform::CloseFile(file);
-        };
-    }
 
     // The exit code a file step ends the program with, 0 when it succeeds.
     template <typename Step>
@@ -119,8 +111,8 @@ TEST_F(CheckedFiles, FailuresEndWithTheirCodes) {
     EXPECT_EQ(ExitCodeOf(Erase("FOLDER.ZQN")), 5);
     EXPECT_EQ(ExitCodeOf(Erase("EXACT.DAT")), 0);
     EXPECT_FALSE(std::filesystem::exists("EXACT.DAT"));
-    EXPECT_EQ(ExitCodeOf(Create("FOLDER.ZQN")), 5);
-    EXPECT_EQ(ExitCodeOf(Create("NEW.DAT")), 0);
+    EXPECT_EQ(ExitCodeOf(SaveNineBytes("FOLDER.ZQN")), 5);
+    EXPECT_EQ(ExitCodeOf(SaveNineBytes("NEW.DAT")), 0);
     EXPECT_TRUE(std::filesystem::exists("NEW.DAT"));
     const std::string errors = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find("Runtime error 2 at open MISSING.DAT."), std::string::npos) << errors;
@@ -251,8 +243,6 @@ TEST_F(CheckedFiles, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
         {"read a link to a file", ReadRecordOf16("LINK.DAT"), 0},
         {"read text from /dev/zero", readText("ZERO.TXT"), 5},
         {"read text from a FIFO", readText("PIPE.ZQN"), 5},
-        {"create over a FIFO", Create("PIPE.ZQN"), 5},
-        {"create over /dev/null", Create("NULL.DAT"), 5},
         {"save over a FIFO", SaveNineBytes("PIPE.ZQN"), 5},
         {"save over /dev/null", SaveNineBytes("NULL.DAT"), 5},
         {"erase a FIFO", Erase("PIPE.ZQN"), 5},

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "files/file_list.hpp"
+#include "storage/file_list.hpp"
 #include "shell/main_menu.hpp"
 #include "support/program_session.hpp"
 
@@ -137,8 +137,8 @@ TEST_F(MainMenu, QuitEndsOnAClearedNormalTextScreen) {
 }
 
 TEST(SaveLabel, NamesTheCurrentFileInThirtySixCharacters) {
-    files::FileList list;
-    files::ClearFileList(list);
+    storage::FileList list;
+    storage::ClearFileList(list);
     list[1] = "A         ";
     list[2] = "DEFAULT   ";
     list[3] = "LONGNAME  ";

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace files {
+namespace storage {
 
 constexpr int kFileListCapacity = 96;
 constexpr std::string_view kEndMarker = "Zzzzzzzz";
@@ -34,4 +34,4 @@ void RebuildFileList(std::string_view name, FileList& fileList, std::int16_t& in
 // name: 1 to 8 printable characters without spaces or dots, then ".ZQN".
 bool IsListableFileName(std::string_view name);
 
-}  // namespace files
+}  // namespace storage

@@ -1,4 +1,4 @@
-#include "files/function_files.hpp"
+#include "storage/function_files.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include "platform/checked_file.hpp"
 #include "platform/directory_search.hpp"
 
-namespace files {
+namespace storage {
 
 void WriteFunctionFile(std::string_view fileName, const model::FunctionSet& set) {
     platform::WriteOnlyRecord(fileName, model::EncodeFunctionSet(set));
@@ -39,4 +39,4 @@ void SetUpFunctionSet(model::FunctionSet& functionSet, FileList& fileList,
     RebuildFileList("DEFAULT", fileList, fileIndex);
 }
 
-}  // namespace files
+}  // namespace storage

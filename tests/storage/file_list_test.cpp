@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "files/file_list.hpp"
+#include "storage/file_list.hpp"
 #include "support/program_session.hpp"
 
 namespace {
 
-using files::FileList;
+using storage::FileList;
 
 class FileListFolder : public testing_support::ProgramFolder {
 protected:
@@ -21,9 +21,9 @@ protected:
     std::vector<std::string> Listed() {
         FileList list;
         std::int16_t index = 0;
-        files::RebuildFileList("DEFAULT", list, index);
+        storage::RebuildFileList("DEFAULT", list, index);
         std::vector<std::string> names;
-        for (int i = 1; i <= files::kFileListCapacity && list[i] != files::kEndMarker; ++i) {
+        for (int i = 1; i <= storage::kFileListCapacity && list[i] != storage::kEndMarker; ++i) {
             names.push_back(list[i]);
         }
         return names;
@@ -83,24 +83,24 @@ TEST_F(FileListFolder, AFullListStillHoldsDefaultStandardAndTheCurrentFile) {
         std::sort(expected.begin(), expected.end());
         FileList list;
         std::int16_t index = 0;
-        files::RebuildFileList(current, list, index);
+        storage::RebuildFileList(current, list, index);
         EXPECT_EQ(std::vector<std::string>(list.begin() + 1, list.end()), expected);
         ASSERT_GT(index, 0);
-        EXPECT_EQ(files::FileNameOf(list[index]), current + ".ZQN");
+        EXPECT_EQ(storage::FileNameOf(list[index]), current + ".ZQN");
     }
 }
 
 TEST(FileList, FindFileIndexFindsThePaddedNameOrNothing) {
     FileList list;
-    files::ClearFileList(list);
+    storage::ClearFileList(list);
     list[1] = "AB        ";
     list[2] = "DEFAULT   ";
     list[3] = "DEFAULT   ";
     EXPECT_EQ(list[0], " ");
-    EXPECT_EQ(files::FindFileIndex(list, "AB"), 1);
-    EXPECT_EQ(files::FindFileIndex(list, "DEFAULT"), 3);  // the last of equals
-    EXPECT_EQ(files::FindFileIndex(list, "A"), 0);
-    EXPECT_EQ(files::FindFileIndex(list, ""), 0);
+    EXPECT_EQ(storage::FindFileIndex(list, "AB"), 1);
+    EXPECT_EQ(storage::FindFileIndex(list, "DEFAULT"), 3);  // the last of equals
+    EXPECT_EQ(storage::FindFileIndex(list, "A"), 0);
+    EXPECT_EQ(storage::FindFileIndex(list, ""), 0);
 }
 
 TEST(FileList, FileNameOfDropsSpacesAndAddsTheExtension) {
@@ -109,20 +109,20 @@ TEST(FileList, FileNameOfDropsSpacesAndAddsTheExtension) {
         const char* name;
     } cases[] = {{"DEFAULT   ", "DEFAULT.ZQN"}, {" ", ".ZQN"}, {"A B       ", "AB.ZQN"},
                  {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST"}};
-    for (const auto& c : cases) EXPECT_EQ(files::FileNameOf(c.entry), c.name);
+    for (const auto& c : cases) EXPECT_EQ(storage::FileNameOf(c.entry), c.name);
 }
 
 TEST(FileList, SortingMovesEveryNameAheadOfTheMarkers) {
     FileList list;
-    files::ClearFileList(list);
+    storage::ClearFileList(list);
     list[1] = "ZETA      ";
     list[2] = "ALPHA     ";
     list[5] = "MID       ";  // after markers, as a damaged list could be
-    files::SortFileList(list);
+    storage::SortFileList(list);
     EXPECT_EQ(list[1], "ALPHA     ");
     EXPECT_EQ(list[2], "MID       ");
     EXPECT_EQ(list[3], "ZETA      ");
-    EXPECT_EQ(list[4], files::kEndMarker);
+    EXPECT_EQ(list[4], storage::kEndMarker);
 }
 
 }  // namespace

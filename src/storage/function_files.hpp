@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "files/file_list.hpp"
+#include "storage/file_list.hpp"
 #include "model/function_set.hpp"
 
-namespace files {
+namespace storage {
 
 void WriteFunctionFile(std::string_view fileName, const model::FunctionSet& set);
 void ReadFunctionFile(std::string_view fileName, model::FunctionSet& set);
@@ -21,4 +21,4 @@ void SaveCurrentFile(const model::FunctionSet& functionSet, const FileList& file
 void SetUpFunctionSet(model::FunctionSet& functionSet, FileList& fileList,
                       std::int16_t& fileIndex);
 
-}  // namespace files
+}  // namespace storage

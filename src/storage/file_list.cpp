@@ -1,4 +1,4 @@
-#include "files/file_list.hpp"
+#include "storage/file_list.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -6,7 +6,7 @@
 
 #include "platform/directory_search.hpp"
 
-namespace files {
+namespace storage {
 namespace {
 
 constexpr std::string_view kExtension = ".ZQN";
@@ -105,4 +105,4 @@ void RebuildFileList(std::string_view name, FileList& fileList, std::int16_t& in
     index = FindFileIndex(fileList, name);
 }
 
-}  // namespace files
+}  // namespace storage
