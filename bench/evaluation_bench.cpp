@@ -1,5 +1,6 @@
 // The cost of one value: each form of F, and H by each combination of the
-// standard F and G, over the x a plot of the standard range samples.
+// standard F and G, over the x a plot of the standard range samples. The
+// Curve ones read the set once, as a trace does; the others at every x.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.hpp"
@@ -34,5 +35,30 @@ void EvaluateHOfStandard(benchmark::State& state) {
     ReportPerSample(state);
 }
 BENCHMARK(EvaluateHOfStandard)->ArgName("combination")->DenseRange(1, 8);
+
+void CurveFormOfF(benchmark::State& state) {
+    const model::FunctionSet set = bench::SetOfForm(static_cast<int>(state.range(0)));
+    const model::PreparedCurve curve = model::PrepareCurve(set, model::Function::F);
+    for (auto _ : state) {
+        for (int i = 0; i < bench::kSweep; ++i) {
+            benchmark::DoNotOptimize(model::EvaluateCurve(bench::SweepX(i), curve));
+        }
+    }
+    ReportPerSample(state);
+}
+BENCHMARK(CurveFormOfF)->ArgName("form")->DenseRange(1, 5);
+
+void CurveHOfStandard(benchmark::State& state) {
+    model::FunctionSet set = bench::StandardSet(1001);
+    set.hCombination = static_cast<std::int16_t>(state.range(0));
+    const model::PreparedCurve curve = model::PrepareCurve(set, model::Function::H);
+    for (auto _ : state) {
+        for (int i = 0; i < bench::kSweep; ++i) {
+            benchmark::DoNotOptimize(model::EvaluateCurve(bench::SweepX(i), curve));
+        }
+    }
+    ReportPerSample(state);
+}
+BENCHMARK(CurveHOfStandard)->ArgName("combination")->DenseRange(1, 8);
 
 }  // namespace

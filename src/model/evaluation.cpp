@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "model/numeric_helpers.hpp"
 
@@ -10,7 +11,6 @@ namespace model {
 namespace {
 
 constexpr double kBeyondLargest = 0x1p127;  // no six-byte real reaches this magnitude
-constexpr double kSmallest = 0x1p-128;
 
 bool IsSixByteRange(double value) {
     return std::isfinite(value) && std::fabs(value) < kBeyondLargest;
@@ -20,28 +20,18 @@ bool IsSixByteRange(double value) {
 // (40 significant bits), flushed to 0 below the smallest magnitude, and no
 // value when there is no such real.
 Value Stored(double value) {
-    if (!std::isfinite(value)) {
+    const double nearest = NearestSixByte(value);
+    if (!std::isfinite(nearest)) {
         return UndefinedValue;
     }
-    if (value == 0) {
-        return 0.0;  // also for -0: six-byte reals have one zero
-    }
-    int exponent = 0;
-    const double mantissa = std::frexp(std::fabs(value), &exponent);  // in [0.5, 1)
-    const double magnitude = std::ldexp(std::round(std::ldexp(mantissa, 40)), exponent - 40);
-    if (magnitude >= kBeyondLargest) {
-        return UndefinedValue;
-    }
-    if (magnitude < kSmallest) {
-        return 0.0;
-    }
-    return value < 0 ? -magnitude : magnitude;
+    return nearest;
 }
 
 // Rounding to a 32-bit integer, as the old Round did, has no result outside.
 bool FitsLongint(double rounded) { return rounded >= -2147483648.0 && rounded <= 2147483647.0; }
 
-bool IsOdd(double whole) { return std::fmod(whole, 2.0) != 0; }
+// For a whole number that fits 32 bits.
+bool IsOdd(double whole) { return (static_cast<std::int64_t>(whole) & 1) != 0; }
 
 Value PolynomialValue(double x, const SlotArrays& a) {
     Value s = a.coef[0];
@@ -93,7 +83,7 @@ Value OuterPower(const Value& v, const SlotArrays& a, std::size_t p) {
     return RealPower(*w, a.expNum[p], a.expDen[p]);
 }
 
-Value TrigValue(double x, const SlotArrays& a, std::string_view trigName) {
+Value TrigValue(double x, const SlotArrays& a, TrigName trig) {
     const Value u = ShiftedPowerTerm(x, a, 3, 4, 2);
     if (IsUndefined(u)) {
         return UndefinedValue;
@@ -102,14 +92,16 @@ Value TrigValue(double x, const SlotArrays& a, std::string_view trigName) {
     const double sine = *Stored(std::sin(*u));
     const double cosine = *Stored(std::cos(*u));
     Value base = UndefinedValue;
-    if (trigName == "sin") {
-        base = sine;
-    } else if (trigName == "cos") {
-        base = cosine;
-    } else if (trigName == "tan") {
-        if (cosine != 0) base = Stored(sine / cosine);
-    } else if (trigName == "ctn") {
-        if (sine != 0) base = Stored(cosine / sine);
+    switch (trig) {
+        case TrigName::Sin: base = sine; break;
+        case TrigName::Cos: base = cosine; break;
+        case TrigName::Tan:
+            if (cosine != 0) base = Stored(sine / cosine);
+            break;
+        case TrigName::Ctn:
+            if (sine != 0) base = Stored(cosine / sine);
+            break;
+        case TrigName::None: break;
     }
     if (IsUndefined(base)) {
         return UndefinedValue;
@@ -136,6 +128,68 @@ Value LogarithmicValue(double x, const SlotArrays& a) {
 std::string_view TrigNameOf(const FunctionSet& set, Function which) {
     const ShortString<10>& name = which == Function::F ? set.fTrigName : set.gTrigName;
     return {name.chars.data(), std::min<std::size_t>(name.length, name.chars.size())};
+}
+
+TrigName TrigNameFrom(std::string_view name) {
+    if (name == "sin") return TrigName::Sin;
+    if (name == "cos") return TrigName::Cos;
+    if (name == "tan") return TrigName::Tan;
+    if (name == "ctn") return TrigName::Ctn;
+    return TrigName::None;
+}
+
+Value FormValue(int form, double x, const SlotArrays& slot, TrigName trig) {
+    switch (form) {
+        case PolynomialForm:
+            return PolynomialValue(x, slot);
+        case ProductForm:
+            return ProductValue(x, slot);
+        case TrigForm:
+            return TrigValue(x, slot, trig);
+        case ExponentialForm:
+            return ExponentialValue(x, slot);
+        case LogarithmicForm:
+            return LogarithmicValue(x, slot);
+        default:
+            return UndefinedValue;
+    }
+}
+
+Value FunctionValue(double x, const PreparedFunction& function) {
+    return FormValue(function.form, x, function.slot, function.trig);
+}
+
+Value HValue(double x, const PreparedCurve& curve) {
+    const int h = curve.hCombination;
+    if (!IsHCombination(h)) {
+        return UndefinedValue;
+    }
+    // Only the inner function of a composition sees x.
+    Value f = 0.0;
+    Value g = 0.0;
+    if (h != HFOfG) f = FunctionValue(x, curve.f);
+    if (h != HGOfF) g = FunctionValue(x, curve.g);
+    if (IsUndefined(f) || IsUndefined(g)) {
+        return UndefinedValue;
+    }
+    switch (h) {
+        case HFPlusG:
+            return Stored(*f + *g);
+        case HFMinusG:
+            return Stored(*f - *g);
+        case HGMinusF:
+            return Stored(*g - *f);
+        case HFTimesG:
+            return Stored(*f * *g);
+        case HFOverG:
+            return *g == 0 ? UndefinedValue : Stored(*f / *g);
+        case HGOverF:
+            return *f == 0 ? UndefinedValue : Stored(*g / *f);
+        case HFOfG:
+            return FunctionValue(*g, curve.f);
+        default:  // HGOfF
+            return FunctionValue(*f, curve.g);
+    }
 }
 
 }  // namespace
@@ -224,61 +278,40 @@ Value LogBase(double y, double b) {
 }
 
 Value EvaluateForm(int form, double x, const SlotArrays& slot, std::string_view trigName) {
-    switch (form) {
-        case PolynomialForm:
-            return PolynomialValue(x, slot);
-        case ProductForm:
-            return ProductValue(x, slot);
-        case TrigForm:
-            return TrigValue(x, slot, trigName);
-        case ExponentialForm:
-            return ExponentialValue(x, slot);
-        case LogarithmicForm:
-            return LogarithmicValue(x, slot);
-        default:
-            return UndefinedValue;
+    return FormValue(form, x, slot, TrigNameFrom(trigName));
+}
+
+PreparedFunction PrepareFunction(const FunctionSet& set, Function which) {
+    PreparedFunction function;
+    function.form = FormOf(set, which);
+    function.trig = TrigNameFrom(TrigNameOf(set, which));
+    if (IsFormKind(function.form)) function.slot = LoadSlotArrays(set, which, function.form);
+    return function;
+}
+
+PreparedCurve PrepareCurve(const FunctionSet& set, Function which) {
+    PreparedCurve curve;
+    curve.which = which;
+    curve.hCombination = set.hCombination;
+    curve.f = PrepareFunction(set, Function::F);
+    curve.g = PrepareFunction(set, Function::G);
+    return curve;
+}
+
+Value EvaluateCurve(double x, const PreparedCurve& curve) {
+    switch (curve.which) {
+        case Function::F: return FunctionValue(x, curve.f);
+        case Function::G: return FunctionValue(x, curve.g);
+        default: return HValue(x, curve);
     }
 }
 
 Value EvaluateFunction(double x, const FunctionSet& set, Function which) {
-    const int form = FormOf(set, which);
-    if (!IsFormKind(form)) {
-        return UndefinedValue;
-    }
-    return EvaluateForm(form, x, LoadSlotArrays(set, which, form), TrigNameOf(set, which));
+    return FunctionValue(x, PrepareFunction(set, which));
 }
 
 Value EvaluateH(double x, const FunctionSet& set) {
-    const int h = set.hCombination;
-    if (!IsHCombination(h)) {
-        return UndefinedValue;
-    }
-    // Only the inner function of a composition sees x.
-    Value f = 0.0;
-    Value g = 0.0;
-    if (h != HFOfG) f = EvaluateFunction(x, set, Function::F);
-    if (h != HGOfF) g = EvaluateFunction(x, set, Function::G);
-    if (IsUndefined(f) || IsUndefined(g)) {
-        return UndefinedValue;
-    }
-    switch (h) {
-        case HFPlusG:
-            return Stored(*f + *g);
-        case HFMinusG:
-            return Stored(*f - *g);
-        case HGMinusF:
-            return Stored(*g - *f);
-        case HFTimesG:
-            return Stored(*f * *g);
-        case HFOverG:
-            return *g == 0 ? UndefinedValue : Stored(*f / *g);
-        case HGOverF:
-            return *f == 0 ? UndefinedValue : Stored(*g / *f);
-        case HFOfG:
-            return EvaluateFunction(*g, set, Function::F);
-        default:  // HGOfF
-            return EvaluateFunction(*f, set, Function::G);
-    }
+    return HValue(x, PrepareCurve(set, Function::H));
 }
 
 }  // namespace model

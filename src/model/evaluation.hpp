@@ -14,6 +14,7 @@
 // 999.999 made a function whose value is exactly 999.999 vanish.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -62,5 +63,27 @@ Value EvaluateFunction(double x, const FunctionSet& set, Function which);
 
 // H(x) by the set's hCombination; a code outside 1..8 gives UndefinedValue.
 Value EvaluateH(double x, const FunctionSet& set);
+
+// A curve samples its function at thousands of x: what it needs of the set
+// (forms, constants, trigonometric names, combination) is read once, here,
+// and not again at every x. EvaluateCurve gives the values EvaluateFunction
+// and EvaluateH give.
+enum class TrigName : std::uint8_t { Sin, Cos, Tan, Ctn, None };
+
+struct PreparedFunction {
+    int form = 0;
+    TrigName trig = TrigName::None;
+    SlotArrays slot;
+};
+
+struct PreparedCurve {
+    Function which = Function::F;
+    int hCombination = 0;
+    PreparedFunction f, g;
+};
+
+PreparedFunction PrepareFunction(const FunctionSet& set, Function which);
+PreparedCurve PrepareCurve(const FunctionSet& set, Function which);
+Value EvaluateCurve(double x, const PreparedCurve& curve);
 
 }  // namespace model

@@ -27,11 +27,6 @@ Window WindowOf(const model::CalibrationRecord& frame) {
 // The row of the progress bar, below the box.
 double ProgressRow(const Window& w) { return w.yMin - 0.07 * (w.yMax - w.yMin); }
 
-model::Value ValueAt(double x, const model::FunctionSet& set, model::Function which) {
-    return which == model::Function::H ? model::EvaluateH(x, set)
-                                       : model::EvaluateFunction(x, set, which);
-}
-
 // A sample without a value steers the step as the old marker value 999.999
 // did (far outside most value ranges), so the samples of every defined
 // stretch stay where they always were; it is never drawn as a point.
@@ -110,6 +105,7 @@ int TraceCurve(const model::CalibrationRecord& frame, model::Function which,
     const bool ends = xMin > xMax || (xMax > xMin && set.pointCount > 0);
     double furthest = -INFINITY;  // the rightmost piece of the progress bar
     int samples = 0;
+    const model::PreparedCurve curve = model::PrepareCurve(set, which);
     if (set.pointCount != 0 && ends) {
         const double baseStep = (xMax - xMin) / set.pointCount;
         double step = baseStep;
@@ -123,7 +119,7 @@ int TraceCurve(const model::CalibrationRecord& frame, model::Function which,
             if (next == x || std::isnan(next)) break;  // a step that no longer moves x
             x = next;
             ++samples;
-            const model::Value value = ValueAt(x, set, which);
+            const model::Value value = model::EvaluateCurve(x, curve);
             y = value.value_or(kNoValueStepValue);
             if (value) {
                 PlotSegment(frame, set, x, previousX, y, previousY, current, previous, first);
