@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/drawing_recorder.hpp"
 #include "platform/machine.hpp"
 #include "platform/painter.hpp"
 
@@ -28,12 +29,53 @@ ClipBox ClipOf(const ViewPort& viewPort) {
 
 long long Clamp(long long value) { return std::clamp(value, -kCoordinateLimit, kCoordinateLimit); }
 
-void DrawLine(long long x1, long long y1, long long x2, long long y2) {
+// A recorder is told the shape in absolute pixels, with the page it went on.
+DrawnShape ShapeOnPage(ShapeKind kind, int colour, const ClipBox& clip) {
+    DrawnShape shape;
+    shape.kind = kind;
+    shape.page = TheMachine().display.activePage;
+    shape.colour = colour & 0x0F;
+    shape.clip = clip;
+    return shape;
+}
+
+void TellRectangle(const ClipBox& clip, long long left, long long top, long long right,
+                   long long bottom, int colour) {
+    DrawnShape shape = ShapeOnPage(ShapeKind::Rectangle, colour, clip);
+    shape.x1 = left;
+    shape.y1 = top;
+    shape.x2 = right;
+    shape.y2 = bottom;
+    shape.from = {static_cast<double>(left), static_cast<double>(top)};
+    shape.to = {static_cast<double>(right), static_cast<double>(bottom)};
+    TellRecorder(shape);
+}
+
+// The ends as painted, and where the drawing meant them (viewport-relative).
+void DrawLine(long long x1, long long y1, long long x2, long long y2, RealPoint from,
+              RealPoint to, bool textStroke) {
     const GraphicsState& graphics = Graphics();
     const long long left = graphics.viewPort.left, top = graphics.viewPort.top;
-    PaintLine(ActiveCanvas(), ClipOf(graphics.viewPort), Clamp(x1) + left, Clamp(y1) + top,
-              Clamp(x2) + left, Clamp(y2) + top, graphics.colour,
-              graphics.lineThickness == kThickWidth);
+    const ClipBox clip = ClipOf(graphics.viewPort);
+    const bool thick = graphics.lineThickness == kThickWidth;
+    PaintLine(ActiveCanvas(), clip, Clamp(x1) + left, Clamp(y1) + top, Clamp(x2) + left,
+              Clamp(y2) + top, graphics.colour, thick);
+    if (!RecorderInstalled()) return;
+    DrawnShape shape = ShapeOnPage(ShapeKind::Line, graphics.colour, clip);
+    shape.thick = thick;
+    shape.textStroke = textStroke;
+    shape.x1 = Clamp(x1) + left;
+    shape.y1 = Clamp(y1) + top;
+    shape.x2 = Clamp(x2) + left;
+    shape.y2 = Clamp(y2) + top;
+    shape.from = {from.x + static_cast<double>(left), from.y + static_cast<double>(top)};
+    shape.to = {to.x + static_cast<double>(left), to.y + static_cast<double>(top)};
+    TellRecorder(shape);
+}
+
+void DrawLine(long long x1, long long y1, long long x2, long long y2) {
+    DrawLine(x1, y1, x2, y2, {static_cast<double>(Clamp(x1)), static_cast<double>(Clamp(y1))},
+             {static_cast<double>(Clamp(x2)), static_cast<double>(Clamp(y2))}, false);
 }
 
 // Bit (x, y) of each 8 x 8 fill pattern, rows top to bottom, bit 7 leftmost.
@@ -79,6 +121,10 @@ void ClearViewPort() {
     const Canvas canvas = ActiveCanvas();
     PaintRectangle(canvas, WholeCanvas(canvas), v.left, v.top, v.right, v.bottom,
                    graphics.backgroundColour);
+    if (RecorderInstalled()) {
+        TellRectangle(WholeCanvas(canvas), v.left, v.top, v.right, v.bottom,
+                      graphics.backgroundColour);
+    }
     graphics.currentX = 0;
     graphics.currentY = 0;
 }
@@ -106,6 +152,10 @@ void SetFillStyle(int pattern, int colour) {
 
 void Line(int x1, int y1, int x2, int y2) { DrawLine(x1, y1, x2, y2); }
 
+void StrokeLine(double x1, double y1, double x2, double y2) {
+    DrawLine(ToPixel(x1), ToPixel(y1), ToPixel(x2), ToPixel(y2), {x1, y1}, {x2, y2}, true);
+}
+
 void LineTo(int x, int y) {
     GraphicsState& graphics = Graphics();
     DrawLine(graphics.currentX, graphics.currentY, x, y);
@@ -130,6 +180,12 @@ int GetY() { return Graphics().currentY; }
 void PutPixel(int x, int y, int colour) {
     const ViewPort& v = Graphics().viewPort;
     PaintPixel(ActiveCanvas(), ClipOf(v), Clamp(x) + v.left, Clamp(y) + v.top, colour);
+    if (!RecorderInstalled()) return;
+    DrawnShape shape = ShapeOnPage(ShapeKind::Pixel, colour, ClipOf(v));
+    shape.x1 = shape.x2 = Clamp(x) + v.left;
+    shape.y1 = shape.y2 = Clamp(y) + v.top;
+    shape.from = shape.to = {static_cast<double>(shape.x1), static_cast<double>(shape.y1)};
+    TellRecorder(shape);
 }
 
 int GetPixel(int x, int y) {
@@ -144,7 +200,34 @@ void FloodFill(int x, int y, int border) {
     const ClipBox box{v.left, v.top, v.right, v.bottom};
     const FillStyle fill{kPatterns[graphics.fillPattern], graphics.fillColour,
                          graphics.backgroundColour};
+    if (!RecorderInstalled()) {
+        PaintFloodFill(ActiveCanvas(), box, Clamp(x) + v.left, Clamp(y) + v.top, border, fill);
+        return;
+    }
+    // A recorder is told the pixels the fill changed, as runs along each row.
+    const Image before = ActivePage();
     PaintFloodFill(ActiveCanvas(), box, Clamp(x) + v.left, Clamp(y) + v.top, border, fill);
+    const Image& after = ActivePage();
+    const ClipBox screen = WholeCanvas(ActiveCanvas());
+    for (int row = 0; row < kScreenHeight; ++row) {
+        const std::size_t rowStart = static_cast<std::size_t>(row) * kScreenWidth;
+        const auto changed = [&](int column) {
+            return before[rowStart + column] != after[rowStart + column];
+        };
+        for (int column = 0; column < kScreenWidth;) {
+            if (!changed(column)) {
+                ++column;
+                continue;
+            }
+            const std::uint8_t colour = after[rowStart + column];
+            int end = column;
+            while (end + 1 < kScreenWidth && changed(end + 1) && after[rowStart + end + 1] == colour) {
+                ++end;
+            }
+            TellRectangle(screen, column, row, end, row, colour);
+            column = end + 1;
+        }
+    }
 }
 
 }  // namespace platform

@@ -24,6 +24,9 @@ void SetLineStyle(int style, unsigned pattern, int thickness);
 void SetFillStyle(int pattern, int colour);
 
 void Line(int x1, int y1, int x2, int y2);
+// A line between real points, painted between them rounded as ToPixel
+// rounds; a drawing recorder sees the real points (the strokes of letters).
+void StrokeLine(double x1, double y1, double x2, double y2);
 void LineTo(int x, int y);
 void MoveTo(int x, int y);
 void MoveRel(int dx, int dy);

@@ -70,8 +70,8 @@ void DrawText(double x, double y, std::string_view text) {
         const StrokedGlyph& glyph = font.glyphs[static_cast<unsigned char>(c)];
         for (const auto& path : glyph.paths) {
             for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-                Line(ToPixel(penX + path[i].x * sx), ToPixel(y - path[i].y * sy),
-                     ToPixel(penX + path[i + 1].x * sx), ToPixel(y - path[i + 1].y * sy));
+                StrokeLine(penX + path[i].x * sx, y - path[i].y * sy, penX + path[i + 1].x * sx,
+                           y - path[i + 1].y * sy);
             }
             if (path.size() == 1) {
                 PutPixel(ToPixel(penX + path[0].x * sx), ToPixel(y - path[0].y * sy), GetColor());

@@ -66,6 +66,7 @@ struct GraphicsState {
 };
 
 struct StrokedFonts;
+class DrawingRecorder;
 
 struct Machine {
     Host* host = nullptr;
@@ -76,6 +77,7 @@ struct Machine {
     KeyboardState keyboard;
     GraphicsState graphics;
     GraphicsGlobals graphicsGlobals;
+    DrawingRecorder* recorder = nullptr;  // told of everything drawn, when set
 };
 
 Machine& TheMachine();

@@ -1,6 +1,7 @@
 // zqtool: reads a function file and prints its values or its fields, for
-// people who work with function sets outside the program. It never writes a
-// file. Evaluation and number texts are the model's own.
+// people who work with function sets outside the program, and draws their
+// plots into picture files; it writes no other file. Evaluation, number texts
+// and plots are the program's own.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "model/function_set.hpp"
 #include "model/number_text.hpp"
 #include "platform/checked_file.hpp"
+#include "tool/render_command.hpp"
 
 namespace {
 
@@ -28,6 +30,12 @@ constexpr int kWrongCall = 2;
 constexpr const char* kUsage =
     "usage: zqtool eval FILE X...   F(X), G(X) and H(X), one line per X\n"
     "       zqtool dump FILE        every field of the function set\n"
+    "       zqtool render FILE --plot L|M|N|O [--polar|--rect] [--calibration ZQCAL.DAT]\n"
+    "                     [--raw] [--scale K] [--paper] -o OUT.png|OUT.svg|OUT.pdf\n"
+    "                               the plot as the plot screen draws it: PNG K times\n"
+    "                               640 x 480 (K 1 to 8, 2 by default) or --raw the\n"
+    "                               screen's 640 x 350 picture; SVG and PDF as vectors;\n"
+    "                               --paper for printing, on white\n"
     "       zqtool --help           this text\n"
     "FILE is a function file (*.ZQN); only its first 2085 bytes are read.\n";
 
@@ -184,6 +192,9 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 2 && args[0] == "dump") {
         return Dump(args[1]);
+    }
+    if (!args.empty() && args[0] == "render") {
+        return tool::RenderCommand(std::vector<std::string>(args.begin() + 1, args.end()), ReadSet);
     }
     return WrongCall();
 }

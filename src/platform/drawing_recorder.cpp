@@ -1,0 +1,141 @@
+#include "platform/drawing_recorder.hpp"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "platform/machine.hpp"
+
+namespace platform {
+namespace {
+
+struct Area {
+    long long left = 0, top = 0, right = -1, bottom = -1;
+    bool Empty() const { return left > right || top > bottom; }
+};
+
+Area Intersection(const Area& a, const ClipBox& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
+// The pixels a shape may touch: within its ends (a thick line one more each
+// way), its clip and the screen.
+Area ReachOf(const DrawnShape& shape) {
+    Area area{std::min(shape.x1, shape.x2), std::min(shape.y1, shape.y2),
+              std::max(shape.x1, shape.x2), std::max(shape.y1, shape.y2)};
+    if (shape.kind == ShapeKind::Pixel) area = {shape.x1, shape.y1, shape.x1, shape.y1};
+    if (shape.kind == ShapeKind::Line && shape.thick) {
+        area = {area.left - 1, area.top - 1, area.right + 1, area.bottom + 1};
+    }
+    area = Intersection(area, shape.clip);
+    return Intersection(area, ClipBox{0, 0, kScreenWidth - 1, kScreenHeight - 1});
+}
+
+std::size_t At(long long x, long long y) { return static_cast<std::size_t>(y * kScreenWidth + x); }
+
+// Calls mark(x, y) for every screen pixel the shape paints.
+template <typename Mark>
+void ForEachPaintedPixel(const DrawnShape& shape, std::vector<std::uint8_t>& scratch, Mark mark) {
+    const Area area = ReachOf(shape);
+    if (area.Empty()) return;
+    if (shape.kind != ShapeKind::Line) {
+        for (long long y = area.top; y <= area.bottom; ++y) {
+            for (long long x = area.left; x <= area.right; ++x) mark(x, y);
+        }
+        return;
+    }
+    // The line painted alone onto a picture of just its reach, moved to the
+    // origin: the painter's steps depend on the ends' differences only.
+    const int width = static_cast<int>(area.right - area.left + 1);
+    const int height = static_cast<int>(area.bottom - area.top + 1);
+    scratch.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    const Canvas canvas{scratch, width, height};
+    const ClipBox clip{shape.clip.left - area.left, shape.clip.top - area.top,
+                       shape.clip.right - area.left, shape.clip.bottom - area.top};
+    PaintLine(canvas, clip, shape.x1 - area.left, shape.y1 - area.top, shape.x2 - area.left,
+              shape.y2 - area.top, 1, shape.thick);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (scratch[static_cast<std::size_t>(y) * width + x] != 0) mark(area.left + x, area.top + y);
+        }
+    }
+}
+
+}  // namespace
+
+void InstallDrawingRecorder(DrawingRecorder* recorder) { TheMachine().recorder = recorder; }
+
+bool RecorderInstalled() { return TheMachine().recorder != nullptr; }
+
+void TellRecorder(const DrawnShape& shape) {
+    if (DrawingRecorder* recorder = TheMachine().recorder) recorder->Drawn(shape);
+}
+
+void PaintShape(Canvas canvas, const DrawnShape& shape) {
+    switch (shape.kind) {
+        case ShapeKind::Line:
+            PaintLine(canvas, shape.clip, shape.x1, shape.y1, shape.x2, shape.y2, shape.colour,
+                      shape.thick);
+            break;
+        case ShapeKind::Pixel: PaintPixel(canvas, shape.clip, shape.x1, shape.y1, shape.colour); break;
+        case ShapeKind::Rectangle:
+            PaintRectangle(canvas, shape.clip, shape.x1, shape.y1, shape.x2, shape.y2, shape.colour);
+            break;
+    }
+}
+
+std::vector<DrawnShape> VisibleShapes(const std::vector<DrawnShape>& shapes, int page,
+                                      const Image& picture) {
+    const std::size_t pixels = static_cast<std::size_t>(kScreenWidth) * kScreenHeight;
+    std::vector<std::ptrdiff_t> owner(pixels, -1);
+    Image replay(pixels, 0);  // a page starts black
+    std::vector<std::uint8_t> scratch;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const DrawnShape& shape = shapes[i];
+        if (shape.page != page) continue;
+        const auto colour = static_cast<std::uint8_t>(shape.colour & 0x0F);
+        ForEachPaintedPixel(shape, scratch, [&](long long x, long long y) {
+            owner[At(x, y)] = static_cast<std::ptrdiff_t>(i);
+            replay[At(x, y)] = colour;
+        });
+    }
+    std::vector<bool> shows(shapes.size(), false);
+    for (const std::ptrdiff_t i : owner) {
+        if (i >= 0) shows[static_cast<std::size_t>(i)] = true;
+    }
+    std::vector<DrawnShape> visible;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        if (shows[i]) visible.push_back(shapes[i]);
+    }
+    // What the shapes do not explain, as runs along each row.
+    for (long long y = 0; y < kScreenHeight; ++y) {
+        for (long long x = 0; x < kScreenWidth;) {
+            const std::uint8_t colour = picture[At(x, y)];
+            if (replay[At(x, y)] == colour) {
+                ++x;
+                continue;
+            }
+            long long end = x;
+            while (end + 1 < kScreenWidth && picture[At(end + 1, y)] == colour &&
+                   replay[At(end + 1, y)] != colour) {
+                ++end;
+            }
+            DrawnShape run;
+            run.kind = ShapeKind::Rectangle;
+            run.page = page;
+            run.colour = colour;
+            run.clip = ClipBox{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+            run.x1 = x;
+            run.y1 = y;
+            run.x2 = end;
+            run.y2 = y;
+            run.from = {static_cast<double>(x), static_cast<double>(y)};
+            run.to = {static_cast<double>(end), static_cast<double>(y)};
+            visible.push_back(run);
+            x = end + 1;
+        }
+    }
+    return visible;
+}
+
+}  // namespace platform

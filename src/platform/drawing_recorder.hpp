@@ -1,0 +1,67 @@
+#pragma once
+// What the drawing library paints, told to a recorder as it happens: every
+// line, pixel and filled rectangle, in absolute screen pixels, with the page,
+// the colour and the clip box the painter kept to. A vector picture is made
+// from it, so lines keep the real end points the drawing meant before they
+// were rounded to pixels. With no recorder installed nothing is told.
+#include <cstdint>
+#include <vector>
+
+#include "platform/display_adapter.hpp"
+#include "platform/painter.hpp"
+
+namespace platform {
+
+enum class ShapeKind : std::uint8_t {
+    Line,       // from (x1, y1) to (x2, y2)
+    Pixel,      // at (x1, y1)
+    Rectangle,  // every pixel from (x1, y1) to (x2, y2), edges included
+};
+
+struct RealPoint {
+    double x = 0, y = 0;
+};
+
+struct DrawnShape {
+    ShapeKind kind = ShapeKind::Line;
+    int page = 0;
+    int colour = 0;
+    bool thick = false;     // a line three pixels wide
+    bool textStroke = false;  // a stroke of a stroked letter
+    ClipBox clip;           // where the painter may paint
+    long long x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // as painted
+    // Where a line's ends lie before rounding; the painted ends when the
+    // drawing had no fractions to keep.
+    RealPoint from, to;
+};
+
+class DrawingRecorder {
+public:
+    virtual ~DrawingRecorder() = default;
+    virtual void Drawn(const DrawnShape& shape) = 0;
+};
+
+// Keeps every shape in the order drawn.
+class ShapeRecording final : public DrawingRecorder {
+public:
+    void Drawn(const DrawnShape& shape) override { shapes.push_back(shape); }
+    std::vector<DrawnShape> shapes;
+};
+
+// The machine's recorder; null stops recording. A new machine has none.
+void InstallDrawingRecorder(DrawingRecorder* recorder);
+// For the drawing library: tells the recorder, if there is one.
+void TellRecorder(const DrawnShape& shape);
+bool RecorderInstalled();
+
+// Paints the shape as the drawing library painted it.
+void PaintShape(Canvas canvas, const DrawnShape& shape);
+
+// What of a page's recording still shows on the page: the shapes that own at
+// least one pixel of it (a later shape painted over all the others), in the
+// order drawn, and the pixels the shapes do not explain (drawn by something
+// that tells no recorder), each as a one-pixel rectangle after them.
+std::vector<DrawnShape> VisibleShapes(const std::vector<DrawnShape>& shapes, int page,
+                                      const Image& picture);
+
+}  // namespace platform

@@ -1,0 +1,195 @@
+#include "tool/vector_picture.hpp"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace tool {
+namespace {
+
+using platform::ClipBox;
+using platform::DrawnShape;
+using platform::RealPoint;
+using platform::ShapeKind;
+
+constexpr ClipBox kScreen{0, 0, platform::kScreenWidth - 1, platform::kScreenHeight - 1};
+
+void SetColour(cairo_t* cr, const Palette& palette, int colour) {
+    const platform::Rgb& rgb = palette[static_cast<std::size_t>(colour & 0x0F)];
+    cairo_set_source_rgb(cr, rgb.red / 255.0, rgb.green / 255.0, rgb.blue / 255.0);
+}
+
+bool SameClip(const ClipBox& a, const ClipBox& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+bool CoversScreen(const ClipBox& clip) {
+    return clip.left <= kScreen.left && clip.top <= kScreen.top && clip.right >= kScreen.right &&
+           clip.bottom >= kScreen.bottom;
+}
+
+// Shapes drawn one after another in the same way go into one path, so that
+// where they overlap nothing is painted twice.
+bool SameBatch(const DrawnShape& a, const DrawnShape& b) {
+    const bool aFills = a.kind != ShapeKind::Line, bFills = b.kind != ShapeKind::Line;
+    return aFills == bFills && a.colour == b.colour && a.thick == b.thick && a.page == b.page &&
+           SameClip(a.clip, b.clip);
+}
+
+// The pixels a rectangle or pixel paints: itself within its clip and the screen.
+void AddFilledArea(cairo_t* cr, const DrawnShape& shape) {
+    long long left = shape.x1, top = shape.y1, right = shape.x2, bottom = shape.y2;
+    if (shape.kind == ShapeKind::Pixel) right = left, bottom = top;
+    left = std::max({left, shape.clip.left, kScreen.left});
+    top = std::max({top, shape.clip.top, kScreen.top});
+    right = std::min({right, shape.clip.right, kScreen.right});
+    bottom = std::min({bottom, shape.clip.bottom, kScreen.bottom});
+    if (left > right || top > bottom) return;
+    cairo_rectangle(cr, static_cast<double>(left), static_cast<double>(top),
+                    static_cast<double>(right - left + 1), static_cast<double>(bottom - top + 1));
+}
+
+// A line of no length paints the one pixel under it.
+void AddDot(cairo_t* cr, RealPoint at) { cairo_rectangle(cr, at.x, at.y, 1, 1); }
+
+// Pixel (x, y) is the unit square from (x, y), so a line runs between the
+// centres of its end pixels; a thick one is three side by side, as painted.
+void AddLine(cairo_t* cr, const DrawnShape& shape, bool& penAt, RealPoint& pen) {
+    const bool alongX = std::llabs(shape.x2 - shape.x1) >= std::llabs(shape.y2 - shape.y1);
+    const int copies = shape.thick ? 3 : 1;
+    for (int copy = 0; copy < copies; ++copy) {
+        const double d = shape.thick ? copy - 1 : 0;
+        const double dx = alongX ? 0 : d, dy = alongX ? d : 0;
+        const RealPoint from{shape.from.x + 0.5 + dx, shape.from.y + 0.5 + dy};
+        const RealPoint to{shape.to.x + 0.5 + dx, shape.to.y + 0.5 + dy};
+        // Letters are drawn stroke after stroke: carry on from the last end.
+        if (!penAt || shape.thick || pen.x != from.x || pen.y != from.y) cairo_move_to(cr, from.x, from.y);
+        cairo_line_to(cr, to.x, to.y);
+        pen = to;
+        penAt = true;
+    }
+}
+
+bool IsDot(const DrawnShape& shape) {
+    return shape.from.x == shape.to.x && shape.from.y == shape.to.y;
+}
+
+void DrawBatch(cairo_t* cr, const Palette& palette, const std::vector<DrawnShape>& shapes,
+               std::size_t first, std::size_t end) {
+    const DrawnShape& head = shapes[first];
+    cairo_save(cr);
+    if (head.kind == ShapeKind::Line && !CoversScreen(head.clip)) {
+        cairo_rectangle(cr, static_cast<double>(head.clip.left), static_cast<double>(head.clip.top),
+                        static_cast<double>(head.clip.right - head.clip.left + 1),
+                        static_cast<double>(head.clip.bottom - head.clip.top + 1));
+        cairo_clip(cr);
+    }
+    SetColour(cr, palette, head.colour);
+    if (head.kind != ShapeKind::Line) {
+        for (std::size_t i = first; i < end; ++i) AddFilledArea(cr, shapes[i]);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        return;
+    }
+    bool penAt = false;
+    RealPoint pen;
+    bool anyDot = false;
+    for (std::size_t i = first; i < end; ++i) {
+        if (IsDot(shapes[i]) && !shapes[i].thick) {
+            anyDot = true;
+            continue;
+        }
+        AddLine(cr, shapes[i], penAt, pen);
+    }
+    cairo_stroke(cr);
+    if (anyDot) {
+        for (std::size_t i = first; i < end; ++i) {
+            if (IsDot(shapes[i]) && !shapes[i].thick) AddDot(cr, shapes[i].from);
+        }
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
+void DrawShapes(cairo_t* cr, const std::vector<DrawnShape>& shapes, const Palette& palette) {
+    // The screen's pixel grid on the 4:3 picture; a pen one pixel across is
+    // then as wide and as tall as a screen pixel.
+    cairo_scale(cr, kPictureWidth / platform::kScreenWidth, kPictureHeight / platform::kScreenHeight);
+    cairo_set_line_width(cr, 1.0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (std::size_t first = 0; first < shapes.size();) {
+        std::size_t end = first + 1;
+        while (end < shapes.size() && SameBatch(shapes[first], shapes[end])) ++end;
+        DrawBatch(cr, palette, shapes, first, end);
+        first = end;
+    }
+}
+
+// Draws, finishes the surface and tells whether everything reached the file.
+bool Finish(cairo_surface_t* surface, const std::vector<DrawnShape>& shapes, const Palette& palette) {
+    bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    if (ok) {
+        cairo_t* cr = cairo_create(surface);
+        DrawShapes(cr, shapes, palette);
+        ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+        cairo_destroy(cr);
+        cairo_surface_finish(surface);
+        ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    }
+    cairo_surface_destroy(surface);
+    return ok;
+}
+
+}  // namespace
+
+int ScreenRowOf(int y, int rows) {
+    const int row = static_cast<int>((2LL * y + 1) * platform::kScreenHeight / (2LL * rows));
+    return std::clamp(row, 0, platform::kScreenHeight - 1);
+}
+
+bool WriteVectorPicture(const std::vector<DrawnShape>& shapes, const Palette& palette,
+                        VectorFormat format, const std::string& title, const std::string& path) {
+    cairo_surface_t* surface = nullptr;
+    if (format == VectorFormat::Svg) {
+        surface = cairo_svg_surface_create(path.c_str(), kPictureWidth, kPictureHeight);
+        cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
+    } else {
+        surface = cairo_pdf_surface_create(path.c_str(), kPictureWidth, kPictureHeight);
+        cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+        cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "zqtool");
+    }
+    return Finish(surface, shapes, palette);
+}
+
+bool WriteBlockPicture(const platform::Image& page, const Palette& palette, int scale,
+                       const std::string& path) {
+    const int width = platform::kScreenWidth * scale;
+    const int height = static_cast<int>(kPictureHeight) * scale;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    if (ok) {
+        cairo_surface_flush(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* source = page.data() + ScreenRowOf(y, height) * platform::kScreenWidth;
+            auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+            for (int x = 0; x < width; ++x) {
+                const platform::Rgb& rgb = palette[source[x / scale] & 0x0F];
+                row[x] = (std::uint32_t{rgb.red} << 16) | (std::uint32_t{rgb.green} << 8) | rgb.blue;
+            }
+        }
+        cairo_surface_mark_dirty(surface);
+        ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    }
+    cairo_surface_destroy(surface);
+    return ok;
+}
+
+}  // namespace tool
