@@ -41,7 +41,7 @@ fuzz:
 	done
 
 clean:
-	rm -rf build build-test build-deb
+	rm -rf build build-test build-deb build-web
 
 # Benchmarks of the hot paths (Google Benchmark) in a release build of their
 # own; they time, they assert nothing. BENCH_ARGS, e.g.
@@ -69,3 +69,18 @@ deb: deps
 	rm -f build-deb/zqgraph_*.deb
 	cd build-deb && cpack -G DEB
 	cp build-deb/zqgraph_*.deb .
+
+# The web page: make web builds the site (index.html and its files) into
+# build/web/ with emscripten, the shipped files coming from the native build;
+# make serve serves it on http://127.0.0.1:8080/.
+EMSCRIPTEN_TOOLCHAIN ?= /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+.PHONY: web serve
+
+web: build
+	cmake -S . -B build-web -DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release \
+	  -DZQ_SHIPPED_DATA_DIR=$(CURDIR)/build/data -DZQ_WEB_SITE_DIR=$(CURDIR)/build/web
+	cmake --build build-web -j $(JOBS)
+
+serve: web
+	@echo "zqgraph is on http://127.0.0.1:8080/ (Ctrl-C stops the server)"
+	python3 -m http.server 8080 --bind 127.0.0.1 --directory build/web

@@ -9,7 +9,10 @@
 //            headless host numbers its snapshots
 //   cursor   { row, column } of the text cursor shown, null in graphics
 //   ended    the exit code once the program has ended, else null
+//   pending  how many typed keys the program has not taken yet
 //   currentFile  the function file the main menu saves to
+// and each picture shown at a wait raises a 'zqgraph-frame' event on window,
+// its detail { frames, cursor }, while the canvas shows that picture.
 'use strict';
 (function () {
   const kFolder = '/zqgraph';
@@ -38,6 +41,7 @@
   // extended key. The program takes them at its next wait or key test.
   const typed = [];
   let wakeProgram = null;
+  Object.defineProperty(zqgraph, 'pending', { get: () => typed.length, enumerable: true });
 
   canvas.addEventListener('keydown', (event) => {
     const key = window.zqKeys.keyOfEvent(event);
@@ -68,33 +72,33 @@
   }
   function syncFolder(populate) {
     return new Promise((resolve, reject) => {
-      FS.syncfs(populate, (error) => (error ? reject(error) : resolve()));
+      Module.FS.syncfs(populate, (error) => (error ? reject(error) : resolve()));
     });
   }
 
   function exists(path) {
-    return FS.analyzePath(path).exists;
+    return Module.FS.analyzePath(path).exists;
   }
 
   // The folder survives reloads; the shipped files are copied into it only
   // when missing, so the user's calibration is never overwritten.
   async function prepareFolder() {
-    FS.mkdir(kFolder);
+    Module.FS.mkdir(kFolder);
     let lasting = true;
     try {
-      queueSyncs(FS.filesystems.IDBFS);
-      FS.mount(FS.filesystems.IDBFS, {}, kFolder);
+      queueSyncs(Module.FS.filesystems.IDBFS);
+      Module.FS.mount(Module.FS.filesystems.IDBFS, {}, kFolder);
       await syncFolder(true);
     } catch (error) {
       lasting = false;
-      try { FS.unmount(kFolder); } catch (ignored) { /* never mounted */ }
+      try { Module.FS.unmount(kFolder); } catch (ignored) { /* never mounted */ }
       say('This browser keeps no files for this page: your files last only until it is closed.', 'error');
     }
     for (const name of kShippedFiles) {
-      if (!exists(`${kFolder}/${name}`)) FS.writeFile(`${kFolder}/${name}`, FS.readFile(`${kShipped}/${name}`));
+      if (!exists(`${kFolder}/${name}`)) Module.FS.writeFile(`${kFolder}/${name}`, Module.FS.readFile(`${kShipped}/${name}`));
     }
     if (lasting) await syncFolder(false);
-    FS.chdir(kFolder);
+    Module.FS.chdir(kFolder);
   }
 
   window.Module = {
@@ -102,9 +106,9 @@
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
     preRun: [() => {
-      addRunDependency('zqgraph-folder');
+      Module.addRunDependency('zqgraph-folder');
       prepareFolder().then(
-        () => removeRunDependency('zqgraph-folder'),
+        () => Module.removeRunDependency('zqgraph-folder'),
         (error) => say(`zqgraph cannot start: ${error}`, 'error'));
     }],
     zqPage: {
@@ -121,8 +125,12 @@
         return new Promise((resolve) => { wakeProgram = resolve; });
       },
       state(waiting, frames) {
+        const shown = frames > zqgraph.frames;
         zqgraph.waiting = waiting;
         zqgraph.frames = frames;
+        if (shown) {
+          window.dispatchEvent(new CustomEvent('zqgraph-frame', { detail: { frames, cursor: zqgraph.cursor } }));
+        }
       },
       currentFile(name) {
         zqgraph.currentFile = name;
@@ -157,7 +165,7 @@
       return;
     }
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([FS.readFile(path)], { type: 'application/octet-stream' }));
+    link.href = URL.createObjectURL(new Blob([Module.FS.readFile(path)], { type: 'application/octet-stream' }));
     link.download = name;
     document.body.appendChild(link);
     link.click();
@@ -167,6 +175,18 @@
     canvas.focus();
   });
 
+  // Whether the file menu lists a file of this name: the program's own rule.
+  function listable(name) {
+    const size = Module.lengthBytesUTF8(name) + 1;
+    const text = Module._malloc(size);
+    try {
+      Module.stringToUTF8(name, text, size);
+      return Module._zq_listable_file_name(text) !== 0;
+    } finally {
+      Module._free(text);
+    }
+  }
+
   // Open: a function file from the user's disk into the folder, under its
   // own name, which must be one the file menu lists.
   const open = document.getElementById('open');
@@ -175,7 +195,7 @@
     open.value = '';
     if (!file) return;
     const name = file.name;
-    if (!Module.ccall('zq_listable_file_name', 'number', ['string'], [name])) {
+    if (!listable(name)) {
       say(`${name} was not opened: the file menu lists only names of 1 to 8 letters, digits ` +
           'or signs (no spaces or dots) followed by .ZQN in capitals, such as MYSET.ZQN.', 'error');
       return;
@@ -187,7 +207,7 @@
     const path = `${kFolder}/${name}`;
     if (exists(path) && !window.confirm(`Replace ${name} in zqgraph's folder?`)) return;
     try {
-      FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
+      Module.FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
       await syncFolder(false);
     } catch (error) {
       say(`${name} was not opened: ${error}`, 'error');

@@ -35,16 +35,13 @@ foreach(pair "font8x14;Lat15-VGA14.psf.gz" "font8x8;Lat15-VGA8.psf.gz")
   list(APPEND WEB_FONT_SOURCES ${WEB_GENERATED}/${name}.cpp)
 endforeach()
 
-# Everything but the native hosts and the native entry point; the web host
-# and its entry instead.
-file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/platform/*.cpp ${CMAKE_SOURCE_DIR}/src/model/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/graphics/*.cpp ${CMAKE_SOURCE_DIR}/src/editor/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/plot/*.cpp ${CMAKE_SOURCE_DIR}/src/files/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/calibration/*.cpp ${CMAKE_SOURCE_DIR}/src/patterns/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/viewer/*.cpp)
+# Everything but what only the native program uses: its entry point with its
+# command line and folder choice, the window and headless hosts, the tool.
+file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
+list(FILTER WEB_SOURCES EXCLUDE REGEX "/src/tool/")
+list(FILTER WEB_SOURCES EXCLUDE REGEX "/src/shell/(main|command_line|program_folder)\\.cpp$")
+list(FILTER WEB_SOURCES EXCLUDE REGEX "/src/host/")
 list(APPEND WEB_SOURCES
-  ${CMAKE_SOURCE_DIR}/src/shell/program.cpp ${CMAKE_SOURCE_DIR}/src/shell/main_menu.cpp
   ${CMAKE_SOURCE_DIR}/src/host/web_host.cpp ${CMAKE_SOURCE_DIR}/src/host/web_main.cpp
   ${CMAKE_SOURCE_DIR}/src/host/fixed_clock.cpp ${CMAKE_SOURCE_DIR}/src/host/window_picture.cpp)
 
@@ -79,7 +76,7 @@ target_link_options(zqgraph_web PRIVATE
   -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
   -lidbfs.js
   "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free,_zq_listable_file_name"
-  "SHELL:-s EXPORTED_RUNTIME_METHODS=FS,ccall"
+  "SHELL:-s EXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,lengthBytesUTF8,stringToUTF8"
   ${WEB_EMBED_OPTIONS})
 set_target_properties(zqgraph_web PROPERTIES
   OUTPUT_NAME zqgraph

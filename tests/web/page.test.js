@@ -1,0 +1,260 @@
+// zqgraph's web page in a real Chromium: the same key scripts as the native
+// headless host, compared picture by picture, the files written, kept over a
+// reload, downloaded and opened, and the page around the picture.
+'use strict';
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { after, before, describe, test } = require('node:test');
+const puppeteer = require('puppeteer-core');
+
+const {
+  settings, kClock, temporaryFolder, startServer, launchChromium, programFolder, runNative,
+  PageSession,
+} = require('./support.js');
+
+let server;
+let browser;
+
+before(async () => {
+  for (const name of ['site', 'program', 'data']) {
+    assert.ok(settings[name], `the test needs ZQ_WEB_SITE, ZQ_PROGRAM and ZQ_DATA_DIR (${name})`);
+  }
+  server = await startServer(settings.site);
+  browser = await launchChromium(puppeteer);
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+});
+
+// A page in a browser context of its own: a folder of its own, like a fresh
+// program folder.
+async function freshPage() {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1024, height: 768 });
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  return { context, page, errors };
+}
+
+const clocked = () => `${server.url}?clock=${kClock}`;
+
+// The bytes of a file in the page's folder, or null.
+function pageFile(page, name) {
+  return page.evaluate((file) => {
+    const where = `/zqgraph/${file}`;
+    if (!Module.FS.analyzePath(where).exists) return null;
+    return Array.from(Module.FS.readFile(where));
+  }, name).then((bytes) => (bytes === null ? null : Buffer.from(bytes)));
+}
+
+describe('the page runs the program of the window', () => {
+  const scripts = [
+    {
+      name: 'menu moves, viewer paging, then quit',
+      keys: '<Right><Down><Down><Left><Up>a<Enter>skip<Backspace><Backspace>' +
+            '<Enter>'.repeat(12) + '<Down>h',
+    },
+    {
+      name: 'edit F, plot it, then a plot stopped by keys typed ahead',
+      keys: 'd0<Right><Right>0<Right><Right>2<Left><Esc>l<Enter>{n<Enter>}',
+    },
+    {
+      name: 'edit G and plot it in polar coordinates',
+      keys: 'e<Down>0<Right>3<Right>cos<Right><Right>2<Left><Esc>k<Down><Down><Down><Down><Down>p<Esc>m',
+    },
+    {
+      name: 'math patterns with the clock fixed',
+      keys: 'p<Enter><Enter>p<Enter><Enter>p<Enter><Enter>',
+    },
+  ];
+  for (const script of scripts) {
+    test(script.name, async () => {
+      const native = runNative(script.keys, programFolder());
+      const { context, page, errors } = await freshPage();
+      try {
+        const session = new PageSession(page);
+        await session.keepFrames();
+        await session.open(clocked());
+        const state = await session.type(script.keys, native.snapshots, script.name);
+        if (native.exitCode === 0) {
+          assert.equal(state.ended, 0);
+          assert.equal(state.frames, native.snapshots.length);
+          assert.equal(await page.$eval('#status', (e) => e.textContent),
+            'zqgraph has ended; reload to start again');
+        } else {
+          // The headless host ends when its script is used up; the page waits.
+          assert.equal(native.exitCode, 3, native.errors);
+          assert.equal(state.ended, null);
+          assert.equal(state.waiting, true);
+          assert.equal(state.frames, native.snapshots.length - 1);
+        }
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
+  test('without the fixed clock the title takes its time and the menu is the same', async () => {
+    const native = runNative('x', programFolder());
+    const { context, page } = await freshPage();
+    try {
+      const session = new PageSession(page);
+      await session.keepFrames();
+      const started = Date.now();
+      await session.open(server.url);
+      assert.ok(Date.now() - started >= 2900, 'the title shows for three seconds');
+      const state = await session.settle();
+      assert.equal(state.frames, 3);  // the rose, the title, the menu
+      session.compared = 2;  // the rose and the title come from the clock
+      await session.compare(state, native.snapshots, 'main menu');
+      assert.equal(state.currentFile, 'DEFAULT.ZQN');
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a clock parameter not of the form is refused', async () => {
+    const { context, page } = await freshPage();
+    try {
+      await page.goto(`${server.url}?clock=noon`);
+      await page.waitForFunction(() => window.zqgraph.ended !== null);
+      assert.equal(await page.evaluate(() => window.zqgraph.ended), 64);
+      assert.match(await page.$eval('#status', (e) => e.textContent), /HH:MM:SS\.hh/);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('the folder lasts', () => {
+  test('saves, a new file and the calibration survive a reload; Download gives the current file', async () => {
+    const folder = programFolder();
+    const keys = 'i<Right>1new<Enter>5jc<Enter>x<F1><Home><PgDn><Tab><Right><Right><Down><Enter>';
+    const native = runNative(keys, folder);
+    const { context, page, errors } = await freshPage();
+    try {
+      const session = new PageSession(page);
+      await session.keepFrames();
+      await session.open(clocked());
+      const state = await session.type(keys, native.snapshots, 'files');
+      assert.equal(state.currentFile, 'NEW.ZQN');
+
+      // Download gives the current file as it was saved.
+      const downloads = temporaryFolder('downloads');
+      const cdp = await page.createCDPSession();
+      await cdp.send('Browser.setDownloadBehavior',
+        { behavior: 'allow', downloadPath: downloads, browserContextId: context.id });
+      await page.click('#download');
+      const downloaded = path.join(downloads, 'NEW.ZQN');
+      for (let tries = 0; tries < 100 && !fs.existsSync(downloaded); ++tries) {
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      }
+      assert.deepEqual(fs.readFileSync(downloaded), fs.readFileSync(path.join(folder, 'NEW.ZQN')));
+
+      // Reloaded at once: every save was done only once it was kept.
+      await session.reload();
+      const names = ['DEFAULT.ZQN', 'NEW.ZQN', 'STANDARD.ZQN', 'ZQCAL.DAT'];
+      for (const name of names) {
+        assert.deepEqual(await pageFile(page, name), fs.readFileSync(path.join(folder, name)), name);
+      }
+      // The program started again in the same folder lists the new file.
+      const again = runNative('i', folder);
+      await session.type('i', again.snapshots, 'files after the reload');
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('Open takes a function file under a name the file menu lists, and nothing else', async () => {
+    const uploads = temporaryFolder('uploads');
+    const record = Buffer.alloc(2085);
+    for (let i = 0; i < record.length; ++i) record[i] = (i * 7) & 0xFF;
+    const files = {
+      'GOOD.ZQN': record,
+      'LONGER.ZQN': Buffer.concat([record, Buffer.from('more')]),
+      'SHORT.ZQN': record.subarray(0, 2084),
+      'two words.ZQN': record,
+      'NINECHARS.ZQN': record,
+      'lower.zqn': record,
+      'NOTES.TXT': record,
+    };
+    for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(uploads, name), bytes);
+
+    const { context, page } = await freshPage();
+    try {
+      const session = new PageSession(page);
+      await session.keepFrames();
+      await session.open(clocked());
+      const input = await page.$('#open');
+      const status = () => page.$eval('#status', (e) => e.textContent);
+      for (const name of Object.keys(files)) {
+        await page.evaluate(() => { document.getElementById('status').textContent = ''; });
+        await input.uploadFile(path.join(uploads, name));
+        await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+        const said = await status();
+        const taken = name === 'GOOD.ZQN' || name === 'LONGER.ZQN';
+        if (taken) {
+          assert.match(said, new RegExp(`^${name} is in zqgraph's folder`));
+        } else {
+          assert.match(said, new RegExp(`^${name.replace('.', '\\.')} was not opened: `));
+          if (name === 'SHORT.ZQN') assert.match(said, /2085 bytes, this one 2084/);
+        }
+        assert.deepEqual(await pageFile(page, name), taken ? files[name] : null, name);
+      }
+      await session.reload();
+      assert.deepEqual(await pageFile(page, 'GOOD.ZQN'), record);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('the page around the picture', () => {
+  test('a 640 x 350 canvas shown at 4:3 with crisp pixels, a focus line, fullscreen, nothing from elsewhere', async () => {
+    const { context, page } = await freshPage();
+    const requests = [];
+    page.on('request', (request) => requests.push(request.url()));
+    try {
+      const session = new PageSession(page);
+      await session.keepFrames();
+      await session.open(clocked());
+      const layout = await page.$eval('#screen', (canvas) => {
+        const box = canvas.getBoundingClientRect();
+        return {
+          width: canvas.width, height: canvas.height, shownWidth: box.width, shownHeight: box.height,
+          rendering: getComputedStyle(canvas).imageRendering, focused: document.activeElement === canvas,
+        };
+      });
+      assert.equal(layout.width, 640);
+      assert.equal(layout.height, 350);
+      assert.ok(Math.abs(layout.shownWidth / layout.shownHeight - 4 / 3) < 0.01, JSON.stringify(layout));
+      assert.equal(layout.rendering, 'pixelated');
+      assert.ok(layout.focused, 'the picture has the focus from the start');
+      assert.match(await page.$eval('#hint', (e) => e.textContent), /^Keys go to zqgraph while the picture has the focus/);
+
+      await page.click('#fullscreen');
+      await page.waitForFunction(() => document.fullscreenElement !== null);
+      const full = await page.$eval('#screen', (canvas) => {
+        const box = canvas.getBoundingClientRect();
+        return { ratio: box.width / box.height, focused: document.activeElement === canvas,
+                 stage: document.fullscreenElement.id };
+      });
+      assert.equal(full.stage, 'stage');
+      assert.ok(Math.abs(full.ratio - 4 / 3) < 0.01);
+      assert.ok(full.focused, 'keys still go to the program in fullscreen');
+      await page.evaluate(() => document.exitFullscreen());
+
+      for (const url of requests) assert.ok(url.startsWith(server.url) || url.startsWith('data:'), url);
+      const site = new Set(fs.readdirSync(settings.site).map((name) => `/${name}`));
+      for (const name of server.requested) assert.ok(name === '/' || site.has(name), name);
+    } finally {
+      await context.close();
+    }
+  });
+});

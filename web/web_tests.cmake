@@ -1,0 +1,50 @@
+# The web page tested in a real Chromium, among this build's tests: the site
+# is built by emscripten in a folder of this build (web-build, web-site), from
+# this build's shipped files, and its pictures are compared with this build's
+# headless program. The test's node modules come from the npm registry, as
+# tests/web/package-lock.json fixes them.
+
+set(ZQ_EMSCRIPTEN_TOOLCHAIN /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+    CACHE FILEPATH "emscripten's CMake toolchain file")
+find_program(ZQ_NODE NAMES node nodejs)
+find_program(ZQ_NPM npm)
+find_program(ZQ_CHROMIUM NAMES chromium chromium-browser)
+
+if(NOT (ZQ_NODE AND ZQ_NPM AND ZQ_CHROMIUM AND EXISTS ${ZQ_EMSCRIPTEN_TOOLCHAIN}))
+  message(STATUS "The web page is not tested: it needs node, npm, chromium and emscripten (scripts/install-deps)")
+  add_test(NAME web_page COMMAND sh -c
+    "echo 'web page not tested: node, npm, chromium or emscripten missing (scripts/install-deps)'; exit 77")
+  set_tests_properties(web_page PROPERTIES SKIP_RETURN_CODE 77)
+  return()
+endif()
+
+include(ExternalProject)
+set(ZQ_WEB_TEST_SITE ${CMAKE_BINARY_DIR}/web-site)
+ExternalProject_Add(web_site
+  SOURCE_DIR ${CMAKE_SOURCE_DIR}
+  BINARY_DIR ${CMAKE_BINARY_DIR}/web-build
+  CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${ZQ_EMSCRIPTEN_TOOLCHAIN} -DCMAKE_BUILD_TYPE=Release
+             -DZQ_SHIPPED_DATA_DIR=${CMAKE_BINARY_DIR}/data -DZQ_WEB_SITE_DIR=${ZQ_WEB_TEST_SITE}
+  BUILD_ALWAYS ON
+  INSTALL_COMMAND ""
+  DEPENDS program_data)
+
+set(ZQ_WEB_TEST_MODULES ${CMAKE_BINARY_DIR}/web-tests)
+file(MAKE_DIRECTORY ${ZQ_WEB_TEST_MODULES})
+add_custom_command(
+  OUTPUT ${ZQ_WEB_TEST_MODULES}/node_modules/.package-lock.json
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/tests/web/package.json
+          ${CMAKE_SOURCE_DIR}/tests/web/package-lock.json ${ZQ_WEB_TEST_MODULES}/
+  COMMAND ${CMAKE_COMMAND} -E env PUPPETEER_SKIP_DOWNLOAD=1
+          ${ZQ_NPM} ci --no-audit --no-fund --loglevel=error
+  WORKING_DIRECTORY ${ZQ_WEB_TEST_MODULES}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tests/web/package.json ${CMAKE_SOURCE_DIR}/tests/web/package-lock.json
+  VERBATIM)
+add_custom_target(web_test_modules ALL DEPENDS ${ZQ_WEB_TEST_MODULES}/node_modules/.package-lock.json)
+
+add_test(NAME web_keys COMMAND ${ZQ_NODE} --test ${CMAKE_SOURCE_DIR}/tests/web/keys.test.js)
+add_test(NAME web_page
+  COMMAND ${ZQ_NODE} --test --test-concurrency=1 ${CMAKE_SOURCE_DIR}/tests/web/page.test.js)
+set_tests_properties(web_page PROPERTIES
+  TIMEOUT 600
+  ENVIRONMENT "NODE_PATH=${ZQ_WEB_TEST_MODULES}/node_modules;ZQ_WEB_SITE=${ZQ_WEB_TEST_SITE};ZQ_PROGRAM=$<TARGET_FILE:zqgraph>;ZQ_DATA_DIR=${CMAKE_BINARY_DIR}/data;ZQ_CHROMIUM=${ZQ_CHROMIUM}")
