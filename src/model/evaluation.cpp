@@ -1,6 +1,7 @@
 #include "model/evaluation.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -195,6 +196,24 @@ Value HValue(double x, const PreparedCurve& curve) {
 }  // namespace
 
 Value RealPower(double x, double num, double den) {
+    // x^1, the most common power of all (every coefficient of a product
+    // form, every unused term): 10^(log10 |x|) comes back within 2^-45 of x
+    // (relative, log and exp within an ulp, |x| within 1E-30..1E30), so
+    // where the bits of x below the six-byte precision lie farther than
+    // that from one half, it rounds to the six-byte real nearest x itself.
+    if (num == 1 && den == 1) {
+        const double magnitude = std::fabs(x);
+        const std::uint64_t dropped = std::bit_cast<std::uint64_t>(x) & 0x1FFF;
+        constexpr std::uint64_t kHalf = 0x1000, kMargin = 512;  // 512 units: 2^-44 of x
+        if (magnitude > 1E-30 && magnitude < 1E30 &&
+            (dropped < kHalf - kMargin || dropped > kHalf + kMargin)) {
+            return NearestSixByte(x);
+        }
+    }
+    return RealPowerByLogarithms(x, num, den);
+}
+
+Value RealPowerByLogarithms(double x, double num, double den) {
     if (!IsSixByteRange(x) || !IsSixByteRange(num) || !IsSixByteRange(den)) {
         return UndefinedValue;
     }

@@ -33,6 +33,9 @@ constexpr bool IsUndefined(const Value& value) { return !value.has_value(); }
 // numerator or denominator outside 32 bits, and any argument beyond the
 // six-byte range or not a number. Bases below 1E-37 in magnitude count as 0.
 Value RealPower(double x, double num, double den);
+// The same by the rule alone, always through 10^(p log10 |x|); RealPower
+// gives the same bits, with shortcuts where they provably may be taken.
+Value RealPowerByLogarithms(double x, double num, double den);
 
 // The three arrays of one form slot, as doubles (exact).
 struct SlotArrays {

@@ -1,0 +1,58 @@
+// RealPower's shortcuts must give exactly the bits of the rule itself,
+// 10^(p log10 |x|) rounded to a six-byte real, for every x.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+
+#include "model/evaluation.hpp"
+
+namespace {
+
+void ExpectSameBits(double x, double num, double den) {
+    const model::Value fast = model::RealPower(x, num, den);
+    const model::Value rule = model::RealPowerByLogarithms(x, num, den);
+    ASSERT_EQ(fast.has_value(), rule.has_value()) << std::hexfloat << x;
+    if (fast) {
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(*fast), std::bit_cast<std::uint64_t>(*rule))
+            << std::hexfloat << x << " gives " << *fast << " by the rule " << *rule;
+    }
+}
+
+double WithBits(std::uint64_t sign, std::uint64_t exponent, std::uint64_t fraction) {
+    return std::bit_cast<double>(sign << 63 | exponent << 52 | (fraction & ((1ULL << 52) - 1)));
+}
+
+// The first power is where the shortcut is taken: any double, and above all
+// those whose bits below the six-byte precision sit just outside the margin
+// around one half, where an error of the logarithms would show first.
+TEST(RealPowerShortcut, TheFirstPowerIsTheRulesValueBitForBit) {
+    std::mt19937_64 random(1);
+    for (int i = 0; i < 300000; ++i) {
+        const std::uint64_t exponent = 1023 - 130 + random() % 260;  // 2^-130 .. 2^130
+        std::uint64_t fraction = random();
+        if (i % 2 == 0) {
+            const std::uint64_t offset = 480 + random() % 100;  // around the margin of 512
+            const std::uint64_t dropped = random() % 2 ? 0x1000 + offset : 0x1000 - offset;
+            fraction = (fraction & ~std::uint64_t{0x1FFF}) | dropped;
+        }
+        ASSERT_NO_FATAL_FAILURE(ExpectSameBits(WithBits(random() % 2, exponent, fraction), 1, 1));
+    }
+}
+
+TEST(RealPowerShortcut, TheEdgesOfTheFirstPowerAreTheRules) {
+    const double cases[] = {0.0,     -0.0,   1.0,    -1.0,     1E-30,   1E30,    -1E30,
+                            1E-37,   9E-38,  1E38,   1.7E38,   -1.7E38, 0x1p127, 0x1p-128,
+                            1E-300,  1E300,  INFINITY, -INFINITY, NAN,  999.999, 0x1.0000000001p0};
+    for (const double x : cases) ExpectSameBits(x, 1, 1);
+    // Exponents that only look like 1 take the rule's way.
+    for (const double x : {2.5, -2.5, 1E-20}) {
+        ExpectSameBits(x, 1, 0x1.0000000002p0);
+        ExpectSameBits(x, 0x1.fffffffffep-1, 1);
+        ExpectSameBits(x, 2, 2);
+    }
+}
+
+}  // namespace
