@@ -22,21 +22,34 @@ bool HasArea(const model::CalibrationRecord& frame) {
            model::ToDouble(frame.windowYMax) != model::ToDouble(frame.windowYMin);
 }
 
+bool HasArea(const model::FrameMapping& mapping) {
+    return mapping.windowXMax != mapping.windowXMin && mapping.windowYMax != mapping.windowYMin;
+}
+
 }  // namespace
 
 void FrameLine(const model::CalibrationRecord& frame, double x1, double y1, double x2, double y2) {
-    if (!HasArea(frame)) return;
+    FrameLine(model::MappingOf(frame), x1, y1, x2, y2);
+}
+
+void FrameLine(const model::FrameMapping& mapping, double x1, double y1, double x2, double y2) {
+    if (!HasArea(mapping)) return;
     double px1 = 0, py1 = 0, px2 = 0, py2 = 0;
-    model::WorldToScreenRotated(px1, py1, x1, y1, frame);
-    model::WorldToScreenRotated(px2, py2, x2, y2, frame);
+    model::WorldToScreenRotated(px1, py1, x1, y1, mapping);
+    model::WorldToScreenRotated(px2, py2, x2, y2, mapping);
     platform::Line(platform::ToPixel(px1), platform::ToPixel(py1), platform::ToPixel(px2),
                    platform::ToPixel(py2));
 }
 
 void FrameLineInside(const model::CalibrationRecord& frame, double x1, double y1, double x2,
                      double y2) {
-    if (model::InsideWindow(frame, x1, y1) && model::InsideWindow(frame, x2, y2)) {
-        FrameLine(frame, x1, y1, x2, y2);
+    FrameLineInside(model::MappingOf(frame), x1, y1, x2, y2);
+}
+
+void FrameLineInside(const model::FrameMapping& mapping, double x1, double y1, double x2,
+                     double y2) {
+    if (model::InsideWindow(mapping, x1, y1) && model::InsideWindow(mapping, x2, y2)) {
+        FrameLine(mapping, x1, y1, x2, y2);
     }
 }
 
@@ -92,12 +105,13 @@ void FrameArc(const model::CalibrationRecord& frame, double cx, double cy, doubl
         model::RotateAbout(x, y, rotation, cx + radius * std::cos(t),
                            cy + radius * std::sin(tilt) * std::sin(t), cx, cy);
     };
+    const model::FrameMapping mapping = model::MappingOf(frame);
     double qx = 0, qy = 0;
     pointAt(start, qx, qy);
     for (int i = 0; i <= static_cast<int>(count); ++i) {
         double rx = 0, ry = 0;
         pointAt(i * d + start, rx, ry);
-        FrameLine(frame, qx, qy, rx, ry);
+        FrameLine(mapping, qx, qy, rx, ry);
         qx = rx;
         qy = ry;
     }

@@ -11,6 +11,10 @@ void FrameLine(const model::CalibrationRecord& frame, double x1, double y1, doub
 // Draws the line only when both ends lie inside the window.
 void FrameLineInside(const model::CalibrationRecord& frame, double x1, double y1, double x2,
                      double y2);
+// The same through a frame's mapping read once, for many lines in one frame.
+void FrameLine(const model::FrameMapping& mapping, double x1, double y1, double x2, double y2);
+void FrameLineInside(const model::FrameMapping& mapping, double x1, double y1, double x2,
+                     double y2);
 void FrameRectangle(const model::CalibrationRecord& frame, double x1, double y1, double x2,
                     double y2, int colour, int thickness);
 void FrameFloodFill(const model::CalibrationRecord& frame, double x, double y, int borderColour,

@@ -102,4 +102,25 @@ double WorldToScreen(double value, char axis, const CalibrationRecord& frame) {
     return ToDouble(frame.scaleY) * value + ToDouble(frame.offsetY);
 }
 
+FrameMapping MappingOf(const CalibrationRecord& frame) {
+    FrameMapping mapping;
+    mapping.scaleX = ToDouble(frame.scaleX);
+    mapping.scaleY = ToDouble(frame.scaleY);
+    mapping.offsetX = ToDouble(frame.offsetX);
+    mapping.offsetY = ToDouble(frame.offsetY);
+    mapping.rotationDeg = ToDouble(frame.rotationDeg);
+    mapping.windowXMin = ToDouble(frame.windowXMin);
+    mapping.windowYMin = ToDouble(frame.windowYMin);
+    mapping.windowXMax = ToDouble(frame.windowXMax);
+    mapping.windowYMax = ToDouble(frame.windowYMax);
+    return mapping;
+}
+
+double WorldToScreen(double value, char axis, const FrameMapping& mapping) {
+    if (axis == 'x') {
+        return mapping.scaleX * value + mapping.offsetX;
+    }
+    return mapping.scaleY * value + mapping.offsetY;
+}
+
 }  // namespace model

@@ -58,4 +58,17 @@ void UpdateScreenTransform(CalibrationRecord& frame);
 // y for any other letter ('X' included).
 double WorldToScreen(double value, char axis, const CalibrationRecord& frame);
 
+// What drawing reads of a frame, read into doubles once: a plot maps tens of
+// thousands of points through one frame, and decoding the six-byte fields
+// again for each of them was a sixth of its time. Mapping through it gives
+// the numbers the record gives.
+struct FrameMapping {
+    double scaleX = 0, scaleY = 0, offsetX = 0, offsetY = 0;
+    double rotationDeg = 0;
+    double windowXMin = 0, windowYMin = 0, windowXMax = 0, windowYMax = 0;
+};
+
+FrameMapping MappingOf(const CalibrationRecord& frame);
+double WorldToScreen(double value, char axis, const FrameMapping& mapping);
+
 }  // namespace model

@@ -69,16 +69,23 @@ void RotateAbout(double& newX, double& newY, double degrees, double pointX, doub
 
 void WorldToScreenRotated(double& pixelX, double& pixelY, double worldX, double worldY,
                           const CalibrationRecord& frame) {
-    const double mx = (ToDouble(frame.windowXMax) + ToDouble(frame.windowXMin)) / 2;
-    const double my = (ToDouble(frame.windowYMax) + ToDouble(frame.windowYMin)) / 2;
-    const double degrees = ToDouble(frame.rotationDeg);
+    WorldToScreenRotated(pixelX, pixelY, worldX, worldY, MappingOf(frame));
+}
+
+void WorldToScreenRotated(double& pixelX, double& pixelY, double worldX, double worldY,
+                          const FrameMapping& mapping) {
+    const double degrees = mapping.rotationDeg;
     // Unturned, a point maps as it is: going through polar coordinates would
     // snap points near the centre onto it and distort narrow windows.
     double rx = worldX;
     double ry = worldY;
-    if (degrees != 0) RotateAbout(rx, ry, degrees, worldX, worldY, mx, my);
-    pixelX = WorldToScreen(rx, 'x', frame);
-    pixelY = WorldToScreen(ry, 'y', frame);
+    if (degrees != 0) {
+        const double mx = (mapping.windowXMax + mapping.windowXMin) / 2;
+        const double my = (mapping.windowYMax + mapping.windowYMin) / 2;
+        RotateAbout(rx, ry, degrees, worldX, worldY, mx, my);
+    }
+    pixelX = WorldToScreen(rx, 'x', mapping);
+    pixelY = WorldToScreen(ry, 'y', mapping);
 }
 
 bool IsBetween(double a, double value, double b) {
@@ -86,11 +93,13 @@ bool IsBetween(double a, double value, double b) {
 }
 
 bool InsideWindow(const CalibrationRecord& frame, double worldX, double worldY) {
-    const double xMin = ToDouble(frame.windowXMin);
-    const double xMax = ToDouble(frame.windowXMax);
-    const double tol = (xMax - xMin) * 0.000001;
-    return IsBetween(xMin - tol, worldX, xMax + tol) &&
-           IsBetween(ToDouble(frame.windowYMin) - tol, worldY, ToDouble(frame.windowYMax) + tol);
+    return InsideWindow(MappingOf(frame), worldX, worldY);
+}
+
+bool InsideWindow(const FrameMapping& mapping, double worldX, double worldY) {
+    const double tol = (mapping.windowXMax - mapping.windowXMin) * 0.000001;
+    return IsBetween(mapping.windowXMin - tol, worldX, mapping.windowXMax + tol) &&
+           IsBetween(mapping.windowYMin - tol, worldY, mapping.windowYMax + tol);
 }
 
 void PolarToRect(double angle, double radius, double centreX, double centreY, double& x,

@@ -34,6 +34,8 @@ void RotateAbout(double& newX, double& newY, double degrees, double pointX, doub
 // about the centre of its window.
 void WorldToScreenRotated(double& pixelX, double& pixelY, double worldX, double worldY,
                           const CalibrationRecord& frame);
+void WorldToScreenRotated(double& pixelX, double& pixelY, double worldX, double worldY,
+                          const FrameMapping& mapping);
 
 // a <= value <= b with the bounds in either order.
 bool IsBetween(double a, double value, double b);
@@ -41,6 +43,7 @@ bool IsBetween(double a, double value, double b);
 // The point lies in the frame's window, widened on all sides by a millionth
 // of the x span.
 bool InsideWindow(const CalibrationRecord& frame, double worldX, double worldY);
+bool InsideWindow(const FrameMapping& mapping, double worldX, double worldY);
 
 void PolarToRect(double angle, double radius, double centreX, double centreY, double& x,
                  double& y);

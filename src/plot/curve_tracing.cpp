@@ -19,10 +19,11 @@ struct Window {
     double xMin, xMax, yMin, yMax;
 };
 
-Window WindowOf(const model::CalibrationRecord& frame) {
-    return {ToDouble(frame.windowXMin), ToDouble(frame.windowXMax), ToDouble(frame.windowYMin),
-            ToDouble(frame.windowYMax)};
+Window WindowOf(const model::FrameMapping& mapping) {
+    return {mapping.windowXMin, mapping.windowXMax, mapping.windowYMin, mapping.windowYMax};
 }
+
+Window WindowOf(const model::CalibrationRecord& frame) { return WindowOf(model::MappingOf(frame)); }
 
 // The row of the progress bar, below the box.
 double ProgressRow(const Window& w) { return w.yMin - 0.07 * (w.yMax - w.yMin); }
@@ -35,12 +36,15 @@ constexpr double kNoValueStepValue = static_cast<double>(0xF9FFEF9DB2LL) / 0x1p3
 // a / b, with a zero divisor giving no number instead of a fault.
 double Ratio(double a, double b) { return b == 0 ? NAN : a / b; }
 
+double MapXToFrame(const Window& w, const model::FunctionSet& set, double x) {
+    const double xMin = ToDouble(set.xMin), xMax = ToDouble(set.xMax);
+    return w.xMin + (x - xMin) * Ratio(w.xMax - w.xMin, xMax - xMin);
+}
+
 }  // namespace
 
 double MapXToFrame(const model::CalibrationRecord& frame, const model::FunctionSet& set, double x) {
-    const Window w = WindowOf(frame);
-    const double xMin = ToDouble(set.xMin), xMax = ToDouble(set.xMax);
-    return w.xMin + (x - xMin) * Ratio(w.xMax - w.xMin, xMax - xMin);
+    return MapXToFrame(WindowOf(frame), set, x);
 }
 
 double AdaptiveStep(const model::FunctionSet& set, double baseStep, double y, double slope) {
@@ -54,30 +58,32 @@ double AdaptiveStep(const model::FunctionSet& set, double baseStep, double y, do
     return step;
 }
 
-double ProgressEnd(const model::CalibrationRecord& frame, const model::FunctionSet& set,
-                   double x) {
-    return set.coordMode == 'P' ? MapXToFrame(frame, set, x) : x;
+namespace {
+
+double ProgressEnd(const model::FrameMapping& mapping, const model::FunctionSet& set, double x) {
+    return set.coordMode == 'P' ? MapXToFrame(WindowOf(mapping), set, x) : x;
 }
 
-void DrawProgress(const model::CalibrationRecord& frame, const model::FunctionSet& set, double x,
+void DrawProgress(const model::FrameMapping& mapping, const model::FunctionSet& set, double x,
                   double previousX) {
     if (set.coordMode != 'R' && set.coordMode != 'P') return;
-    const double bar = ProgressRow(WindowOf(frame));
-    graphics::FrameLine(frame, ProgressEnd(frame, set, x), bar, ProgressEnd(frame, set, previousX),
-                        bar);
+    const double bar = ProgressRow(WindowOf(mapping));
+    graphics::FrameLine(mapping, ProgressEnd(mapping, set, x), bar,
+                        ProgressEnd(mapping, set, previousX), bar);
 }
 
-void PlotSegment(const model::CalibrationRecord& frame, const model::FunctionSet& set, double x,
+// The frame is read once per curve, not at every sample.
+void PlotSegment(const model::FrameMapping& mapping, const model::FunctionSet& set, double x,
                  double& previousX, double y, double& previousY, FramePoint& current,
                  FramePoint& previous, bool first) {
-    const Window w = WindowOf(frame);
+    const Window w = WindowOf(mapping);
     if (set.coordMode == 'R') {
         if (first) {
             previousX = x;
             previousY = y;
         }
-        graphics::FrameLineInside(frame, x, y, previousX, previousY);
-        DrawProgress(frame, set, x, previousX);
+        graphics::FrameLineInside(mapping, x, y, previousX, previousY);
+        DrawProgress(mapping, set, x, previousX);
     } else if (set.coordMode == 'P') {
         model::PolarToRect(x, y, 0, 0, current.x, current.y);
         if (first) {
@@ -85,18 +91,28 @@ void PlotSegment(const model::CalibrationRecord& frame, const model::FunctionSet
             previousY = y;
             previous = current;
         }
-        DrawProgress(frame, set, x, previousX);
+        DrawProgress(mapping, set, x, previousX);
         if (std::fabs(y) <= w.yMax && std::fabs(previousY) <= w.yMax) {
-            graphics::FrameLineInside(frame, current.x, current.y, previous.x, previous.y);
+            graphics::FrameLineInside(mapping, current.x, current.y, previous.x, previous.y);
         }
         previous = current;
     }
 }
 
+}  // namespace
+
+void PlotSegment(const model::CalibrationRecord& frame, const model::FunctionSet& set, double x,
+                 double& previousX, double y, double& previousY, FramePoint& current,
+                 FramePoint& previous, bool first) {
+    PlotSegment(model::MappingOf(frame), set, x, previousX, y, previousY, current, previous,
+                first);
+}
+
 int TraceCurve(const model::CalibrationRecord& frame, model::Function which,
                const model::FunctionSet& set) {
     platform::SetColor(graphics::FunctionColour(which));
-    const Window w = WindowOf(frame);
+    const model::FrameMapping mapping = model::MappingOf(frame);
+    const Window w = WindowOf(mapping);
     const double xMin = ToDouble(set.xMin), xMax = ToDouble(set.xMax);
     const double boxWidth = ToDouble(frame.boxWidth), boxHeight = ToDouble(frame.boxHeight);
     // A set from a damaged file may have no points, or steps that never pass
@@ -122,11 +138,11 @@ int TraceCurve(const model::CalibrationRecord& frame, model::Function which,
             const model::Value value = model::EvaluateCurve(x, curve);
             y = value.value_or(kNoValueStepValue);
             if (value) {
-                PlotSegment(frame, set, x, previousX, y, previousY, current, previous, first);
+                PlotSegment(mapping, set, x, previousX, y, previousY, current, previous, first);
             } else if (!previousDefined) {
-                DrawProgress(frame, set, x, x);  // a dot of the bar, no point of the curve
+                DrawProgress(mapping, set, x, x);  // a dot of the bar, no point of the curve
             }
-            furthest = std::max(furthest, ProgressEnd(frame, set, x));
+            furthest = std::max(furthest, ProgressEnd(mapping, set, x));
             double slope = 1;
             if (!first) {
                 slope = Ratio(std::fabs(y - previousY) * Ratio(boxHeight, w.yMax - w.yMin),
