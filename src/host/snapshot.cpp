@@ -58,6 +58,9 @@ bool WritePalettePng(const platform::Image& image, const std::string& path) {
     bool ok = png != nullptr && info != nullptr;
     if (ok && setjmp(png_jmpbuf(png)) == 0) {
         png_init_io(png, file);
+        // A snapshot is taken at every wait of a scripted run: the fastest
+        // compression halves the time, and the file stays a few kilobytes.
+        png_set_compression_level(png, 1);
         png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_PALETTE,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_color colours[16];
