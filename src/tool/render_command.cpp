@@ -1,6 +1,7 @@
 #include "tool/render_command.hpp"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,18 +16,12 @@
 #include <iostream>
 #include <utility>
 
-#include "graphics/graphics_session.hpp"
 #include "graphics/standard_frame.hpp"
-#include "host/headless_host.hpp"
-#include "host/key_script.hpp"
 #include "host/snapshot.hpp"
 #include "model/calibration_record.hpp"
 #include "platform/checked_file.hpp"
 #include "platform/drawing_recorder.hpp"
-#include "platform/halt.hpp"
-#include "platform/machine.hpp"
-#include "platform/text_console.hpp"
-#include "plot/plot_screen.hpp"
+#include "tool/finished_plot.hpp"
 #include "tool/vector_picture.hpp"
 
 namespace tool {
@@ -156,92 +151,6 @@ std::optional<model::CalibrationRecord> ReadCalibration(const std::string& name)
     return std::nullopt;
 }
 
-// The headless host, which stops the recording where the finished plot
-// waits for its closing line and keeps the picture shown then: what the
-// program's snapshot of that wait holds.
-class PlotHost final : public platform::Host {
-public:
-    explicit PlotHost(host::HeadlessOptions options) : headless_(std::move(options)) {}
-
-    std::string DisplayFailure() override { return headless_.DisplayFailure(); }
-    int DetectedDriver() override { return headless_.DetectedDriver(); }
-    std::vector<platform::KeyPress> Poll(const platform::DisplayAdapter& display) override {
-        return headless_.Poll(display);
-    }
-    void Waiting(const platform::DisplayAdapter& display, platform::WaitKind kind) override {
-        headless_.Waiting(display, kind);
-        if (kind != platform::WaitKind::LineInput || picture) return;
-        picture = host::TakeSnapshot(display).image;
-        page = display.visualPage;
-        platform::InstallDrawingRecorder(nullptr);
-    }
-    std::vector<platform::KeyPress> AwaitKeys(const platform::DisplayAdapter& display) override {
-        return headless_.AwaitKeys(display);
-    }
-    std::vector<platform::KeyPress> PauseBegins(const platform::DisplayAdapter& display,
-                                                bool bufferEmpty) override {
-        return headless_.PauseBegins(display, bufferEmpty);
-    }
-    std::vector<platform::KeyPress> Sleep(int milliseconds) override {
-        return headless_.Sleep(milliseconds);
-    }
-    std::int64_t MillisecondsSinceMidnight() override { return headless_.MillisecondsSinceMidnight(); }
-    void Ended(const platform::DisplayAdapter& display, int exitCode) override {
-        headless_.Ended(display, exitCode);
-    }
-
-    std::optional<platform::Image> picture;
-    int page = 0;
-
-private:
-    host::HeadlessHost headless_;
-};
-
-struct FinishedPlot {
-    platform::Image picture;
-    std::vector<platform::DrawnShape> shapes;  // those that show, in order
-};
-
-// The plots never use the file list; its type is the plot screen's own.
-template <typename FileList>
-void RunPlotScreen(void (*screen)(model::CalibrationRecord, char, std::int16_t&, FileList&,
-                                  model::FunctionSet&),
-                   const model::CalibrationRecord& calibration, char letter,
-                   model::FunctionSet& set) {
-    std::int16_t fileIndex = 0;
-    FileList fileList{};
-    screen(calibration, letter, fileIndex, fileList, set);
-}
-
-// The plot screen run as the program runs it, one Enter closing it; the
-// exit code of a halt when it could not draw (its message already given).
-std::pair<std::optional<FinishedPlot>, int> DrawPlot(const model::CalibrationRecord& calibration,
-                                                     char letter, model::FunctionSet set) {
-    host::HeadlessOptions options;
-    options.script = host::ParseKeyScript("<Enter>").groups;
-    PlotHost host(std::move(options));
-    platform::ShapeRecording recording;
-    platform::StartMachine(host);
-    try {
-        platform::TextMode80x25();
-        graphics::CheckGraphicsHardware();
-        platform::InstallDrawingRecorder(&recording);
-        RunPlotScreen(plot::PlotScreen, calibration, letter, set);
-    } catch (const platform::Halt& halt) {
-        platform::InstallDrawingRecorder(nullptr);
-        return {std::nullopt, halt.exitCode == 0 ? kFileFailure : halt.exitCode};
-    }
-    platform::InstallDrawingRecorder(nullptr);
-    if (!host.picture) {
-        std::cerr << "zqtool: the plot screen closed without showing its plot\n";
-        return {std::nullopt, kFileFailure};
-    }
-    FinishedPlot plot;
-    plot.shapes = platform::VisibleShapes(recording.shapes, host.page, *host.picture);
-    plot.picture = std::move(*host.picture);
-    return {std::move(plot), 0};
-}
-
 double Linear(std::uint8_t channel) {
     const double c = channel / 255.0;
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
@@ -287,33 +196,103 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A new empty file beside the output, readable as a new file would be, to
-// be renamed over the output once written in full; empty when none.
-std::string NewTemporaryBeside(const std::string& output) {
-    std::string pattern = FolderOf(output) + "/." + BaseName(output) + ".XXXXXX";
-    const int descriptor = ::mkstemp(pattern.data());
-    if (descriptor < 0) return "";
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    (void)::fchmod(descriptor, 0666 & ~mask);
-    ::close(descriptor);
-    return pattern;
+// Standard error goes nowhere while it lives: the PNG library says why a
+// write failed there on its own, and the one line about it is ours.
+class QuietStandardError {
+public:
+    QuietStandardError() : saved_(::dup(STDERR_FILENO)) {
+        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (nowhere >= 0) {
+            ::dup2(nowhere, STDERR_FILENO);
+            ::close(nowhere);
+        }
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_;
+};
+
+// A palette PNG written by the snapshot writer, into memory: the file is
+// written out in one place, which alone reports a failure.
+std::optional<std::string> SnapshotPng(const platform::Image& picture) {
+    const int memory = ::memfd_create("zqtool-picture", MFD_CLOEXEC);
+    if (memory < 0) return std::nullopt;
+    std::optional<std::string> bytes;
+    bool written = false;
+    {
+        const QuietStandardError quiet;
+        written = host::WritePalettePng(picture, "/proc/self/fd/" + std::to_string(memory));
+    }
+    if (written) {
+        std::string read;
+        char buffer[1 << 16];
+        ssize_t got = 0;
+        ::lseek(memory, 0, SEEK_SET);
+        while ((got = ::read(memory, buffer, sizeof buffer)) > 0) read.append(buffer, static_cast<std::size_t>(got));
+        if (got == 0) bytes = std::move(read);
+    }
+    ::close(memory);
+    return bytes;
 }
 
-bool WritePicture(const RenderCall& call, const FinishedPlot& plot, const std::string& path) {
+std::optional<std::string> PictureBytes(const RenderCall& call, const FinishedPlot& plot) {
     const Palette palette = call.paper ? PaperPalette() : platform::kPalette;
     switch (call.format) {
         case OutputFormat::Png:
-            if (call.raw) return host::WritePalettePng(plot.picture, path);
-            return WriteBlockPicture(plot.picture, palette, call.scale.value_or(2), path);
+            if (call.raw) return SnapshotPng(plot.picture);
+            return BlockPicture(plot.picture, palette, call.scale.value_or(2));
         case OutputFormat::Svg:
         case OutputFormat::Pdf: {
             const VectorFormat format = call.format == OutputFormat::Svg ? VectorFormat::Svg : VectorFormat::Pdf;
             const std::string title = BaseName(call.setFile) + ", plot " + call.letter;
-            return WriteVectorPicture(plot.shapes, palette, format, title, path);
+            return VectorPicture(platform::VisibleShapes(plot.recording, plot.page, plot.picture),
+                                 palette, format, title);
         }
     }
-    return false;
+    return std::nullopt;
+}
+
+bool WriteAll(int descriptor, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
+        done += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+// The bytes in a new file beside the output, renamed over it once they are
+// on the disk, so that the output is the old file or the new one, whole.
+// An error's text when that failed.
+std::string ReplaceFile(const std::string& output, const std::string& bytes) {
+    std::string temporary = FolderOf(output) + "/." + BaseName(output) + ".XXXXXX";
+    const int descriptor = ::mkstemp(temporary.data());
+    if (descriptor < 0) return std::strerror(errno);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    bool ok = ::fchmod(descriptor, 0666 & ~mask) == 0 && WriteAll(descriptor, bytes) &&
+              ::fsync(descriptor) == 0;
+    int error = errno;
+    if (::close(descriptor) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::rename(temporary.c_str(), output.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (ok) return "";
+    ::unlink(temporary.c_str());
+    return std::strerror(error);
 }
 
 int CannotWrite(const std::string& output, const std::string& why) {
@@ -346,25 +325,14 @@ int RenderCommand(const std::vector<std::string>& args, SetReader readSet) {
     if (::stat(call.output.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
         return CannotWrite(call.output, S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
     }
-    const std::string temporary = NewTemporaryBeside(call.output);
-    if (temporary.empty()) return CannotWrite(call.output, std::strerror(errno));
-
-    auto [plot, failure] = DrawPlot(calibration, call.letter, *set);
-    if (!plot) {
-        ::unlink(temporary.c_str());
-        return failure;
-    }
+    const PlotRun run = DrawFinishedPlot(calibration, call.letter, *set);
+    if (!run.plot) return run.exitCode == 0 ? kFileFailure : run.exitCode;
     // A file-size limit is then a failed write, like a full disk.
     std::signal(SIGXFSZ, SIG_IGN);
-    if (!WritePicture(call, *plot, temporary)) {
-        ::unlink(temporary.c_str());
-        return CannotWrite(call.output, "writing failed");
-    }
-    if (::rename(temporary.c_str(), call.output.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return CannotWrite(call.output, std::strerror(error));
-    }
+    const std::optional<std::string> bytes = PictureBytes(call, *run.plot);
+    if (!bytes) return CannotWrite(call.output, "the picture could not be made");
+    const std::string failure = ReplaceFile(call.output, *bytes);
+    if (!failure.empty()) return CannotWrite(call.output, failure);
     return 0;
 }
 

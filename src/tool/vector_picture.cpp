@@ -131,7 +131,13 @@ void DrawShapes(cairo_t* cr, const std::vector<DrawnShape>& shapes, const Palett
     }
 }
 
-// Draws, finishes the surface and tells whether everything reached the file.
+// Cairo writes the file into memory; the caller writes it out.
+cairo_status_t Append(void* bytes, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(bytes)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// Draws and finishes the surface; whether all went well.
 bool Finish(cairo_surface_t* surface, const std::vector<DrawnShape>& shapes, const Palette& palette) {
     bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     if (ok) {
@@ -153,24 +159,28 @@ int ScreenRowOf(int y, int rows) {
     return std::clamp(row, 0, platform::kScreenHeight - 1);
 }
 
-bool WriteVectorPicture(const std::vector<DrawnShape>& shapes, const Palette& palette,
-                        VectorFormat format, const std::string& title, const std::string& path) {
+std::optional<std::string> VectorPicture(const std::vector<DrawnShape>& shapes,
+                                         const Palette& palette, VectorFormat format,
+                                         const std::string& title) {
+    std::string bytes;
     cairo_surface_t* surface = nullptr;
     if (format == VectorFormat::Svg) {
-        surface = cairo_svg_surface_create(path.c_str(), kPictureWidth, kPictureHeight);
+        surface = cairo_svg_surface_create_for_stream(Append, &bytes, kPictureWidth, kPictureHeight);
         cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
     } else {
-        surface = cairo_pdf_surface_create(path.c_str(), kPictureWidth, kPictureHeight);
+        surface = cairo_pdf_surface_create_for_stream(Append, &bytes, kPictureWidth, kPictureHeight);
         cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
         cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "zqtool");
     }
-    return Finish(surface, shapes, palette);
+    if (!Finish(surface, shapes, palette)) return std::nullopt;
+    return bytes;
 }
 
-bool WriteBlockPicture(const platform::Image& page, const Palette& palette, int scale,
-                       const std::string& path) {
+std::optional<std::string> BlockPicture(const platform::Image& page, const Palette& palette,
+                                        int scale) {
     const int width = platform::kScreenWidth * scale;
     const int height = static_cast<int>(kPictureHeight) * scale;
+    std::string bytes;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     if (ok) {
@@ -186,10 +196,11 @@ bool WriteBlockPicture(const platform::Image& page, const Palette& palette, int 
             }
         }
         cairo_surface_mark_dirty(surface);
-        ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+        ok = cairo_surface_write_to_png_stream(surface, Append, &bytes) == CAIRO_STATUS_SUCCESS;
     }
     cairo_surface_destroy(surface);
-    return ok;
+    if (!ok) return std::nullopt;
+    return bytes;
 }
 
 }  // namespace tool

@@ -2,6 +2,7 @@
 // Picture files of a page, written with cairo at the screen's 4:3 shape: the
 // recorded shapes as vectors (SVG, PDF), or the page's pixels as blocks (PNG).
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,17 +23,18 @@ constexpr double kPictureHeight = 480;
 
 // Every shape painted in order in its palette colour: lines as one-pixel
 // strokes between the points the drawing meant (pixel centres, or the real
-// ends of letter strokes), pixels and rectangles as filled squares. Only the
-// title is written besides. False when the file could not be written.
-bool WriteVectorPicture(const std::vector<platform::DrawnShape>& shapes, const Palette& palette,
-                        VectorFormat format, const std::string& title, const std::string& path);
+// ends of letter strokes), pixels and rectangles as filled squares. A PDF
+// also carries the title. The file's bytes; nothing when cairo failed.
+std::optional<std::string> VectorPicture(const std::vector<platform::DrawnShape>& shapes,
+                                         const Palette& palette, VectorFormat format,
+                                         const std::string& title);
 
 // The page at scale times 640 x 480: each screen pixel a block scale pixels
 // wide, and each row of the picture shows the screen row nearest to it, so
 // that 350 rows fill 480 (a block is about 1.37 times scale rows tall, some
 // a row taller than others).
-bool WriteBlockPicture(const platform::Image& page, const Palette& palette, int scale,
-                       const std::string& path);
+std::optional<std::string> BlockPicture(const platform::Image& page, const Palette& palette,
+                                        int scale);
 
 // The screen row shown at row y of a picture of this many rows.
 int ScreenRowOf(int y, int rows);

@@ -1,0 +1,99 @@
+#include "tool/finished_plot.hpp"
+
+#include <cstdint>
+#include <iostream>
+#include <string>
+#include <utility>
+
+#include "graphics/graphics_session.hpp"
+#include "host/headless_host.hpp"
+#include "host/key_script.hpp"
+#include "host/snapshot.hpp"
+#include "platform/halt.hpp"
+#include "platform/host.hpp"
+#include "platform/machine.hpp"
+#include "platform/text_console.hpp"
+#include "plot/plot_screen.hpp"
+
+namespace tool {
+namespace {
+
+// The headless host, which stops the recording where the finished plot
+// waits for its closing line and keeps the picture shown then.
+class PlotHost final : public platform::Host {
+public:
+    explicit PlotHost(host::HeadlessOptions options) : headless_(std::move(options)) {}
+
+    std::string DisplayFailure() override { return headless_.DisplayFailure(); }
+    int DetectedDriver() override { return headless_.DetectedDriver(); }
+    std::vector<platform::KeyPress> Poll(const platform::DisplayAdapter& display) override {
+        return headless_.Poll(display);
+    }
+    void Waiting(const platform::DisplayAdapter& display, platform::WaitKind kind) override {
+        headless_.Waiting(display, kind);
+        if (kind != platform::WaitKind::LineInput || picture) return;
+        picture = host::TakeSnapshot(display).image;
+        page = display.visualPage;
+        platform::InstallDrawingRecorder(nullptr);
+    }
+    std::vector<platform::KeyPress> AwaitKeys(const platform::DisplayAdapter& display) override {
+        return headless_.AwaitKeys(display);
+    }
+    std::vector<platform::KeyPress> PauseBegins(const platform::DisplayAdapter& display,
+                                                bool bufferEmpty) override {
+        return headless_.PauseBegins(display, bufferEmpty);
+    }
+    std::vector<platform::KeyPress> Sleep(int milliseconds) override {
+        return headless_.Sleep(milliseconds);
+    }
+    std::int64_t MillisecondsSinceMidnight() override { return headless_.MillisecondsSinceMidnight(); }
+    void Ended(const platform::DisplayAdapter& display, int exitCode) override {
+        headless_.Ended(display, exitCode);
+    }
+
+    std::optional<platform::Image> picture;
+    int page = 0;
+
+private:
+    host::HeadlessHost headless_;
+};
+
+// The plots never use the file list; its type is the plot screen's own.
+template <typename FileList>
+void RunPlotScreen(void (*screen)(model::CalibrationRecord, char, std::int16_t&, FileList&,
+                                  model::FunctionSet&),
+                   const model::CalibrationRecord& calibration, char letter,
+                   model::FunctionSet& set) {
+    std::int16_t fileIndex = 0;
+    FileList fileList{};
+    screen(calibration, letter, fileIndex, fileList, set);
+}
+
+}  // namespace
+
+PlotRun DrawFinishedPlot(const model::CalibrationRecord& calibration, char letter,
+                         model::FunctionSet set) {
+    host::HeadlessOptions options;
+    options.script = host::ParseKeyScript("<Enter>").groups;
+    PlotHost host(std::move(options));
+    platform::ShapeRecording recording;
+    // Started as the program starts, so that the screen finds what it would.
+    platform::StartMachine(host);
+    try {
+        platform::TextMode80x25();
+        graphics::CheckGraphicsHardware();
+        platform::InstallDrawingRecorder(&recording);
+        RunPlotScreen(plot::PlotScreen, calibration, letter, set);
+    } catch (const platform::Halt& halt) {
+        platform::InstallDrawingRecorder(nullptr);
+        return {std::nullopt, halt.exitCode};
+    }
+    platform::InstallDrawingRecorder(nullptr);
+    if (!host.picture) {
+        std::cerr << "zqtool: the plot screen closed without showing a plot\n";
+        return {std::nullopt, 1};
+    }
+    return {FinishedPlot{std::move(*host.picture), host.page, std::move(recording.shapes)}, 0};
+}
+
+}  // namespace tool

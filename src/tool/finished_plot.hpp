@@ -1,0 +1,29 @@
+#pragma once
+// A plot of items L, M, N and O as the plot screen leaves it when it has
+// finished drawing: the screen's own code run on the headless host, with a
+// drawing recorder listening until the screen waits for its closing line.
+#include <optional>
+#include <vector>
+
+#include "model/calibration_record.hpp"
+#include "model/function_set.hpp"
+#include "platform/display_adapter.hpp"
+#include "platform/drawing_recorder.hpp"
+
+namespace tool {
+
+struct FinishedPlot {
+    platform::Image picture;  // what a snapshot of that wait shows
+    int page = 0;             // the page shown
+    std::vector<platform::DrawnShape> recording;  // everything drawn until then
+};
+
+struct PlotRun {
+    std::optional<FinishedPlot> plot;
+    int exitCode = 0;  // when there is no plot: the program's, its message given
+};
+
+PlotRun DrawFinishedPlot(const model::CalibrationRecord& calibration, char letter,
+                         model::FunctionSet set);
+
+}  // namespace tool

@@ -1,0 +1,81 @@
+// zqtool render's run of the plot screen, in this process: the recording it
+// keeps is the whole of the finished picture, for a spread of function sets.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "golden/golden_cases.hpp"
+#include "graphics/standard_frame.hpp"
+#include "model/calibration_record.hpp"
+#include "platform/drawing_recorder.hpp"
+#include "platform/machine.hpp"
+#include "tool/finished_plot.hpp"
+
+namespace {
+
+using namespace platform;
+
+int Differences(const Image& a, const Image& b) {
+    int count = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) count += a[i] != b[i];
+    return count;
+}
+
+// Everything the recording holds for the shown page, painted afresh.
+Image Replayed(const tool::FinishedPlot& plot) {
+    Image image(kScreenWidth * kScreenHeight, 0);
+    for (const DrawnShape& shape : plot.recording) {
+        if (shape.page == plot.page) PaintShape({image, kScreenWidth, kScreenHeight}, shape);
+    }
+    return image;
+}
+
+std::vector<golden::GoldenCase> Spread() {
+    std::vector<golden::GoldenCase> spread;
+    for (const auto& c : golden::GoldenCases()) {
+        if (!c.typedAhead) spread.push_back(c);
+    }
+    return spread;
+}
+
+TEST(FinishedPlot, TheRecordingPaintsTheFinishedPictureAndNothingAfterIt) {
+    for (const golden::GoldenCase& c : Spread()) {
+        model::CalibrationRecord calibration{};
+        graphics::SetDefaultCalibration(calibration, 639, 349);
+        if (c.calibration) {
+            std::array<std::uint8_t, model::kCalibrationRecordSize> bytes{};
+            std::copy_n(c.calibration->begin(), bytes.size(), bytes.begin());
+            calibration = model::DecodeCalibrationRecord(bytes);
+        }
+        for (const char mode : {'R', 'P'}) {
+            model::FunctionSet set = c.set;
+            set.coordMode = mode;
+            for (const char letter : {'L', 'M', 'N', 'O'}) {
+                SCOPED_TRACE(c.name + " " + mode + " " + letter);
+                const tool::PlotRun run = tool::DrawFinishedPlot(calibration, letter, set);
+                ASSERT_TRUE(run.plot.has_value());
+                EXPECT_EQ(run.plot->page, 1);
+                // The screen's closing clear would leave a black replay.
+                EXPECT_EQ(Differences(Replayed(*run.plot), run.plot->picture), 0);
+                EXPECT_FALSE(RecorderInstalled());
+            }
+        }
+    }
+}
+
+TEST(FinishedPlot, AScreenThatNeverShowsAPlotIsAFailure) {
+    // A letter that is no plot draws nothing and never waits.
+    model::CalibrationRecord calibration{};
+    graphics::SetDefaultCalibration(calibration, 639, 349);
+    model::FunctionSet set{};
+    model::SetStandardValues(set);
+    ::testing::internal::CaptureStderr();
+    const tool::PlotRun run = tool::DrawFinishedPlot(calibration, 'X', set);
+    const std::string error = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(run.plot.has_value());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(error.find("without showing a plot"), std::string::npos) << error;
+}
+
+}  // namespace

@@ -1,0 +1,530 @@
+// zqtool render, run as the built program: its pictures against what the plot
+// screen showed in a scripted session, and every way a call can fail.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "golden/golden_cases.hpp"
+#include "host/snapshot.hpp"
+#include "model/function_set.hpp"
+#include "platform/colour.hpp"
+#include "support/png_reading.hpp"
+#include "support/program_session.hpp"
+#include "support/shell_command.hpp"
+#include "support/temporary_folder.hpp"
+
+#ifdef ZQ_TOOL
+
+namespace {
+
+using testing_support::CommandResult;
+using testing_support::EntriesOf;
+using testing_support::FileContent;
+using testing_support::ReadPng;
+using testing_support::RgbPicture;
+using testing_support::RunShellCommand;
+using testing_support::ShellQuoted;
+
+constexpr int kWidth = 640, kHeight = 350;
+
+std::string ToolCommand(const std::vector<std::string>& args) {
+    std::string command = ShellQuoted(ZQ_TOOL);
+    for (const std::string& arg : args) command += " " + ShellQuoted(arg);
+    return command;
+}
+
+CommandResult RunTool(const std::vector<std::string>& args) { return RunShellCommand(ToolCommand(args)); }
+
+std::uint32_t RgbOf(int colour) {
+    const platform::Rgb& rgb = platform::kPalette[static_cast<std::size_t>(colour)];
+    return (std::uint32_t{rgb.red} << 16) | (std::uint32_t{rgb.green} << 8) | rgb.blue;
+}
+
+int Channel(std::uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); }
+
+const golden::GoldenCase& CaseNamed(const std::string& name) {
+    static const std::vector<golden::GoldenCase> cases = golden::GoldenCases();
+    for (const auto& c : cases) {
+        if (c.name == name) return c;
+    }
+    throw std::runtime_error("no golden case " + name);
+}
+
+std::vector<std::uint8_t> Encoded(const model::FunctionSet& set) {
+    const auto image = model::EncodeFunctionSet(set);
+    return {image.begin(), image.end()};
+}
+
+class Render : public testing_support::ProgramFolder {
+protected:
+    // The pictures the plot screen showed for L, M, N and O of the set.
+    std::vector<platform::Image> ProgramPlots(const model::FunctionSet& set,
+                                              const golden::GoldenCase& c) {
+        WriteBytes("DEFAULT.ZQN", Encoded(set));
+        if (c.calibration) WriteBytes("ZQCAL.DAT", *c.calibration);
+        const auto result = Run("l<Enter>m<Enter>n<Enter>o<Enter>h");
+        std::vector<platform::Image> plots;
+        bool pastTitle = false;  // the title is not a plot
+        for (const host::Snapshot& s : result.snapshots) {
+            pastTitle = pastTitle || s.textMode;
+            if (pastTitle && !s.textMode) plots.push_back(s.image);
+        }
+        return plots;
+    }
+
+    // The palette picture of the set's plot, as --raw writes it.
+    platform::Image RawPlot(const std::string& setFile, const std::string& letter) {
+        const auto result = RunTool({"render", setFile, "--plot", letter, "--raw", "-o", "raw.png"});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        const auto picture = ReadPng("raw.png");
+        platform::Image image;
+        if (!picture) return image;
+        for (const std::uint32_t rgb : picture->pixels) {
+            int colour = 0;
+            while (colour < 16 && RgbOf(colour) != rgb) ++colour;
+            image.push_back(static_cast<std::uint8_t>(colour));
+        }
+        std::filesystem::remove("raw.png");
+        return image;
+    }
+
+    std::vector<std::string> Entries() const { return EntriesOf(Path("")); }
+};
+
+// ---------------------------------------------------------------------------
+// --raw: the plot screen's own snapshot.
+
+class RawPicture : public Render, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(RawPicture, IsThePlotScreensSnapshotForEveryPlotInBothModes) {
+    const golden::GoldenCase& c = CaseNamed(GetParam());
+    const testing_support::TemporaryFolder expected;
+    for (const char mode : {'R', 'P'}) {
+        SCOPED_TRACE(mode);
+        model::FunctionSet set = c.set;
+        set.coordMode = mode;
+        const std::vector<platform::Image> plots = ProgramPlots(set, c);
+        ASSERT_EQ(plots.size(), 4u);
+        // L and M from a file of the other mode, turned by the option.
+        model::FunctionSet other = set;
+        other.coordMode = mode == 'R' ? 'P' : 'R';
+        WriteBytes("OTHER.ZQN", Encoded(other));
+        const std::string calibrationBefore = FileContent(Path("ZQCAL.DAT"));
+        Remove("out");
+        std::filesystem::create_directory(Path("out"));
+        const std::vector<std::string> before = Entries();
+        const std::string letters = "LMNO";
+        for (std::size_t i = 0; i < letters.size(); ++i) {
+            const std::string letter(1, letters[i]);
+            SCOPED_TRACE(letter);
+            const std::string out = "out/" + letter + ".png";
+            std::vector<std::string> args = {"render"};
+            if (i < 2) {
+                args.insert(args.end(), {"OTHER.ZQN", mode == 'R' ? "--rect" : "--polar"});
+            } else {
+                args.push_back("DEFAULT.ZQN");
+            }
+            args.insert(args.end(), {"--plot", letter, "--raw", "-o", out});
+            if (c.calibration) args.insert(args.end(), {"--calibration", "ZQCAL.DAT"});
+            const CommandResult result = RunTool(args);
+            ASSERT_EQ(result.exitCode, 0) << result.err;
+            EXPECT_EQ(result.err, "");
+            const auto picture = ReadPng(Path(out).string());
+            ASSERT_TRUE(picture.has_value());
+            ASSERT_EQ(picture->width, kWidth);
+            ASSERT_EQ(picture->height, kHeight);
+            EXPECT_TRUE(picture->palette);
+            int differences = 0;
+            for (int p = 0; p < kWidth * kHeight; ++p) {
+                differences += picture->pixels[p] != RgbOf(plots[i][p]);
+            }
+            EXPECT_EQ(differences, 0);
+            // Byte for byte the snapshot file a scripted session writes.
+            const auto snapshotFile = expected / (letter + mode + ".png");
+            ASSERT_TRUE(host::WritePalettePng(plots[i], snapshotFile.string()));
+            EXPECT_TRUE(FileContent(snapshotFile) == FileContent(Path(out)));
+        }
+        // Nothing written but the pictures.
+        EXPECT_EQ(Entries(), before);
+        EXPECT_EQ(EntriesOf(Path("out")), (std::vector<std::string>{"L.png", "M.png", "N.png", "O.png"}));
+        EXPECT_TRUE(FileContent(Path("ZQCAL.DAT")) == calibrationBefore);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, RawPicture,
+                         ::testing::Values("standard", "calibrated", "damaged-calibration", "steep",
+                                           "poles-f-over-g", "even-roots-g-of-f", "value-999.999",
+                                           "forms-h5", "forms-h8", "bad-codes", "huge-window",
+                                           "upside-down", "flat-window", "random-2"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace_if(name.begin(), name.end(),
+                                             [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+                             return name;
+                         });
+
+// ---------------------------------------------------------------------------
+// SVG and PDF: the same picture as vectors.
+
+// How closely a rasterised vector picture shows a palette picture.
+struct Likeness {
+    double equal = 0;      // pixels of the screen's colour, give or take a quarter
+    double shown = 0;      // lit pixels drawn at least half-way in their colour nearby
+    double explained = 0;  // strongly drawn pixels that have a lit pixel nearby
+};
+
+Likeness Compare(const platform::Image& screen, const RgbPicture& drawn) {
+    const auto at = [&](int x, int y) { return drawn.pixels[static_cast<std::size_t>(y) * kWidth + x]; };
+    // How far the drawn colour has gone from black towards the screen colour.
+    const auto towards = [](std::uint32_t rgb, std::uint32_t target) {
+        double dot = 0, length = 0;
+        for (const int shift : {16, 8, 0}) {
+            dot += Channel(rgb, shift) * Channel(target, shift);
+            length += Channel(target, shift) * Channel(target, shift);
+        }
+        return dot / length;
+    };
+    long equal = 0, lit = 0, shown = 0, strong = 0, explained = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const int colour = screen[static_cast<std::size_t>(y) * kWidth + x];
+            const std::uint32_t rgb = at(x, y);
+            bool close = true;
+            for (const int shift : {16, 8, 0}) {
+                close = close && std::abs(Channel(rgb, shift) - Channel(RgbOf(colour), shift)) <= 64;
+            }
+            equal += close;
+            bool nearShown = false, nearLit = false;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= kWidth || ny >= kHeight) continue;
+                    if (colour != 0 && towards(at(nx, ny), RgbOf(colour)) >= 0.5) nearShown = true;
+                    if (screen[static_cast<std::size_t>(ny) * kWidth + nx] != 0) nearLit = true;
+                }
+            }
+            if (colour != 0) {
+                ++lit;
+                shown += nearShown;
+            }
+            const int brightest = std::max({Channel(rgb, 16), Channel(rgb, 8), Channel(rgb, 0)});
+            if (brightest >= 0x80) {
+                ++strong;
+                explained += nearLit;
+            }
+        }
+    }
+    return {static_cast<double>(equal) / (kWidth * kHeight), static_cast<double>(shown) / lit,
+            static_cast<double>(explained) / strong};
+}
+
+struct VectorCase {
+    const char* set;
+    char mode;
+    const char* letter;
+};
+
+void PrintTo(const VectorCase& c, std::ostream* out) {
+    *out << c.set << " " << c.mode << " " << c.letter;
+}
+
+class VectorPicture : public Render, public ::testing::WithParamInterface<VectorCase> {
+protected:
+    platform::Image Prepare() {
+        model::FunctionSet set = CaseNamed(GetParam().set).set;
+        set.coordMode = GetParam().mode;
+        WriteBytes("SET.ZQN", Encoded(set));
+        return RawPlot("SET.ZQN", GetParam().letter);
+    }
+    void ExpectLike(const platform::Image& screen, const std::string& rasterised) {
+        const auto drawn = ReadPng(rasterised);
+        ASSERT_TRUE(drawn.has_value());
+        ASSERT_EQ(drawn->width, kWidth);
+        ASSERT_EQ(drawn->height, kHeight);
+        const Likeness likeness = Compare(screen, *drawn);
+        EXPECT_GE(likeness.equal, 0.98);
+        EXPECT_GE(likeness.shown, 0.99);
+        EXPECT_GE(likeness.explained, 0.995);
+    }
+};
+
+TEST_P(VectorPicture, SvgDrawnAt640By350IsThePlotUpToAntiAliasing) {
+    ASSERT_TRUE(testing_support::HaveProgram("rsvg-convert")) << "apt-get install librsvg2-bin";
+    const platform::Image screen = Prepare();
+    ASSERT_EQ(screen.size(), static_cast<std::size_t>(kWidth * kHeight));
+    const auto result = RunTool({"render", "SET.ZQN", "--plot", GetParam().letter, "-o", "plot.svg"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string svg = FileContent(Path("plot.svg"));
+    EXPECT_NE(svg.find("width=\"640px\" height=\"480px\""), std::string::npos);  // 4:3
+    const auto drawn = RunShellCommand("rsvg-convert -w 640 -h 350 -o drawn.png plot.svg");
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.err;
+    ExpectLike(screen, Path("drawn.png").string());
+}
+
+TEST_P(VectorPicture, PdfOpensAsOne4By3PageThatDrawsThePlot) {
+    ASSERT_TRUE(testing_support::HaveProgram("pdfinfo")) << "apt-get install poppler-utils";
+    const platform::Image screen = Prepare();
+    ASSERT_EQ(screen.size(), static_cast<std::size_t>(kWidth * kHeight));
+    const auto result = RunTool({"render", "SET.ZQN", "--plot", GetParam().letter, "-o", "plot.pdf"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto info = RunShellCommand("pdfinfo plot.pdf");
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_NE(info.out.find("Pages:           1\n"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("Page size:       640 x 480 pts"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find(std::string("Title:           SET.ZQN, plot ") + GetParam().letter),
+              std::string::npos)
+        << info.out;
+    const auto drawn = RunShellCommand("pdftoppm -png -singlefile -scale-to-x 640 -scale-to-y 350 plot.pdf drawn");
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.err;
+    ExpectLike(screen, Path("drawn.png").string());
+}
+
+INSTANTIATE_TEST_SUITE_P(Plots, VectorPicture,
+                         ::testing::Values(VectorCase{"standard", 'R', "N"}, VectorCase{"standard", 'P', "N"},
+                                           VectorCase{"steep", 'R', "O"}, VectorCase{"even-roots", 'P', "M"},
+                                           VectorCase{"forms-h3", 'R', "N"}),
+                         [](const auto& info) {
+                             std::string name = std::string(info.param.set) + "_" + info.param.mode +
+                                                "_" + info.param.letter;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+// ---------------------------------------------------------------------------
+// PNG at 4:3 and for paper.
+
+TEST_F(Render, PngIsTheScreenInBlocksAtScaleTimes640By480) {
+    model::FunctionSet set{};
+    model::SetStandardValues(set);
+    WriteBytes("SET.ZQN", Encoded(set));
+    const platform::Image screen = RawPlot("SET.ZQN", "N");
+    ASSERT_EQ(screen.size(), static_cast<std::size_t>(kWidth * kHeight));
+    const struct {
+        std::vector<std::string> option;
+        int scale;
+    } cases[] = {{{}, 2}, {{"--scale", "1"}, 1}, {{"--scale", "3"}, 3}, {{"--scale", "8"}, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        std::vector<std::string> args = {"render", "SET.ZQN", "--plot", "N", "-o", "plot.png"};
+        args.insert(args.end(), c.option.begin(), c.option.end());
+        const auto result = RunTool(args);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const auto picture = ReadPng(Path("plot.png").string());
+        ASSERT_TRUE(picture.has_value());
+        ASSERT_EQ(picture->width, 640 * c.scale);
+        ASSERT_EQ(picture->height, 480 * c.scale);
+        int wrongRows = 0;
+        for (int y = 0; y < picture->height; ++y) {
+            // The screen row whose middle is nearest to this row's middle.
+            const double middle = (y + 0.5) * kHeight / picture->height;
+            const int row = static_cast<int>(std::floor(middle));
+            bool same = true;
+            for (int x = 0; x < picture->width && same; ++x) {
+                same = picture->At(x, y) == RgbOf(screen[static_cast<std::size_t>(row) * kWidth + x / c.scale]);
+            }
+            wrongRows += !same;
+        }
+        EXPECT_EQ(wrongRows, 0);
+    }
+}
+
+double Linear(int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double ContrastWithWhite(std::uint32_t rgb) {
+    const double luminance = 0.2126 * Linear(Channel(rgb, 16)) + 0.7152 * Linear(Channel(rgb, 8)) +
+                             0.0722 * Linear(Channel(rgb, 0));
+    return 1.05 / (luminance + 0.05);
+}
+
+TEST_F(Render, PaperIsWhiteWithGreyAxesAndCurvesDarkEnoughToRead) {
+    model::FunctionSet set{};
+    model::SetStandardValues(set);
+    for (const char mode : {'R', 'P'}) {
+        SCOPED_TRACE(mode);
+        set.coordMode = mode;
+        WriteBytes("SET.ZQN", Encoded(set));
+        const platform::Image screen = RawPlot("SET.ZQN", "N");
+        ASSERT_EQ(screen.size(), static_cast<std::size_t>(kWidth * kHeight));
+        const auto result =
+            RunTool({"render", "SET.ZQN", "--plot", "N", "--paper", "--scale", "1", "-o", "paper.png"});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const auto picture = ReadPng(Path("paper.png").string());
+        ASSERT_TRUE(picture.has_value());
+        // Each screen colour has become one paper colour.
+        std::map<int, std::uint32_t> paper;
+        bool oneEach = true;
+        for (int y = 0; y < picture->height; ++y) {
+            const int row = static_cast<int>((y + 0.5) * kHeight / picture->height);
+            for (int x = 0; x < picture->width; ++x) {
+                const int colour = screen[static_cast<std::size_t>(row) * kWidth + x];
+                const auto [found, added] = paper.emplace(colour, picture->At(x, y));
+                oneEach = oneEach && (added || found->second == picture->At(x, y));
+            }
+        }
+        EXPECT_TRUE(oneEach);
+        EXPECT_EQ(paper.at(platform::kBlack), 0xFFFFFFu);
+        const std::uint32_t grey = paper.at(platform::kLightRed);
+        EXPECT_TRUE(Channel(grey, 16) == Channel(grey, 8) && Channel(grey, 8) == Channel(grey, 0));
+        EXPECT_GE(Channel(grey, 0), 0x60);
+        EXPECT_LE(Channel(grey, 0), 0xA0);
+        for (const int colour : {platform::kYellow, platform::kLightBlue, platform::kLightMagenta}) {
+            SCOPED_TRACE(colour);
+            ASSERT_EQ(paper.count(colour), 1u);
+            const std::uint32_t ink = paper.at(colour), screenRgb = RgbOf(colour);
+            EXPECT_GE(ContrastWithWhite(ink), 4.5);
+            // The same hue, only darker.
+            for (const auto& [a, b] : {std::pair{16, 8}, std::pair{8, 0}, std::pair{16, 0}}) {
+                EXPECT_EQ(Channel(ink, a) > Channel(ink, b), Channel(screenRgb, a) > Channel(screenRgb, b));
+                EXPECT_EQ(Channel(ink, a) == Channel(ink, b), Channel(screenRgb, a) == Channel(screenRgb, b));
+            }
+            for (const int shift : {16, 8, 0}) EXPECT_LE(Channel(ink, shift), Channel(screenRgb, shift));
+        }
+    }
+}
+
+TEST_F(Render, PaperVectorsAreOnWhiteWithTheGridInGrey) {
+    ASSERT_TRUE(testing_support::HaveProgram("rsvg-convert")) << "apt-get install librsvg2-bin";
+    model::FunctionSet set{};
+    model::SetStandardValues(set);
+    WriteBytes("SET.ZQN", Encoded(set));
+    const platform::Image screen = RawPlot("SET.ZQN", "L");
+    ASSERT_EQ(screen.size(), static_cast<std::size_t>(kWidth * kHeight));
+    const auto result = RunTool({"render", "SET.ZQN", "--plot", "L", "--paper", "-o", "paper.svg"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    ASSERT_EQ(RunShellCommand("rsvg-convert -w 640 -h 350 -o drawn.png paper.svg").exitCode, 0);
+    const auto drawn = ReadPng(Path("drawn.png").string());
+    ASSERT_TRUE(drawn.has_value());
+    int background = 0, backgroundWhite = 0, grid = 0, gridGrey = 0;
+    for (int y = 1; y + 1 < kHeight; ++y) {
+        for (int x = 1; x + 1 < kWidth; ++x) {
+            const auto screenAt = [&](int dx, int dy) { return screen[static_cast<std::size_t>(y + dy) * kWidth + x + dx]; };
+            const std::uint32_t rgb = drawn->At(x, y);
+            bool allBlack = true, allRed = true;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    allBlack = allBlack && screenAt(dx, dy) == platform::kBlack;
+                }
+            }
+            // Inside a horizontal grid line: the rows above and below it too.
+            for (int dx = -1; dx <= 1; ++dx) allRed = allRed && screenAt(dx, 0) == platform::kLightRed;
+            if (allBlack) {
+                ++background;
+                backgroundWhite += rgb == 0xFFFFFFu;
+            }
+            if (allRed && screenAt(0, -1) == platform::kBlack && screenAt(0, 1) == platform::kBlack) {
+                ++grid;
+                const int r = Channel(rgb, 16), g = Channel(rgb, 8), b = Channel(rgb, 0);
+                gridGrey += std::abs(r - g) <= 4 && std::abs(g - b) <= 4 && r >= 0x60 && r <= 0xA0;
+            }
+        }
+    }
+    ASSERT_GT(background, 0);
+    ASSERT_GT(grid, 1000);
+    EXPECT_EQ(backgroundWhite, background);
+    EXPECT_GE(static_cast<double>(gridGrey) / grid, 0.99);
+}
+
+// ---------------------------------------------------------------------------
+// Failures: one line on standard error, exit 1 for a file, 2 for a wrong
+// call, and nothing written.
+
+TEST_F(Render, EveryWrongCallAndUnreadableFileEndsWithOneLineAndWritesNothing) {
+    model::FunctionSet set{};
+    model::SetStandardValues(set);
+    WriteBytes("SET.ZQN", Encoded(set));
+    WriteBytes("SHORT.ZQN", std::vector<std::uint8_t>(2084, 1));
+    WriteBytes("SHORT.DAT", std::vector<std::uint8_t>(143, 1));
+    std::filesystem::create_directory(Path("FOLDER.ZQN"));
+    std::filesystem::create_directory(Path("out.png"));
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string says;
+    } cases[] = {
+        {{"MISSING.ZQN", "--plot", "N", "-o", "p.png"}, 1, "MISSING.ZQN: cannot open"},
+        {{"SHORT.ZQN", "--plot", "N", "-o", "p.png"}, 1, "2084 bytes, shorter"},
+        {{"FOLDER.ZQN", "--plot", "N", "-o", "p.png"}, 1, "is a folder"},
+        {{"/dev/null", "--plot", "N", "-o", "p.png"}, 1, "not a regular file"},
+        {{"SET.ZQN", "--plot", "N", "--calibration", "NONE.DAT", "-o", "p.png"}, 1, "NONE.DAT: cannot open"},
+        {{"SET.ZQN", "--plot", "N", "--calibration", "SHORT.DAT", "-o", "p.png"}, 1,
+         "143 bytes, shorter than a calibration record"},
+        {{"SET.ZQN", "--plot", "N", "-o", "out.png"}, 1, "out.png: cannot be written: it is a folder"},
+        {{"SET.ZQN", "--plot", "N", "-o", "no/such/folder/p.svg"}, 1, "cannot be written"},
+        {{"SET.ZQN", "--plot", "N", "-o", "SET.ZQN/p.pdf"}, 1, "cannot be written"},
+        {{"SET.ZQN", "--plot", "K", "-o", "p.png"}, 2, "unknown plot letter K"},
+        {{"SET.ZQN", "--plot", "LM", "-o", "p.png"}, 2, "unknown plot letter LM"},
+        {{"SET.ZQN", "-o", "p.png"}, 2, "no plot"},
+        {{"SET.ZQN", "--plot", "N"}, 2, "no output"},
+        {{"--plot", "N", "-o", "p.png"}, 2, "no function file"},
+        {{"SET.ZQN", "SET.ZQN", "--plot", "N", "-o", "p.png"}, 2, "one function file only"},
+        {{"SET.ZQN", "--plot", "N", "-o", "p.png", "--frame"}, 2, "unknown option --frame"},
+        {{"SET.ZQN", "--plot", "N", "--polar", "--rect", "-o", "p.png"}, 2, "--polar and --rect"},
+        {{"SET.ZQN", "--plot", "N", "--scale", "0", "-o", "p.png"}, 2, "--scale 0"},
+        {{"SET.ZQN", "--plot", "N", "--scale", "9", "-o", "p.png"}, 2, "--scale 9"},
+        {{"SET.ZQN", "--plot", "N", "--scale", "2x", "-o", "p.png"}, 2, "--scale 2x"},
+        {{"SET.ZQN", "--plot", "N", "-o", "p.gif"}, 2, ".png, .svg or .pdf"},
+        {{"SET.ZQN", "--plot", "N", "--raw", "-o", "p.svg"}, 2, "for PNG output"},
+        {{"SET.ZQN", "--plot", "N", "--scale", "3", "-o", "p.pdf"}, 2, "for PNG output"},
+        {{"SET.ZQN", "--plot", "N", "--raw", "--paper", "-o", "p.png"}, 2, "--raw"},
+        {{"SET.ZQN", "--plot", "N", "-o"}, 2, "-o needs a value"},
+        {{"SET.ZQN", "--calibration"}, 2, "--calibration needs a value"},
+    };
+    const std::vector<std::string> before = Entries();
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"render"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string call;
+        for (const auto& arg : args) call += " " + arg;
+        SCOPED_TRACE(call);
+        const auto result = RunTool(args);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(Entries(), before);
+        EXPECT_TRUE(EntriesOf(Path("out.png")).empty());
+    }
+}
+
+// A write that stops half-way leaves the old picture and no new file.
+TEST_F(Render, AnOutputThatCannotBeWrittenInFullLeavesTheOldFileAsItWas) {
+    model::FunctionSet set{};
+    model::SetStandardValues(set);
+    WriteBytes("SET.ZQN", Encoded(set));
+    const struct {
+        std::string output;
+        std::vector<std::string> options;
+    } cases[] = {{"old.png", {"--raw"}}, {"old.png", {}}, {"old.svg", {}}, {"old.pdf", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output + (c.options.empty() ? "" : " --raw"));
+        WriteText(c.output, "the picture of last week");
+        const std::vector<std::string> before = Entries();
+        std::vector<std::string> args = {"render", "SET.ZQN", "--plot", "N", "-o", c.output};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        // 512 bytes: less than any of the pictures.
+        const auto result = RunShellCommand("ulimit -f 1 && " + ToolCommand(args));
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_NE(result.err.find(c.output + ": cannot be written"), std::string::npos) << result.err;
+        EXPECT_EQ(FileContent(Path(c.output)), "the picture of last week");
+        EXPECT_EQ(Entries(), before);
+        // Without the limit the same call replaces it.
+        EXPECT_EQ(RunTool(args).exitCode, 0);
+        EXPECT_NE(FileContent(Path(c.output)), "the picture of last week");
+        EXPECT_EQ(Entries(), before);
+    }
+}
+
+}  // namespace
+
+#endif  // ZQ_TOOL
