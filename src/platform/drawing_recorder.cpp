@@ -8,6 +8,8 @@
 namespace platform {
 namespace {
 
+constexpr ClipBox kScreen{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+
 struct Area {
     long long left = 0, top = 0, right = -1, bottom = -1;
     bool Empty() const { return left > right || top > bottom; }
@@ -28,7 +30,7 @@ Area ReachOf(const DrawnShape& shape) {
         area = {area.left - 1, area.top - 1, area.right + 1, area.bottom + 1};
     }
     area = Intersection(area, shape.clip);
-    return Intersection(area, ClipBox{0, 0, kScreenWidth - 1, kScreenHeight - 1});
+    return Intersection(area, kScreen);
 }
 
 std::size_t At(long long x, long long y) { return static_cast<std::size_t>(y * kScreenWidth + x); }
@@ -62,6 +64,22 @@ void ForEachPaintedPixel(const DrawnShape& shape, std::vector<std::uint8_t>& scr
 }
 
 }  // namespace
+
+DrawnShape FilledRectangle(int page, int colour, const ClipBox& clip, long long left, long long top,
+                           long long right, long long bottom) {
+    DrawnShape shape;
+    shape.kind = ShapeKind::Rectangle;
+    shape.page = page;
+    shape.colour = colour & 0x0F;
+    shape.clip = clip;
+    shape.x1 = left;
+    shape.y1 = top;
+    shape.x2 = right;
+    shape.y2 = bottom;
+    shape.from = {static_cast<double>(left), static_cast<double>(top)};
+    shape.to = {static_cast<double>(right), static_cast<double>(bottom)};
+    return shape;
+}
 
 void InstallDrawingRecorder(DrawingRecorder* recorder) { TheMachine().recorder = recorder; }
 
@@ -120,18 +138,7 @@ std::vector<DrawnShape> VisibleShapes(const std::vector<DrawnShape>& shapes, int
                    replay[At(end + 1, y)] != colour) {
                 ++end;
             }
-            DrawnShape run;
-            run.kind = ShapeKind::Rectangle;
-            run.page = page;
-            run.colour = colour;
-            run.clip = ClipBox{0, 0, kScreenWidth - 1, kScreenHeight - 1};
-            run.x1 = x;
-            run.y1 = y;
-            run.x2 = end;
-            run.y2 = y;
-            run.from = {static_cast<double>(x), static_cast<double>(y)};
-            run.to = {static_cast<double>(end), static_cast<double>(y)};
-            visible.push_back(run);
+            visible.push_back(FilledRectangle(page, colour, kScreen, x, y, end, y));
             x = end + 1;
         }
     }

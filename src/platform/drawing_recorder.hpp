@@ -48,6 +48,10 @@ public:
     std::vector<DrawnShape> shapes;
 };
 
+// Every pixel from (left, top) to (right, bottom) in one colour.
+DrawnShape FilledRectangle(int page, int colour, const ClipBox& clip, long long left, long long top,
+                           long long right, long long bottom);
+
 // The machine's recorder; null stops recording. A new machine has none.
 void InstallDrawingRecorder(DrawingRecorder* recorder);
 // For the drawing library: tells the recorder, if there is one.

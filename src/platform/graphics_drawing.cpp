@@ -41,14 +41,7 @@ DrawnShape ShapeOnPage(ShapeKind kind, int colour, const ClipBox& clip) {
 
 void TellRectangle(const ClipBox& clip, long long left, long long top, long long right,
                    long long bottom, int colour) {
-    DrawnShape shape = ShapeOnPage(ShapeKind::Rectangle, colour, clip);
-    shape.x1 = left;
-    shape.y1 = top;
-    shape.x2 = right;
-    shape.y2 = bottom;
-    shape.from = {static_cast<double>(left), static_cast<double>(top)};
-    shape.to = {static_cast<double>(right), static_cast<double>(bottom)};
-    TellRecorder(shape);
+    TellRecorder(FilledRectangle(TheMachine().display.activePage, colour, clip, left, top, right, bottom));
 }
 
 // The ends as painted, and where the drawing meant them (viewport-relative).

@@ -147,15 +147,9 @@ void ClearDevice() {
     Image& page = display.pages[display.activePage];
     std::fill(page.begin(), page.end(), static_cast<std::uint8_t>(Graphics().backgroundColour));
     if (RecorderInstalled()) {
-        DrawnShape shape;
-        shape.kind = ShapeKind::Rectangle;
-        shape.page = display.activePage;
-        shape.colour = Graphics().backgroundColour;
-        shape.clip = ClipBox{0, 0, kScreenWidth - 1, kScreenHeight - 1};
-        shape.x2 = kScreenWidth - 1;
-        shape.y2 = kScreenHeight - 1;
-        shape.to = {static_cast<double>(shape.x2), static_cast<double>(shape.y2)};
-        TellRecorder(shape);
+        const ClipBox screen{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+        TellRecorder(FilledRectangle(display.activePage, Graphics().backgroundColour, screen, 0, 0,
+                                     kScreenWidth - 1, kScreenHeight - 1));
     }
     Graphics().currentX = 0;
     Graphics().currentY = 0;

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -14,14 +13,15 @@
 #include <cstdint>
 #include <cstring>
 #include <iostream>
+#include <span>
 #include <utility>
 
 #include "graphics/standard_frame.hpp"
 #include "host/snapshot.hpp"
 #include "model/calibration_record.hpp"
-#include "platform/checked_file.hpp"
 #include "platform/drawing_recorder.hpp"
 #include "tool/finished_plot.hpp"
+#include "tool/record_file.hpp"
 #include "tool/vector_picture.hpp"
 
 namespace tool {
@@ -116,39 +116,12 @@ std::string ReadCall(const std::vector<std::string>& args, RenderCall& call) {
     return "";
 }
 
-// The first record of a file, or nothing with one line on standard error.
 std::optional<model::CalibrationRecord> ReadCalibration(const std::string& name) {
-    const int descriptor = platform::OpenRegularFile(name, O_RDONLY);
-    if (descriptor < 0) {
-        const int error = errno;
-        std::cerr << "zqtool: " << name << ": "
-                  << (error == EISDIR   ? "is a folder, not a calibration file"
-                      : error == ENXIO ? "is not a regular file, not a calibration file"
-                                       : std::string("cannot open: ") + std::strerror(error))
-                  << "\n";
-        return std::nullopt;
-    }
-    std::array<std::uint8_t, model::kCalibrationRecordSize> record{};
-    std::size_t count = 0;
-    bool failed = false;
-    while (count < record.size()) {
-        const ssize_t got = ::read(descriptor, record.data() + count, record.size() - count);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            failed = got < 0;
-            break;
-        }
-        count += static_cast<std::size_t>(got);
-    }
-    ::close(descriptor);
-    if (count == record.size()) return model::DecodeCalibrationRecord(record);
-    if (failed) {
-        std::cerr << "zqtool: " << name << ": cannot be read\n";
-    } else {
-        std::cerr << "zqtool: " << name << ": " << count
-                  << " bytes, shorter than a calibration record (144 bytes)\n";
-    }
-    return std::nullopt;
+    const auto bytes = ReadRecordFile(name, model::kCalibrationRecordSize, "calibration file",
+                                      "a calibration record (144 bytes)");
+    if (!bytes) return std::nullopt;
+    return model::DecodeCalibrationRecord(
+        std::span<const std::uint8_t, model::kCalibrationRecordSize>(bytes->data(), bytes->size()));
 }
 
 double Linear(std::uint8_t channel) {
