@@ -132,9 +132,12 @@ describe('the page runs the program of the window', () => {
 });
 
 describe('the folder lasts', () => {
-  test('saves, a new file and the calibration survive a reload; Download gives the current file', async () => {
+  test('saves of J, K, the file menu and the calibration survive a reload; Download gives the current file', async () => {
     const folder = programFolder();
-    const keys = 'i<Right>1new<Enter>5jc<Enter>x<F1><Home><PgDn><Tab><Right><Right><Down><Enter>';
+    // A new file from the file menu, J, a change of plot parameters saved on
+    // leaving K, then the calibration, moved, saved on leaving.
+    const keys = 'i<Right>1new<Enter>5jk-5<Down><Esc>' +
+                 'c<Enter>x<F1><Home><PgDn><Tab><Right><Right><Down><Enter>';
     const native = runNative(keys, folder);
     const { context, page, errors } = await freshPage();
     try {
@@ -158,6 +161,8 @@ describe('the folder lasts', () => {
 
       // Reloaded at once: every save was done only once it was kept.
       await session.reload();
+      assert.notDeepEqual(fs.readFileSync(path.join(folder, 'ZQCAL.DAT')),
+        fs.readFileSync(path.join(settings.data, 'ZQCAL.DAT')), 'the calibration was changed');
       const names = ['DEFAULT.ZQN', 'NEW.ZQN', 'STANDARD.ZQN', 'ZQCAL.DAT'];
       for (const name of names) {
         assert.deepEqual(await pageFile(page, name), fs.readFileSync(path.join(folder, name)), name);
@@ -207,8 +212,28 @@ describe('the folder lasts', () => {
         }
         assert.deepEqual(await pageFile(page, name), taken ? files[name] : null, name);
       }
+
+      // A file of the same name is replaced only when the user says so.
+      const newer = temporaryFolder('newer');
+      const changed = Buffer.from(record);
+      changed[0] ^= 0xFF;
+      fs.writeFileSync(path.join(newer, 'GOOD.ZQN'), changed);
+      for (const answer of ['dismiss', 'accept']) {
+        const asked = new Promise((resolve) => page.once('dialog', (dialog) => {
+          resolve(dialog.message());
+          dialog[answer]();
+        }));
+        await page.evaluate(() => { document.getElementById('status').textContent = ''; });
+        await input.uploadFile(path.join(newer, 'GOOD.ZQN'));
+        assert.equal(await asked, "Replace GOOD.ZQN in zqgraph's folder?");
+        if (answer === 'accept') {
+          await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+        }
+        assert.deepEqual(await pageFile(page, 'GOOD.ZQN'), answer === 'accept' ? changed : record);
+      }
+
       await session.reload();
-      assert.deepEqual(await pageFile(page, 'GOOD.ZQN'), record);
+      assert.deepEqual(await pageFile(page, 'GOOD.ZQN'), changed);
     } finally {
       await context.close();
     }
