@@ -83,8 +83,8 @@ bool WebHost::ShowNowAndThen() {
 
 void WebHost::Publish() { PageState(waiting_ ? 1 : 0, frames_); }
 
-// With the fixed clock a key test never brings a key and nothing is shown
-// between waits, as on the headless host.
+// With the fixed clock a key test never brings a key and the picture changes
+// only at the program's waits, as on the headless host.
 std::vector<KeyPress> WebHost::Poll(const platform::DisplayAdapter& display) {
     if (Fixed()) return {};
     lastDisplay_ = &display;
@@ -104,7 +104,7 @@ std::vector<KeyPress> WebHost::AwaitKeys(const platform::DisplayAdapter& display
     lastDisplay_ = &display;
     std::vector<KeyPress> keys = TakeKeys();
     if (!keys.empty()) return keys;
-    if (!Fixed()) Show(display);
+    Show(display);
     waiting_ = true;
     Publish();
     // The page wakes us when a key arrives: waiting costs nothing meanwhile.

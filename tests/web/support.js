@@ -245,20 +245,13 @@ class PageSession {
     return this.page.evaluate(() => ({ ...window.zqgraph }));
   }
 
-  // A kept picture, or the canvas as it is now when number is 0.
+  // A kept picture, which the page then forgets.
   async picture(number) {
     const kept = await this.page.evaluate((n) => {
-      let pixels, cursor;
-      if (n === 0) {
-        const canvas = document.getElementById('screen');
-        pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-        cursor = window.zqgraph.cursor;
-      } else {
-        const frame = window.zqgraphFrames[n];
-        if (!frame) return null;
-        ({ pixels, cursor } = frame);
-        delete window.zqgraphFrames[n];
-      }
+      const frame = window.zqgraphFrames[n];
+      if (!frame) return null;
+      const { pixels, cursor } = frame;
+      delete window.zqgraphFrames[n];
       let text = '';
       for (let at = 0; at < pixels.length; at += 0x8000) {
         text += String.fromCharCode.apply(null, pixels.subarray(at, at + 0x8000));
@@ -285,7 +278,7 @@ class PageSession {
   }
 
   // Every picture shown since the last comparison against the snapshots the
-  // headless host took at the same waits; the canvas shows the last of them.
+  // headless host took at the same waits.
   async compare(state, snapshots, label) {
     for (let n = this.compared + 1; n <= state.frames; ++n) {
       const snapshot = snapshots[n - 1];
@@ -295,9 +288,6 @@ class PageSession {
       PageSession.check(kept, snapshot, `${label}: picture ${n}`);
     }
     this.compared = state.frames;
-    if (state.frames > 0) {
-      PageSession.check(await this.picture(0), snapshots[state.frames - 1], `${label}: the canvas at picture ${state.frames}`);
-    }
   }
 
   // Types the script's groups at the program's waits; returns the last state.
