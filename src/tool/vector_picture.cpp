@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 namespace tool {
 namespace {
@@ -57,6 +58,30 @@ void AddFilledArea(cairo_t* cr, const DrawnShape& shape) {
 // A line of no length paints the one pixel under it.
 void AddDot(cairo_t* cr, RealPoint at) { cairo_rectangle(cr, at.x, at.y, 1, 1); }
 
+// The part of the segment near the screen, or false when none is: cairo's
+// fixed-point coordinates cannot hold the far ends a line may have.
+bool NearScreen(RealPoint& from, RealPoint& to) {
+    constexpr double kMargin = 8;
+    const double low[2] = {-kMargin, -kMargin};
+    const double high[2] = {platform::kScreenWidth + kMargin, platform::kScreenHeight + kMargin};
+    const double start[2] = {from.x, from.y}, delta[2] = {to.x - from.x, to.y - from.y};
+    double enter = 0, leave = 1;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (delta[axis] == 0) {
+            if (start[axis] < low[axis] || start[axis] > high[axis]) return false;
+            continue;
+        }
+        double t1 = (low[axis] - start[axis]) / delta[axis], t2 = (high[axis] - start[axis]) / delta[axis];
+        if (t1 > t2) std::swap(t1, t2);
+        enter = std::max(enter, t1);
+        leave = std::min(leave, t2);
+    }
+    if (enter > leave) return false;
+    to = {start[0] + leave * delta[0], start[1] + leave * delta[1]};
+    from = {start[0] + enter * delta[0], start[1] + enter * delta[1]};
+    return true;
+}
+
 // Pixel (x, y) is the unit square from (x, y), so a line runs between the
 // centres of its end pixels; a thick one is three side by side, as painted.
 void AddLine(cairo_t* cr, const DrawnShape& shape, bool& penAt, RealPoint& pen) {
@@ -65,8 +90,9 @@ void AddLine(cairo_t* cr, const DrawnShape& shape, bool& penAt, RealPoint& pen) 
     for (int copy = 0; copy < copies; ++copy) {
         const double d = shape.thick ? copy - 1 : 0;
         const double dx = alongX ? 0 : d, dy = alongX ? d : 0;
-        const RealPoint from{shape.from.x + 0.5 + dx, shape.from.y + 0.5 + dy};
-        const RealPoint to{shape.to.x + 0.5 + dx, shape.to.y + 0.5 + dy};
+        RealPoint from{shape.from.x + 0.5 + dx, shape.from.y + 0.5 + dy};
+        RealPoint to{shape.to.x + 0.5 + dx, shape.to.y + 0.5 + dy};
+        if (!NearScreen(from, to)) continue;
         // Letters are drawn stroke after stroke: carry on from the last end.
         if (!penAt || shape.thick || pen.x != from.x || pen.y != from.y) cairo_move_to(cr, from.x, from.y);
         cairo_line_to(cr, to.x, to.y);

@@ -80,8 +80,11 @@ protected:
     }
 
     // The palette picture of the set's plot, as --raw writes it.
-    platform::Image RawPlot(const std::string& setFile, const std::string& letter) {
-        const auto result = RunTool({"render", setFile, "--plot", letter, "--raw", "-o", "raw.png"});
+    platform::Image RawPlot(const std::string& setFile, const std::string& letter,
+                            const std::vector<std::string>& options = {}) {
+        std::vector<std::string> args = {"render", setFile, "--plot", letter, "--raw", "-o", "raw.png"};
+        args.insert(args.end(), options.begin(), options.end());
+        const auto result = RunTool(args);
         EXPECT_EQ(result.exitCode, 0) << result.err;
         const auto picture = ReadPng("raw.png");
         platform::Image image;
@@ -173,56 +176,70 @@ INSTANTIATE_TEST_SUITE_P(Sets, RawPicture,
 // ---------------------------------------------------------------------------
 // SVG and PDF: the same picture as vectors.
 
+// How far the drawn colour has gone from black towards the screen colour.
+double Towards(std::uint32_t rgb, std::uint32_t target) {
+    double dot = 0, length = 0;
+    for (const int shift : {16, 8, 0}) {
+        dot += Channel(rgb, shift) * Channel(target, shift);
+        length += Channel(target, shift) * Channel(target, shift);
+    }
+    return dot / length;
+}
+
 // How closely a rasterised vector picture shows a palette picture.
 struct Likeness {
-    double equal = 0;      // pixels of the screen's colour, give or take a quarter
     double shown = 0;      // lit pixels drawn at least half-way in their colour nearby
     double explained = 0;  // strongly drawn pixels that have a lit pixel nearby
+    // How much better the drawing matches the screen in place than moved by
+    // a pixel or two any way: above 1 when nothing is out of place.
+    double inPlace = 0;
 };
 
 Likeness Compare(const platform::Image& screen, const RgbPicture& drawn) {
     const auto at = [&](int x, int y) { return drawn.pixels[static_cast<std::size_t>(y) * kWidth + x]; };
-    // How far the drawn colour has gone from black towards the screen colour.
-    const auto towards = [](std::uint32_t rgb, std::uint32_t target) {
-        double dot = 0, length = 0;
-        for (const int shift : {16, 8, 0}) {
-            dot += Channel(rgb, shift) * Channel(target, shift);
-            length += Channel(target, shift) * Channel(target, shift);
-        }
-        return dot / length;
-    };
-    long equal = 0, lit = 0, shown = 0, strong = 0, explained = 0;
+    const auto screenAt = [&](int x, int y) { return screen[static_cast<std::size_t>(y) * kWidth + x]; };
+    const auto inside = [](int x, int y) { return x >= 0 && y >= 0 && x < kWidth && y < kHeight; };
+    long lit = 0, shown = 0, strong = 0, explained = 0;
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            const int colour = screen[static_cast<std::size_t>(y) * kWidth + x];
-            const std::uint32_t rgb = at(x, y);
-            bool close = true;
-            for (const int shift : {16, 8, 0}) {
-                close = close && std::abs(Channel(rgb, shift) - Channel(RgbOf(colour), shift)) <= 64;
-            }
-            equal += close;
+            const int colour = screenAt(x, y);
             bool nearShown = false, nearLit = false;
             for (int dy = -1; dy <= 1; ++dy) {
                 for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= kWidth || ny >= kHeight) continue;
-                    if (colour != 0 && towards(at(nx, ny), RgbOf(colour)) >= 0.5) nearShown = true;
-                    if (screen[static_cast<std::size_t>(ny) * kWidth + nx] != 0) nearLit = true;
+                    if (!inside(x + dx, y + dy)) continue;
+                    if (colour != 0 && Towards(at(x + dx, y + dy), RgbOf(colour)) >= 0.5) nearShown = true;
+                    if (screenAt(x + dx, y + dy) != 0) nearLit = true;
                 }
             }
             if (colour != 0) {
                 ++lit;
                 shown += nearShown;
             }
-            const int brightest = std::max({Channel(rgb, 16), Channel(rgb, 8), Channel(rgb, 0)});
-            if (brightest >= 0x80) {
+            const std::uint32_t rgb = at(x, y);
+            if (std::max({Channel(rgb, 16), Channel(rgb, 8), Channel(rgb, 0)}) >= 0x80) {
                 ++strong;
                 explained += nearLit;
             }
         }
     }
-    return {static_cast<double>(equal) / (kWidth * kHeight), static_cast<double>(shown) / lit,
-            static_cast<double>(explained) / strong};
+    const auto agreement = [&](int dx, int dy) {
+        double sum = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const int colour = screenAt(x, y);
+                if (colour != 0 && inside(x + dx, y + dy)) sum += Towards(at(x + dx, y + dy), RgbOf(colour));
+            }
+        }
+        return sum;
+    };
+    double moved = 0;
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            if (dx != 0 || dy != 0) moved = std::max(moved, agreement(dx, dy));
+        }
+    }
+    return {static_cast<double>(shown) / lit, static_cast<double>(explained) / strong,
+            agreement(0, 0) / moved};
 }
 
 struct VectorCase {
@@ -238,10 +255,20 @@ void PrintTo(const VectorCase& c, std::ostream* out) {
 class VectorPicture : public Render, public ::testing::WithParamInterface<VectorCase> {
 protected:
     platform::Image Prepare() {
-        model::FunctionSet set = CaseNamed(GetParam().set).set;
+        const golden::GoldenCase& c = CaseNamed(GetParam().set);
+        model::FunctionSet set = c.set;
         set.coordMode = GetParam().mode;
         WriteBytes("SET.ZQN", Encoded(set));
-        return RawPlot("SET.ZQN", GetParam().letter);
+        if (c.calibration) {
+            WriteBytes("CAL.DAT", *c.calibration);
+            options_ = {"--calibration", "CAL.DAT"};
+        }
+        return RawPlot("SET.ZQN", GetParam().letter, options_);
+    }
+    CommandResult Vectors(const std::string& output) {
+        std::vector<std::string> args = {"render", "SET.ZQN", "--plot", GetParam().letter, "-o", output};
+        args.insert(args.end(), options_.begin(), options_.end());
+        return RunTool(args);
     }
     void ExpectLike(const platform::Image& screen, const std::string& rasterised) {
         const auto drawn = ReadPng(rasterised);
@@ -249,17 +276,19 @@ protected:
         ASSERT_EQ(drawn->width, kWidth);
         ASSERT_EQ(drawn->height, kHeight);
         const Likeness likeness = Compare(screen, *drawn);
-        EXPECT_GE(likeness.equal, 0.98);
+        EXPECT_GE(likeness.inPlace, 1.2);
         EXPECT_GE(likeness.shown, 0.99);
         EXPECT_GE(likeness.explained, 0.995);
     }
+
+    std::vector<std::string> options_;
 };
 
 TEST_P(VectorPicture, SvgDrawnAt640By350IsThePlotUpToAntiAliasing) {
     ASSERT_TRUE(testing_support::HaveProgram("rsvg-convert")) << "apt-get install librsvg2-bin";
     const platform::Image screen = Prepare();
     ASSERT_EQ(screen.size(), static_cast<std::size_t>(kWidth * kHeight));
-    const auto result = RunTool({"render", "SET.ZQN", "--plot", GetParam().letter, "-o", "plot.svg"});
+    const auto result = Vectors("plot.svg");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string svg = FileContent(Path("plot.svg"));
     EXPECT_NE(svg.find("width=\"640px\" height=\"480px\""), std::string::npos);  // 4:3
@@ -272,7 +301,7 @@ TEST_P(VectorPicture, PdfOpensAsOne4By3PageThatDrawsThePlot) {
     ASSERT_TRUE(testing_support::HaveProgram("pdfinfo")) << "apt-get install poppler-utils";
     const platform::Image screen = Prepare();
     ASSERT_EQ(screen.size(), static_cast<std::size_t>(kWidth * kHeight));
-    const auto result = RunTool({"render", "SET.ZQN", "--plot", GetParam().letter, "-o", "plot.pdf"});
+    const auto result = Vectors("plot.pdf");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const auto info = RunShellCommand("pdfinfo plot.pdf");
     ASSERT_EQ(info.exitCode, 0) << info.err;
@@ -289,7 +318,9 @@ TEST_P(VectorPicture, PdfOpensAsOne4By3PageThatDrawsThePlot) {
 INSTANTIATE_TEST_SUITE_P(Plots, VectorPicture,
                          ::testing::Values(VectorCase{"standard", 'R', "N"}, VectorCase{"standard", 'P', "N"},
                                            VectorCase{"steep", 'R', "O"}, VectorCase{"even-roots", 'P', "M"},
-                                           VectorCase{"forms-h3", 'R', "N"}),
+                                           VectorCase{"forms-h3", 'R', "N"}, VectorCase{"huge-window", 'R', "N"},
+                                           VectorCase{"damaged-calibration", 'P', "N"},
+                                           VectorCase{"calibrated", 'P', "O"}, VectorCase{"random-4", 'R', "N"}),
                          [](const auto& info) {
                              std::string name = std::string(info.param.set) + "_" + info.param.mode +
                                                 "_" + info.param.letter;
