@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -108,35 +109,46 @@ void PaintFloodFill(Canvas canvas, const ClipBox& clip, long long seedX, long lo
                     int border, const FillStyle& fill) {
     const ClipBox box = Within(canvas, clip);
     if (!Inside(box, seedX, seedY)) return;
-    border &= 0x0F;
-    std::vector<bool> visited(canvas.pixels.size(), false);
-    auto open = [&](long long px, long long py) {
-        const std::size_t at = At(canvas, px, py);
-        return !visited[at] && canvas.pixels[at] != border;
+    const auto borderColour = static_cast<std::uint8_t>(border & 0x0F);
+    // A byte a pixel, not a bit, and plain indices: the title fills the
+    // whole screen, and every pixel is looked at about four times. Rows are
+    // cleared as the fill reaches them, so a small fill (a petal) costs
+    // only its own rows.
+    const long long width = canvas.width;
+    const auto visited = std::make_unique_for_overwrite<std::uint8_t[]>(canvas.pixels.size());
+    std::vector<bool> rowCleared(static_cast<std::size_t>(canvas.height), false);
+    auto reach = [&](long long y) {
+        if (rowCleared[y]) return;
+        std::fill_n(visited.get() + y * width, width, std::uint8_t{0});
+        rowCleared[y] = true;
     };
-    auto colourAt = [&](long long px, long long py) {
-        const bool on = fill.rows != nullptr && ((fill.rows[py & 7] >> (7 - (px & 7))) & 1) != 0;
-        return static_cast<std::uint8_t>((on ? fill.colour : fill.background) & 0x0F);
-    };
-    if (!open(seedX, seedY)) return;
+    std::uint8_t* const pixels = canvas.pixels.data();
+    auto open = [&](long long at) { return visited[at] == 0 && pixels[at] != borderColour; };
+    const auto colour = static_cast<std::uint8_t>(fill.colour & 0x0F);
+    const auto background = static_cast<std::uint8_t>(fill.background & 0x0F);
+    reach(seedY);
+    if (!open(seedY * width + seedX)) return;
     std::vector<std::pair<long long, long long>> pending{{seedX, seedY}};
     while (!pending.empty()) {
         const auto [sx, sy] = pending.back();
         pending.pop_back();
-        if (!open(sx, sy)) continue;
+        const long long row = sy * width;
+        if (!open(row + sx)) continue;  // rows are reached before they are pushed
         long long left = sx, right = sx;
-        while (left > box.left && open(left - 1, sy)) --left;
-        while (right < box.right && open(right + 1, sy)) ++right;
+        while (left > box.left && open(row + left - 1)) --left;
+        while (right < box.right && open(row + right + 1)) ++right;
+        const unsigned pattern = fill.rows != nullptr ? fill.rows[sy & 7] : 0;
         for (long long px = left; px <= right; ++px) {
-            const std::size_t at = At(canvas, px, sy);
-            visited[at] = true;
-            canvas.pixels[at] = colourAt(px, sy);
+            visited[row + px] = 1;
+            pixels[row + px] = ((pattern >> (7 - (px & 7))) & 1) != 0 ? colour : background;
         }
         for (const long long ny : {sy - 1, sy + 1}) {
             if (ny < box.top || ny > box.bottom) continue;
+            reach(ny);
+            const long long next = ny * width;
             bool inRun = false;
             for (long long px = left; px <= right; ++px) {
-                const bool isOpen = open(px, ny);
+                const bool isOpen = open(next + px);
                 if (isOpen && !inRun) pending.emplace_back(px, ny);
                 inRun = isOpen;
             }
