@@ -31,6 +31,27 @@ Image Replayed(const tool::FinishedPlot& plot) {
     return image;
 }
 
+bool SameShape(const DrawnShape& a, const DrawnShape& b) {
+    return a.kind == b.kind && a.page == b.page && a.colour == b.colour && a.x1 == b.x1 &&
+           a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
+}
+
+// How many of the shapes that show are not recorded ones, in the order drawn:
+// pixels the recording did not explain.
+std::size_t Unexplained(const std::vector<DrawnShape>& visible, const std::vector<DrawnShape>& recording) {
+    std::size_t next = 0, unexplained = 0;
+    for (const DrawnShape& shape : visible) {
+        std::size_t at = next;
+        while (at < recording.size() && !SameShape(recording[at], shape)) ++at;
+        if (at == recording.size()) {
+            ++unexplained;
+        } else {
+            next = at + 1;
+        }
+    }
+    return unexplained;
+}
+
 std::vector<golden::GoldenCase> Spread() {
     std::vector<golden::GoldenCase> spread;
     for (const auto& c : golden::GoldenCases()) {
@@ -59,6 +80,13 @@ TEST(FinishedPlot, TheRecordingPaintsTheFinishedPictureAndNothingAfterIt) {
                 // The screen's closing clear would leave a black replay.
                 EXPECT_EQ(Differences(Replayed(*run.plot), run.plot->picture), 0);
                 EXPECT_FALSE(RecorderInstalled());
+                // What a vector picture is drawn from: recorded shapes only,
+                // fewer than all (the erased progress bar), painting the same.
+                tool::FinishedPlot shown = *run.plot;
+                shown.recording = VisibleShapes(run.plot->recording, run.plot->page, run.plot->picture);
+                EXPECT_EQ(Unexplained(shown.recording, run.plot->recording), 0u);
+                EXPECT_LT(shown.recording.size(), run.plot->recording.size());
+                EXPECT_EQ(Differences(Replayed(shown), run.plot->picture), 0);
             }
         }
     }
