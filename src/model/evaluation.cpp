@@ -31,6 +31,16 @@ Value Stored(double value) {
 // Rounding to a 32-bit integer, as the old Round did, has no result outside.
 bool FitsLongint(double rounded) { return rounded >= -2147483648.0 && rounded <= 2147483647.0; }
 
+// std::round without the library call (a zero keeps no sign); v is finite.
+double RoundHalfAway(double v) {
+    if (!(std::fabs(v) < 0x1p52)) return v;  // already whole
+    const double whole = static_cast<double>(static_cast<std::int64_t>(v));
+    const double rest = v - whole;  // exact
+    if (rest >= 0.5) return whole + 1;
+    if (rest <= -0.5) return whole - 1;
+    return whole;
+}
+
 // For a whole number that fits 32 bits.
 bool IsOdd(double whole) { return (static_cast<std::int64_t>(whole) & 1) != 0; }
 
@@ -201,6 +211,10 @@ Value RealPower(double x, double num, double den) {
     // (relative, log and exp within an ulp, |x| within 1E-30..1E30), so
     // where the bits of x below the six-byte precision lie farther than
     // that from one half, it rounds to the six-byte real nearest x itself.
+    if (num == 0 && den == 1) {
+        // x^0, a polynomial's constant term: 1, but 0^0 has no value.
+        return IsSixByteRange(x) && std::fabs(x) >= 1E-37 ? Value(1.0) : UndefinedValue;
+    }
     if (num == 1 && den == 1) {
         const double magnitude = std::fabs(x);
         const std::uint64_t dropped = std::bit_cast<std::uint64_t>(x) & 0x1FFF;
@@ -220,8 +234,8 @@ Value RealPowerByLogarithms(double x, double num, double den) {
     if (std::fabs(x) < 1E-37) {
         x = 0;
     }
-    const double n = std::round(num);
-    const double d = std::round(den);
+    const double n = RoundHalfAway(num);
+    const double d = RoundHalfAway(den);
     if (!FitsLongint(n) || !FitsLongint(d) || d == 0) {
         return UndefinedValue;
     }

@@ -28,6 +28,7 @@ double WithBits(std::uint64_t sign, std::uint64_t exponent, std::uint64_t fracti
 // The first power is where the shortcut is taken: any double, and above all
 // those whose bits below the six-byte precision sit just outside the margin
 // around one half, where an error of the logarithms would show first.
+// The power 0 has a shortcut of its own, checked over the same x.
 TEST(RealPowerShortcut, TheFirstPowerIsTheRulesValueBitForBit) {
     std::mt19937_64 random(1);
     for (int i = 0; i < 300000; ++i) {
@@ -38,7 +39,11 @@ TEST(RealPowerShortcut, TheFirstPowerIsTheRulesValueBitForBit) {
             const std::uint64_t dropped = random() % 2 ? 0x1000 + offset : 0x1000 - offset;
             fraction = (fraction & ~std::uint64_t{0x1FFF}) | dropped;
         }
-        ASSERT_NO_FATAL_FAILURE(ExpectSameBits(WithBits(random() % 2, exponent, fraction), 1, 1));
+        const double x = WithBits(random() % 2, exponent, fraction);
+        ASSERT_NO_FATAL_FAILURE(ExpectSameBits(x, 1, 1));
+        if (i % 16 == 0) {
+            ASSERT_NO_FATAL_FAILURE(ExpectSameBits(x, 0, 1));
+        }
     }
 }
 
@@ -46,12 +51,38 @@ TEST(RealPowerShortcut, TheEdgesOfTheFirstPowerAreTheRules) {
     const double cases[] = {0.0,     -0.0,   1.0,    -1.0,     1E-30,   1E30,    -1E30,
                             1E-37,   9E-38,  1E38,   1.7E38,   -1.7E38, 0x1p127, 0x1p-128,
                             1E-300,  1E300,  INFINITY, -INFINITY, NAN,  999.999, 0x1.0000000001p0};
-    for (const double x : cases) ExpectSameBits(x, 1, 1);
-    // Exponents that only look like 1 take the rule's way.
-    for (const double x : {2.5, -2.5, 1E-20}) {
+    for (const double x : cases) {
+        ExpectSameBits(x, 1, 1);
+        ExpectSameBits(x, 0, 1);
+    }
+    // Exponents that only look like 1 or 0 take the rule's way, and the
+    // rule rounds numerator and denominator halves away from zero.
+    for (const double x : {2.5, -2.5, 1E-20, 0.0}) {
         ExpectSameBits(x, 1, 0x1.0000000002p0);
         ExpectSameBits(x, 0x1.fffffffffep-1, 1);
         ExpectSameBits(x, 2, 2);
+        ExpectSameBits(x, 0, 2);
+        ExpectSameBits(x, -0.0, 1);
+        ExpectSameBits(x, 0.4, 1);
+        for (const double den : {0.5, -0.5, 1.5, 2.5, -2.5, 0.49999999999, 3.5, 2147483647.5}) {
+            ExpectSameBits(x, 1, den);
+            ExpectSameBits(x, 2, den);
+        }
+    }
+}
+
+// The parities of a negative base's power come from numerator and
+// denominator rounded halves away from zero (2.5 is 3, odd; -1.5 is -2).
+TEST(RealPowerShortcut, NumeratorAndDenominatorRoundHalvesAwayFromZero) {
+    const struct {
+        double num, den;
+        bool defined;
+    } cases[] = {{1, 2.5, true},  {1, -2.5, true},  {1, 1.5, false}, {1, -1.5, false},
+                 {1, 0.5, true},  {1, 0.4999999, false}, {2.5, 2, false}, {3.5, 2, true},
+                 {-2.5, 2, false}, {1, 3.4999999, true}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(model::RealPower(-8, c.num, c.den).has_value(), c.defined)
+            << c.num << "/" << c.den;
     }
 }
 
