@@ -1,16 +1,37 @@
 #pragma once
 // Included first in every source of the web build: the C++20 pieces that
 // emscripten's older C++ library (libc++ 14) lacks, made from the compiler's
-// own builtins exactly as later versions of the library make them.
+// builtins and the library's own parts exactly as later versions of the
+// library make them. Each is defined only where the library does not say it
+// has it.
 #include <bit>
+#include <cstddef>
+#include <memory>
+#include <type_traits>
 #include <version>
 
-#if !defined(__cpp_lib_bit_cast)
 namespace std {
+
+#if !defined(__cpp_lib_bit_cast)
 template <class To, class From>
-    requires(sizeof(To) == sizeof(From))
+    requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
+             is_trivially_copyable_v<From>)
 constexpr To bit_cast(const From& from) noexcept {
     return __builtin_bit_cast(To, from);
 }
-}  // namespace std
 #endif
+
+#if !defined(__cpp_lib_smart_ptr_for_overwrite)
+template <class T>
+    requires(!is_array_v<T>)
+unique_ptr<T> make_unique_for_overwrite() {
+    return unique_ptr<T>(new T);
+}
+template <class T>
+    requires is_unbounded_array_v<T>
+unique_ptr<T> make_unique_for_overwrite(size_t size) {
+    return unique_ptr<T>(new remove_extent_t<T>[size]);
+}
+#endif
+
+}  // namespace std

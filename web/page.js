@@ -94,6 +94,12 @@
       try { Module.FS.unmount(kFolder); } catch (ignored) { /* never mounted */ }
       say('This browser keeps no files for this page: your files last only until it is closed.', 'error');
     }
+    // A save's temporary file (.NAME.PID-N.tmp) can outlast a reload that
+    // came between its two syncs; no program of this page runs yet, so every
+    // one left is stale.
+    for (const name of Module.FS.readdir(kFolder)) {
+      if (/^\..+\.\d+-\d+\.tmp$/.test(name)) Module.FS.unlink(`${kFolder}/${name}`);
+    }
     for (const name of kShippedFiles) {
       if (!exists(`${kFolder}/${name}`)) Module.FS.writeFile(`${kFolder}/${name}`, Module.FS.readFile(`${kShipped}/${name}`));
     }
