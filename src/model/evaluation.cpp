@@ -206,26 +206,38 @@ Value HValue(double x, const PreparedCurve& curve) {
     }
 }
 
+// The six-byte real nearest a value known to within one unit of its last
+// bit, when it lies in 1E-30..1E30 and its bits below the six-byte precision
+// are more than 512 units (2^-44 of it) from one half. 10^(p log10 |x|)
+// comes back within 2^-45 of the true power there (log and exp within an
+// ulp), so it rounds to the same six-byte real; no value otherwise.
+std::optional<double> NearestIfClear(double approximation) {
+    const double magnitude = std::fabs(approximation);
+    const std::uint64_t dropped = std::bit_cast<std::uint64_t>(approximation) & 0x1FFF;
+    constexpr std::uint64_t kHalf = 0x1000, kMargin = 512;
+    if (magnitude > 1E-30 && magnitude < 1E30 &&
+        (dropped < kHalf - kMargin || dropped > kHalf + kMargin)) {
+        return NearestSixByte(approximation);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
+// The common powers take a shortcut where it provably gives the rule's bits:
+// x^0, x^1 (every binomial of the product form, every unused term), x^2 and
+// x^3 (polynomials), from x itself or its products.
 Value RealPower(double x, double num, double den) {
-    // x^1, the most common power of all (every coefficient of a product
-    // form, every unused term): 10^(log10 |x|) comes back within 2^-45 of x
-    // (relative, log and exp within an ulp, |x| within 1E-30..1E30), so
-    // where the bits of x below the six-byte precision lie farther than
-    // that from one half, it rounds to the six-byte real nearest x itself.
-    if (num == 0 && den == 1) {
-        // x^0, a polynomial's constant term: 1, but 0^0 has no value.
-        return IsSixByteRange(x) && std::fabs(x) >= 1E-37 ? Value(1.0) : UndefinedValue;
-    }
-    if (num == 1 && den == 1) {
-        const double magnitude = std::fabs(x);
-        const std::uint64_t dropped = std::bit_cast<std::uint64_t>(x) & 0x1FFF;
-        constexpr std::uint64_t kHalf = 0x1000, kMargin = 512;  // 512 units: 2^-44 of x
-        if (magnitude > 1E-30 && magnitude < 1E30 &&
-            (dropped < kHalf - kMargin || dropped > kHalf + kMargin)) {
-            return NearestSixByte(x);
+    if (den == 1) {
+        if (num == 0) {
+            // A polynomial's constant term: 1, but 0^0 has no value.
+            return IsSixByteRange(x) && std::fabs(x) >= 1E-37 ? Value(1.0) : UndefinedValue;
         }
+        std::optional<double> power;
+        if (num == 1) power = NearestIfClear(x);
+        if (num == 2) power = NearestIfClear(x * x);
+        if (num == 3) power = NearestIfClear(x * x * x);
+        if (power) return *power;
     }
     return RealPowerByLogarithms(x, num, den);
 }

@@ -71,6 +71,33 @@ TEST(RealPowerShortcut, TheEdgesOfTheFirstPowerAreTheRules) {
     }
 }
 
+// x^2 and x^3 come from x * x and x * x * x: any x, and above all those
+// whose products sit just outside the margin around one half.
+TEST(RealPowerShortcut, TheSecondAndThirdPowersAreTheRulesValuesBitForBit) {
+    std::mt19937_64 random(2);
+    auto nearMargin = [](double product) {
+        const std::uint64_t dropped = std::bit_cast<std::uint64_t>(product) & 0x1FFF;
+        const std::uint64_t distance = dropped > 0x1000 ? dropped - 0x1000 : 0x1000 - dropped;
+        return distance >= 480 && distance < 580;
+    };
+    for (const int p : {2, 3}) {
+        int near = 0;
+        for (int i = 0; i < 400000 && near < 40000; ++i) {
+            const std::uint64_t exponent = 1023 - 60 + random() % 120;  // 2^-60 .. 2^60
+            const double x = WithBits(random() % 2, exponent, random());
+            const double product = p == 2 ? x * x : x * x * x;
+            if (i % 8 != 0 && !nearMargin(product)) continue;
+            near += nearMargin(product);
+            ASSERT_NO_FATAL_FAILURE(ExpectSameBits(x, p, 1)) << "power " << p;
+        }
+        EXPECT_GT(near, 1000) << "power " << p;
+    }
+    for (const double x : {0.0, 1E-15, 1E15, 1E-10, 1E10, 1.2E19, -1.2E19, 1E-19, 1E200, double{NAN}}) {
+        ExpectSameBits(x, 2, 1);
+        ExpectSameBits(x, 3, 1);
+    }
+}
+
 // The parities of a negative base's power come from numerator and
 // denominator rounded halves away from zero (2.5 is 3, odd; -1.5 is -2).
 TEST(RealPowerShortcut, NumeratorAndDenominatorRoundHalvesAwayFromZero) {
