@@ -116,11 +116,5 @@ FrameMapping MappingOf(const CalibrationRecord& frame) {
     return mapping;
 }
 
-double WorldToScreen(double value, char axis, const FrameMapping& mapping) {
-    if (axis == 'x') {
-        return mapping.scaleX * value + mapping.offsetX;
-    }
-    return mapping.scaleY * value + mapping.offsetY;
-}
 
 }  // namespace model

@@ -69,6 +69,9 @@ struct FrameMapping {
 };
 
 FrameMapping MappingOf(const CalibrationRecord& frame);
-double WorldToScreen(double value, char axis, const FrameMapping& mapping);
+inline double WorldToScreen(double value, char axis, const FrameMapping& mapping) {
+    return axis == 'x' ? mapping.scaleX * value + mapping.offsetX
+                       : mapping.scaleY * value + mapping.offsetY;
+}
 
 }  // namespace model

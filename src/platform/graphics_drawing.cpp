@@ -91,9 +91,14 @@ constexpr std::uint8_t kPatterns[kLastFillPattern + 1][8] = {
 
 int ToPixel(double coordinate) {
     if (std::isnan(coordinate)) return 0;
-    const double limited = std::clamp(std::round(coordinate), -static_cast<double>(kCoordinateLimit),
-                                      static_cast<double>(kCoordinateLimit));
-    return static_cast<int>(limited);
+    const auto limit = static_cast<double>(kCoordinateLimit);
+    if (coordinate >= limit) return static_cast<int>(kCoordinateLimit);
+    if (coordinate <= -limit) return static_cast<int>(-kCoordinateLimit);
+    // Within the limit the whole part is exact in an integer: rounding it
+    // here costs no library call, and a plot rounds every end of every line.
+    const auto whole = static_cast<long long>(coordinate);
+    const double rest = coordinate - static_cast<double>(whole);
+    return static_cast<int>(rest >= 0.5 ? whole + 1 : rest <= -0.5 ? whole - 1 : whole);
 }
 
 void SetViewPort(int left, int top, int right, int bottom, bool clip) {
