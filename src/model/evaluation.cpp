@@ -4,12 +4,22 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "model/numeric_helpers.hpp"
 
 namespace model {
 
 namespace {
+
+// Inside, a step without a value is NaN: no six-byte real is NaN, and a
+// double passes from step to step in a register, where std::optional went
+// through memory at every step (a store-forwarding stall, a third of a
+// plot's time). The interface gives Value as before.
+constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+
+bool IsNone(double value) { return std::isnan(value); }
+Value ToValue(double value) { return IsNone(value) ? UndefinedValue : Value(value); }
 
 constexpr double kBeyondLargest = 0x1p127;  // no six-byte real reaches this magnitude
 
@@ -20,12 +30,9 @@ bool IsSixByteRange(double value) {
 // A step's value as the six-byte arithmetic holds it: rounded to the nearest
 // (40 significant bits), flushed to 0 below the smallest magnitude, and no
 // value when there is no such real.
-inline Value Stored(double value) {
+double Stored(double value) {
     const double nearest = NearestSixByte(value);
-    if (!std::isfinite(nearest)) {
-        return UndefinedValue;
-    }
-    return nearest;
+    return std::isfinite(nearest) ? nearest : kNone;
 }
 
 // Rounding to a 32-bit integer, as the old Round did, has no result outside.
@@ -44,68 +51,173 @@ double RoundHalfAway(double v) {
 // For a whole number that fits 32 bits.
 bool IsOdd(double whole) { return (static_cast<std::int64_t>(whole) & 1) != 0; }
 
-// The steps of a form are small and many: each form has them all inlined
-// (flatten), down to the logarithms of a power, so that no value between
-// two steps goes through memory. That was a third of a plot's time.
-[[gnu::flatten]] Value PolynomialValue(double x, const SlotArrays& a) {
-    Value s = a.coef[0];
-    for (std::size_t i = 1; i <= 5; ++i) {
-        // A zero coefficient still evaluates its power: 0 * x^(1/2) has no value for x < 0.
-        const Value term = PowerTerm(x, a, i, i);
-        if (IsUndefined(term)) {
-            return UndefinedValue;
-        }
-        s = Stored(*s + *term);
-        if (IsUndefined(s)) {
-            return UndefinedValue;
-        }
+// x^(num/den) by the rule alone: 10^(p log10 |x|).
+[[gnu::noinline]] double PowerByLogarithms(double x, double num, double den) {
+    if (!IsSixByteRange(x) || !IsSixByteRange(num) || !IsSixByteRange(den)) {
+        return kNone;
     }
-    return RealPower(*s, a.expNum[0], a.expDen[0]);
+    if (std::fabs(x) < 1E-37) {
+        x = 0;
+    }
+    const double n = RoundHalfAway(num);
+    const double d = RoundHalfAway(den);
+    if (!FitsLongint(n) || !FitsLongint(d) || d == 0) {
+        return kNone;
+    }
+    const double exponent = num / den;  // |den| >= 0.5 once d is not 0
+    if ((n == 0 && x == 0) || (exponent < 0 && x == 0) || (x < 0 && IsOdd(n) && !IsOdd(d))) {
+        return kNone;
+    }
+    if (std::fabs(num / d) < 1E-35) {
+        return 1.0;
+    }
+    if (x == 0) {
+        return 0.0;
+    }
+    const bool negative = x < 0 && IsOdd(n);
+    // 10^(p log10|x|), never repeated multiplication; |x| >= 1E-37 here, so
+    // Log10 never reaches its message, and t <= 38 keeps BtoP in range.
+    const double t = exponent * Log10(std::fabs(x));
+    if (t > 38) {
+        return kNone;
+    }
+    if (t < -38) {
+        return 0.0;
+    }
+    const double magnitude = Stored(BtoP(10, t));
+    if (IsNone(magnitude)) {
+        return kNone;
+    }
+    return negative ? -magnitude : magnitude;
 }
 
-[[gnu::flatten]] Value ProductValue(double x, const SlotArrays& a) {
-    const Value first = BinomialPower(x, a, 1, 2, 1, 2);
-    const Value second = BinomialPower(x, a, 3, 4, 3, 4);
-    const Value third = BinomialPower(x, a, 5, 6, 5, 6);
-    if (IsUndefined(first) || IsUndefined(second) || IsUndefined(third)) {
-        return UndefinedValue;
+// The six-byte real nearest a value known to within one unit of its last
+// bit, when it lies in 1E-30..1E30 and its bits below the six-byte precision
+// are more than 512 units (2^-44 of it) from one half. 10^(p log10 |x|)
+// comes back within 2^-45 of the true power there (log and exp within an
+// ulp), so it rounds to the same six-byte real; none otherwise.
+double NearestIfClear(double approximation) {
+    const double magnitude = std::fabs(approximation);
+    const std::uint64_t dropped = std::bit_cast<std::uint64_t>(approximation) & 0x1FFF;
+    constexpr std::uint64_t kHalf = 0x1000, kMargin = 512;
+    if (magnitude > 1E-30 && magnitude < 1E30 &&
+        (dropped < kHalf - kMargin || dropped > kHalf + kMargin)) {
+        return NearestSixByte(approximation);
     }
-    const Value firstTwo = Stored(*first * *second);
-    if (IsUndefined(firstTwo)) {
-        return UndefinedValue;
+    return kNone;
+}
+
+// The common powers take a shortcut where it provably gives the rule's bits:
+// x^0, x^1 (every binomial of the product form, every unused term), x^2 and
+// x^3 (polynomials), from x itself or its products.
+double Power(double x, double num, double den) {
+    if (den == 1) {
+        if (num == 0) {
+            // A polynomial's constant term: 1, but 0^0 has no value.
+            return IsSixByteRange(x) && std::fabs(x) >= 1E-37 ? 1.0 : kNone;
+        }
+        double power = kNone;
+        if (num == 1) power = NearestIfClear(x);
+        if (num == 2) power = NearestIfClear(x * x);
+        if (num == 3) power = NearestIfClear(x * x * x);
+        if (!IsNone(power)) return power;
     }
-    const Value all = Stored(*firstTwo * *third);
-    if (IsUndefined(all)) {
-        return UndefinedValue;
+    return PowerByLogarithms(x, num, den);
+}
+
+double Term(double x, const SlotArrays& a, std::size_t i, std::size_t j) {
+    const double power = Power(x, a.expNum[j], a.expDen[j]);
+    if (IsNone(power)) {
+        return kNone;
     }
-    return RealPower(*all, a.expNum[7], a.expDen[7]);
+    return Stored(a.coef[i] * power);
+}
+
+double ShiftedTerm(double x, const SlotArrays& a, std::size_t i, std::size_t k, std::size_t j) {
+    const double term = Term(x, a, i, j);
+    if (IsNone(term)) {
+        return kNone;
+    }
+    return Stored(term + a.coef[k]);
+}
+
+double Binomial(double x, const SlotArrays& a, std::size_t i, std::size_t k, std::size_t j,
+                std::size_t m) {
+    const double base = ShiftedTerm(x, a, i, k, j);
+    if (IsNone(base)) {
+        return kNone;
+    }
+    return Power(base, a.expNum[m], a.expDen[m]);
+}
+
+double Logarithm(double y, double b) {
+    if (!IsSixByteRange(y) || !IsSixByteRange(b) || y <= 0 || b <= 0 || b == 1) {
+        return kNone;
+    }
+    return Stored(std::log(y) / std::log(b));
+}
+
+// Each form has its steps inlined (flatten), down to the logarithms of a
+// power, which stay out of line.
+[[gnu::flatten]] double PolynomialValue(double x, const SlotArrays& a) {
+    double s = a.coef[0];
+    for (std::size_t i = 1; i <= 5; ++i) {
+        // A zero coefficient still evaluates its power: 0 * x^(1/2) has no value for x < 0.
+        const double term = Term(x, a, i, i);
+        if (IsNone(term)) {
+            return kNone;
+        }
+        s = Stored(s + term);
+        if (IsNone(s)) {
+            return kNone;
+        }
+    }
+    return Power(s, a.expNum[0], a.expDen[0]);
+}
+
+[[gnu::flatten]] double ProductValue(double x, const SlotArrays& a) {
+    const double first = Binomial(x, a, 1, 2, 1, 2);
+    const double second = Binomial(x, a, 3, 4, 3, 4);
+    const double third = Binomial(x, a, 5, 6, 5, 6);
+    if (IsNone(first) || IsNone(second) || IsNone(third)) {
+        return kNone;
+    }
+    const double firstTwo = Stored(first * second);
+    if (IsNone(firstTwo)) {
+        return kNone;
+    }
+    const double all = Stored(firstTwo * third);
+    if (IsNone(all)) {
+        return kNone;
+    }
+    return Power(all, a.expNum[7], a.expDen[7]);
 }
 
 // {c1 + c2 v}^p, the outer step of the last three forms.
-Value OuterPower(const Value& v, const SlotArrays& a, std::size_t p) {
-    if (IsUndefined(v)) {
-        return UndefinedValue;
+double OuterPower(double v, const SlotArrays& a, std::size_t p) {
+    if (IsNone(v)) {
+        return kNone;
     }
-    const Value scaled = Stored(a.coef[2] * *v);
-    if (IsUndefined(scaled)) {
-        return UndefinedValue;
+    const double scaled = Stored(a.coef[2] * v);
+    if (IsNone(scaled)) {
+        return kNone;
     }
-    const Value w = Stored(*scaled + a.coef[1]);
-    if (IsUndefined(w)) {
-        return UndefinedValue;
+    const double w = Stored(scaled + a.coef[1]);
+    if (IsNone(w)) {
+        return kNone;
     }
-    return RealPower(*w, a.expNum[p], a.expDen[p]);
+    return Power(w, a.expNum[p], a.expDen[p]);
 }
 
-[[gnu::flatten]] Value TrigValue(double x, const SlotArrays& a, TrigName trig) {
-    const Value u = ShiftedPowerTerm(x, a, 3, 4, 2);
-    if (IsUndefined(u)) {
-        return UndefinedValue;
+[[gnu::flatten]] double TrigValue(double x, const SlotArrays& a, TrigName trig) {
+    const double u = ShiftedTerm(x, a, 3, 4, 2);
+    if (IsNone(u)) {
+        return kNone;
     }
     // A sine or cosine always has a six-byte value.
-    const double sine = *Stored(std::sin(*u));
-    const double cosine = *Stored(std::cos(*u));
-    Value base = UndefinedValue;
+    const double sine = Stored(std::sin(u));
+    const double cosine = Stored(std::cos(u));
+    double base = kNone;
     switch (trig) {
         case TrigName::Sin: base = sine; break;
         case TrigName::Cos: base = cosine; break;
@@ -117,26 +229,26 @@ Value OuterPower(const Value& v, const SlotArrays& a, std::size_t p) {
             break;
         case TrigName::None: break;
     }
-    if (IsUndefined(base)) {
-        return UndefinedValue;
+    if (IsNone(base)) {
+        return kNone;
     }
-    return OuterPower(RealPower(*base, a.expNum[1], a.expDen[1]), a, 3);
+    return OuterPower(Power(base, a.expNum[1], a.expDen[1]), a, 3);
 }
 
-[[gnu::flatten]] Value ExponentialValue(double x, const SlotArrays& a) {
-    const Value u = ShiftedPowerTerm(x, a, 3, 4, 1);
-    if (IsUndefined(u)) {
-        return UndefinedValue;
+[[gnu::flatten]] double ExponentialValue(double x, const SlotArrays& a) {
+    const double u = ShiftedTerm(x, a, 3, 4, 1);
+    if (IsNone(u)) {
+        return kNone;
     }
-    return OuterPower(RealPower(a.coef[0], *u, 1), a, 2);
+    return OuterPower(Power(a.coef[0], u, 1), a, 2);
 }
 
-[[gnu::flatten]] Value LogarithmicValue(double x, const SlotArrays& a) {
-    const Value u = ShiftedPowerTerm(x, a, 3, 4, 1);
-    if (IsUndefined(u) || *u <= 0) {
-        return UndefinedValue;
+[[gnu::flatten]] double LogarithmicValue(double x, const SlotArrays& a) {
+    const double u = ShiftedTerm(x, a, 3, 4, 1);
+    if (IsNone(u) || u <= 0) {
+        return kNone;
     }
-    return OuterPower(LogBase(*u, a.coef[0]), a, 2);
+    return OuterPower(Logarithm(u, a.coef[0]), a, 2);
 }
 
 std::string_view TrigNameOf(const FunctionSet& set, Function which) {
@@ -152,7 +264,7 @@ TrigName TrigNameFrom(std::string_view name) {
     return TrigName::None;
 }
 
-Value FormValue(int form, double x, const SlotArrays& slot, TrigName trig) {
+double FormValue(int form, double x, const SlotArrays& slot, TrigName trig) {
     switch (form) {
         case PolynomialForm:
             return PolynomialValue(x, slot);
@@ -165,120 +277,53 @@ Value FormValue(int form, double x, const SlotArrays& slot, TrigName trig) {
         case LogarithmicForm:
             return LogarithmicValue(x, slot);
         default:
-            return UndefinedValue;
+            return kNone;
     }
 }
 
-Value FunctionValue(double x, const PreparedFunction& function) {
+double FunctionValue(double x, const PreparedFunction& function) {
     return FormValue(function.form, x, function.slot, function.trig);
 }
 
-Value HValue(double x, const PreparedCurve& curve) {
+double HValue(double x, const PreparedCurve& curve) {
     const int h = curve.hCombination;
     if (!IsHCombination(h)) {
-        return UndefinedValue;
+        return kNone;
     }
     // Only the inner function of a composition sees x.
-    Value f = 0.0;
-    Value g = 0.0;
+    double f = 0.0;
+    double g = 0.0;
     if (h != HFOfG) f = FunctionValue(x, curve.f);
     if (h != HGOfF) g = FunctionValue(x, curve.g);
-    if (IsUndefined(f) || IsUndefined(g)) {
-        return UndefinedValue;
+    if (IsNone(f) || IsNone(g)) {
+        return kNone;
     }
     switch (h) {
         case HFPlusG:
-            return Stored(*f + *g);
+            return Stored(f + g);
         case HFMinusG:
-            return Stored(*f - *g);
+            return Stored(f - g);
         case HGMinusF:
-            return Stored(*g - *f);
+            return Stored(g - f);
         case HFTimesG:
-            return Stored(*f * *g);
+            return Stored(f * g);
         case HFOverG:
-            return *g == 0 ? UndefinedValue : Stored(*f / *g);
+            return g == 0 ? kNone : Stored(f / g);
         case HGOverF:
-            return *f == 0 ? UndefinedValue : Stored(*g / *f);
+            return f == 0 ? kNone : Stored(g / f);
         case HFOfG:
-            return FunctionValue(*g, curve.f);
+            return FunctionValue(g, curve.f);
         default:  // HGOfF
-            return FunctionValue(*f, curve.g);
+            return FunctionValue(f, curve.g);
     }
-}
-
-// The six-byte real nearest a value known to within one unit of its last
-// bit, when it lies in 1E-30..1E30 and its bits below the six-byte precision
-// are more than 512 units (2^-44 of it) from one half. 10^(p log10 |x|)
-// comes back within 2^-45 of the true power there (log and exp within an
-// ulp), so it rounds to the same six-byte real; no value otherwise.
-std::optional<double> NearestIfClear(double approximation) {
-    const double magnitude = std::fabs(approximation);
-    const std::uint64_t dropped = std::bit_cast<std::uint64_t>(approximation) & 0x1FFF;
-    constexpr std::uint64_t kHalf = 0x1000, kMargin = 512;
-    if (magnitude > 1E-30 && magnitude < 1E30 &&
-        (dropped < kHalf - kMargin || dropped > kHalf + kMargin)) {
-        return NearestSixByte(approximation);
-    }
-    return std::nullopt;
 }
 
 }  // namespace
 
-// The common powers take a shortcut where it provably gives the rule's bits:
-// x^0, x^1 (every binomial of the product form, every unused term), x^2 and
-// x^3 (polynomials), from x itself or its products.
-Value RealPower(double x, double num, double den) {
-    if (den == 1) {
-        if (num == 0) {
-            // A polynomial's constant term: 1, but 0^0 has no value.
-            return IsSixByteRange(x) && std::fabs(x) >= 1E-37 ? Value(1.0) : UndefinedValue;
-        }
-        std::optional<double> power;
-        if (num == 1) power = NearestIfClear(x);
-        if (num == 2) power = NearestIfClear(x * x);
-        if (num == 3) power = NearestIfClear(x * x * x);
-        if (power) return *power;
-    }
-    return RealPowerByLogarithms(x, num, den);
-}
+Value RealPower(double x, double num, double den) { return ToValue(Power(x, num, den)); }
 
-[[gnu::noinline]] Value RealPowerByLogarithms(double x, double num, double den) {
-    if (!IsSixByteRange(x) || !IsSixByteRange(num) || !IsSixByteRange(den)) {
-        return UndefinedValue;
-    }
-    if (std::fabs(x) < 1E-37) {
-        x = 0;
-    }
-    const double n = RoundHalfAway(num);
-    const double d = RoundHalfAway(den);
-    if (!FitsLongint(n) || !FitsLongint(d) || d == 0) {
-        return UndefinedValue;
-    }
-    const double exponent = num / den;  // |den| >= 0.5 once d is not 0
-    if ((n == 0 && x == 0) || (exponent < 0 && x == 0) || (x < 0 && IsOdd(n) && !IsOdd(d))) {
-        return UndefinedValue;
-    }
-    if (std::fabs(num / d) < 1E-35) {
-        return 1.0;
-    }
-    if (x == 0) {
-        return 0.0;
-    }
-    const bool negative = x < 0 && IsOdd(n);
-    // 10^(p log10|x|), never repeated multiplication; |x| >= 1E-37 here, so
-    // Log10 never reaches its message, and t <= 38 keeps BtoP in range.
-    const double t = exponent * Log10(std::fabs(x));
-    if (t > 38) {
-        return UndefinedValue;
-    }
-    if (t < -38) {
-        return 0.0;
-    }
-    const Value magnitude = Stored(BtoP(10, t));
-    if (IsUndefined(magnitude)) {
-        return UndefinedValue;
-    }
-    return negative ? -*magnitude : *magnitude;
+Value RealPowerByLogarithms(double x, double num, double den) {
+    return ToValue(PowerByLogarithms(x, num, den));
 }
 
 SlotArrays LoadSlotArrays(const FunctionSet& set, Function which, int form) {
@@ -293,40 +338,23 @@ SlotArrays LoadSlotArrays(const FunctionSet& set, Function which, int form) {
 }
 
 Value PowerTerm(double x, const SlotArrays& slot, std::size_t i, std::size_t j) {
-    const Value power = RealPower(x, slot.expNum[j], slot.expDen[j]);
-    if (IsUndefined(power)) {
-        return UndefinedValue;
-    }
-    return Stored(slot.coef[i] * *power);
+    return ToValue(Term(x, slot, i, j));
 }
 
 Value ShiftedPowerTerm(double x, const SlotArrays& slot, std::size_t i, std::size_t k,
                        std::size_t j) {
-    const Value term = PowerTerm(x, slot, i, j);
-    if (IsUndefined(term)) {
-        return UndefinedValue;
-    }
-    return Stored(*term + slot.coef[k]);
+    return ToValue(ShiftedTerm(x, slot, i, k, j));
 }
 
 Value BinomialPower(double x, const SlotArrays& slot, std::size_t i, std::size_t k,
                     std::size_t j, std::size_t m) {
-    const Value base = ShiftedPowerTerm(x, slot, i, k, j);
-    if (IsUndefined(base)) {
-        return UndefinedValue;
-    }
-    return RealPower(*base, slot.expNum[m], slot.expDen[m]);
+    return ToValue(Binomial(x, slot, i, k, j, m));
 }
 
-Value LogBase(double y, double b) {
-    if (!IsSixByteRange(y) || !IsSixByteRange(b) || y <= 0 || b <= 0 || b == 1) {
-        return UndefinedValue;
-    }
-    return Stored(std::log(y) / std::log(b));
-}
+Value LogBase(double y, double b) { return ToValue(Logarithm(y, b)); }
 
 Value EvaluateForm(int form, double x, const SlotArrays& slot, std::string_view trigName) {
-    return FormValue(form, x, slot, TrigNameFrom(trigName));
+    return ToValue(FormValue(form, x, slot, TrigNameFrom(trigName)));
 }
 
 PreparedFunction PrepareFunction(const FunctionSet& set, Function which) {
@@ -348,18 +376,18 @@ PreparedCurve PrepareCurve(const FunctionSet& set, Function which) {
 
 Value EvaluateCurve(double x, const PreparedCurve& curve) {
     switch (curve.which) {
-        case Function::F: return FunctionValue(x, curve.f);
-        case Function::G: return FunctionValue(x, curve.g);
-        default: return HValue(x, curve);
+        case Function::F: return ToValue(FunctionValue(x, curve.f));
+        case Function::G: return ToValue(FunctionValue(x, curve.g));
+        default: return ToValue(HValue(x, curve));
     }
 }
 
 Value EvaluateFunction(double x, const FunctionSet& set, Function which) {
-    return FunctionValue(x, PrepareFunction(set, which));
+    return ToValue(FunctionValue(x, PrepareFunction(set, which)));
 }
 
 Value EvaluateH(double x, const FunctionSet& set) {
-    return HValue(x, PrepareCurve(set, Function::H));
+    return ToValue(HValue(x, PrepareCurve(set, Function::H)));
 }
 
 }  // namespace model
