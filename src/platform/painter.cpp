@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -110,20 +111,23 @@ void PaintFloodFill(Canvas canvas, const ClipBox& clip, long long seedX, long lo
     const ClipBox box = Within(canvas, clip);
     if (!Inside(box, seedX, seedY)) return;
     const auto borderColour = static_cast<std::uint8_t>(border & 0x0F);
-    // A byte a pixel, not a bit, and plain indices: the title fills the
-    // whole screen, and every pixel is looked at about four times. Rows are
-    // cleared as the fill reaches them, so a small fill (a petal) costs
-    // only its own rows.
+    // One byte a pixel says whether the fill may enter it: 1 for the border
+    // colour and for what it has filled, 0 for the rest. A row is set up when
+    // the fill first reaches it, so a small fill (a petal) costs only its own
+    // rows; whole runs are skipped with memchr. The title fills the screen.
     const long long width = canvas.width;
-    const auto visited = std::make_unique_for_overwrite<std::uint8_t[]>(canvas.pixels.size());
-    std::vector<bool> rowCleared(static_cast<std::size_t>(canvas.height), false);
-    auto reach = [&](long long y) {
-        if (rowCleared[y]) return;
-        std::fill_n(visited.get() + y * width, width, std::uint8_t{0});
-        rowCleared[y] = true;
-    };
     std::uint8_t* const pixels = canvas.pixels.data();
-    auto open = [&](long long at) { return visited[at] == 0 && pixels[at] != borderColour; };
+    const auto closed = std::make_unique_for_overwrite<std::uint8_t[]>(canvas.pixels.size());
+    std::vector<bool> rowReached(static_cast<std::size_t>(canvas.height), false);
+    auto reach = [&](long long y) {
+        if (rowReached[y]) return;
+        const long long row = y * width;
+        for (long long x = 0; x < width; ++x) {
+            closed[row + x] = pixels[row + x] == borderColour ? 1 : 0;
+        }
+        rowReached[y] = true;
+    };
+    auto open = [&](long long at) { return closed[at] == 0; };
     const auto colour = static_cast<std::uint8_t>(fill.colour & 0x0F);
     const auto background = static_cast<std::uint8_t>(fill.background & 0x0F);
     reach(seedY);
@@ -137,20 +141,27 @@ void PaintFloodFill(Canvas canvas, const ClipBox& clip, long long seedX, long lo
         long long left = sx, right = sx;
         while (left > box.left && open(row + left - 1)) --left;
         while (right < box.right && open(row + right + 1)) ++right;
+        std::fill(closed.get() + row + left, closed.get() + row + right + 1, std::uint8_t{1});
         const unsigned pattern = fill.rows != nullptr ? fill.rows[sy & 7] : 0;
-        for (long long px = left; px <= right; ++px) {
-            visited[row + px] = 1;
-            pixels[row + px] = ((pattern >> (7 - (px & 7))) & 1) != 0 ? colour : background;
+        if (pattern == 0xFF || pattern == 0) {
+            std::fill(pixels + row + left, pixels + row + right + 1, pattern != 0 ? colour : background);
+        } else {
+            for (long long px = left; px <= right; ++px) {
+                pixels[row + px] = ((pattern >> (7 - (px & 7))) & 1) != 0 ? colour : background;
+            }
         }
+        // One seed for every run of open pixels above and below.
         for (const long long ny : {sy - 1, sy + 1}) {
             if (ny < box.top || ny > box.bottom) continue;
             reach(ny);
-            const long long next = ny * width;
-            bool inRun = false;
-            for (long long px = left; px <= right; ++px) {
-                const bool isOpen = open(next + px);
-                if (isOpen && !inRun) pending.emplace_back(px, ny);
-                inRun = isOpen;
+            const std::uint8_t* const next = closed.get() + ny * width;
+            long long px = left;
+            while (px <= right) {
+                const void* found = std::memchr(next + px, 0, static_cast<std::size_t>(right - px + 1));
+                if (found == nullptr) break;
+                px = static_cast<const std::uint8_t*>(found) - next;
+                pending.emplace_back(px, ny);
+                while (px <= right && next[px] == 0) ++px;
             }
         }
     }
