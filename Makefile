@@ -1,5 +1,7 @@
 # The two commands of the README: make run, make test.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# More CMake settings for the test build, e.g. CMAKE_FLAGS=-DZQ_WERROR=ON (CI).
+CMAKE_FLAGS ?=
 
 .PHONY: run test soak fuzz deps build clean
 
@@ -19,7 +21,7 @@ run: build
 	cd run && ../build/zqgraph
 
 test: deps
-	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DZQ_SANITIZE=ON
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DZQ_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
 
@@ -29,7 +31,9 @@ soak: deps
 	cmake --build build-test -j $(JOBS) --target zqtests
 	ZQ_SOAK_KEYS=1000000 build-test/zqtests --gtest_filter='KeyFuzz.*'
 
-# Coverage-guided fuzzing, where clang and libFuzzer are installed.
+# Coverage-guided fuzzing, where clang and libFuzzer are installed, each
+# fuzzer starting from the small seed corpus kept in fuzz/corpus/ (copied, so
+# what the fuzzers add stays in the build folder).
 FUZZ_SECONDS ?= 60
 fuzz:
 	@command -v clang++ >/dev/null || { echo "fuzzing needs clang++ (apt-get install clang libclang-rt-dev)"; exit 1; }
@@ -37,11 +41,13 @@ fuzz:
 	cmake --build build-fuzz -j $(JOBS) --target function_set_fuzzer key_script_fuzzer document_fuzzer
 	@for f in function_set key_script document; do \
 	  mkdir -p build-fuzz/corpus-$$f; \
+	  cp -n fuzz/corpus/$$f/* build-fuzz/corpus-$$f/ 2>/dev/null || true; \
 	  build-fuzz/$${f}_fuzzer -max_len=8192 -max_total_time=$(FUZZ_SECONDS) $(CURDIR)/build-fuzz/corpus-$$f || exit 1; \
 	done
 
+# Every build folder, whatever built it.
 clean:
-	rm -rf build build-test build-deb build-web
+	rm -rf build build-*
 
 # Benchmarks of the hot paths (Google Benchmark) in a release build of their
 # own; they time, they assert nothing. BENCH_ARGS, e.g.

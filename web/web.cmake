@@ -18,44 +18,22 @@ foreach(name ${ZQ_SHIPPED_FILES})
 endforeach()
 set(ZQ_STROKED_FACES rowmant rowmans futural gothiceng)
 
-# The console's bitmap fonts, built in as in the native build.
-set(WEB_GENERATED ${CMAKE_BINARY_DIR}/generated)
-file(MAKE_DIRECTORY ${WEB_GENERATED})
-set(WEB_FONT_SOURCES)
-foreach(pair "font8x14;Lat15-VGA14.psf.gz" "font8x8;Lat15-VGA8.psf.gz")
-  list(GET pair 0 name)
-  list(GET pair 1 psf_gz)
-  add_custom_command(
-    OUTPUT ${WEB_GENERATED}/${name}.cpp
-    COMMAND sh -c "gzip -dc '${CONSOLE_FONT_DIR}/${psf_gz}' > '${WEB_GENERATED}/${name}.psf'"
-    COMMAND ${CMAKE_COMMAND} -DIN=${WEB_GENERATED}/${name}.psf -DOUT=${WEB_GENERATED}/${name}.cpp
-            -DNAME=${name} -P ${CMAKE_SOURCE_DIR}/scripts/embed-bytes.cmake
-    DEPENDS ${CONSOLE_FONT_DIR}/${psf_gz} ${CMAKE_SOURCE_DIR}/scripts/embed-bytes.cmake
-    VERBATIM)
-  list(APPEND WEB_FONT_SOURCES ${WEB_GENERATED}/${name}.cpp)
-endforeach()
-
-# Everything but what only the native program uses: its entry point with its
-# command line and folder choice, the window and headless hosts, the tool.
-file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
-list(FILTER WEB_SOURCES EXCLUDE REGEX "/src/tool/")
-list(FILTER WEB_SOURCES EXCLUDE REGEX "/src/shell/(main|command_line|program_folder)\\.cpp$")
-list(FILTER WEB_SOURCES EXCLUDE REGEX "/src/host/")
-list(APPEND WEB_SOURCES
-  ${CMAKE_SOURCE_DIR}/src/host/web_host.cpp ${CMAKE_SOURCE_DIR}/src/host/web_main.cpp
-  ${CMAKE_SOURCE_DIR}/src/host/fixed_clock.cpp ${CMAKE_SOURCE_DIR}/src/host/window_picture.cpp)
+# The same layers as the native program, built by emscripten: everything
+# but the native hosts, entry point and tool. Every source sees the library
+# gaps first; -O2 keeps ASYNCIFY's code small and quick, and exceptions carry
+# the program's halt to its entry point.
+add_compile_options(-O2 -fexceptions "SHELL:-include ${CMAKE_SOURCE_DIR}/web/library_gaps.hpp")
+set(ZQ_STRICT_WARNINGS "")
+add_subdirectory(${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/layers)
 
 # Emscripten's own tools need Debian's node modules, where a node from
 # elsewhere does not look.
 set(ZQ_NODE_MODULES /usr/share/nodejs CACHE PATH "Folder of Debian's node modules")
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${ZQ_NODE_MODULES})
 
-add_executable(zqgraph_web ${WEB_SOURCES} ${WEB_FONT_SOURCES})
-target_include_directories(zqgraph_web PRIVATE ${CMAKE_SOURCE_DIR}/src)
-# -O2 keeps ASYNCIFY's code small and quick; exceptions carry the program's
-# halt to its entry point.
-target_compile_options(zqgraph_web PRIVATE -O2 -fexceptions
-  "SHELL:-include ${CMAKE_SOURCE_DIR}/web/library_gaps.hpp")
+add_executable(zqgraph_web ${CMAKE_SOURCE_DIR}/src/host/web_host.cpp
+                           ${CMAKE_SOURCE_DIR}/src/host/web_main.cpp)
+target_link_libraries(zqgraph_web PRIVATE zq_shell zq_fixed_clock zq_window_picture)
 
 # The fonts sit where the native program reads them; the shipped files in a
 # folder of their own, copied into the user's folder when missing.

@@ -1,6 +1,6 @@
-#include "editor/constant_entry.hpp"
+#include "editor/private/constant_entry.hpp"
 
-#include "editor/entry_fields.hpp"
+#include "editor/private/entry_fields.hpp"
 #include "graphics/formula_caption.hpp"
 #include "graphics/graphics_session.hpp"
 #include "model/number_text.hpp"

@@ -1,4 +1,4 @@
-#include "editor/entry_fields.hpp"
+#include "editor/private/entry_fields.hpp"
 
 #include <algorithm>
 #include <span>

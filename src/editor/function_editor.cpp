@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "editor/constant_entry.hpp"
-#include "editor/entry_fields.hpp"
-#include "editor/selection_screen.hpp"
+#include "editor/private/constant_entry.hpp"
+#include "editor/private/edit_loops.hpp"
+#include "editor/private/entry_fields.hpp"
+#include "editor/private/selection_screen.hpp"
 #include "graphics/formula_caption.hpp"
 #include "graphics/function_colour.hpp"
 #include "graphics/graphics_session.hpp"

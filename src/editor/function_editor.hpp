@@ -2,7 +2,6 @@
 // Main-menu items D, E and F: editing F or G (form and constants) and H (the
 // combination of F and G). Every change goes straight into the live set;
 // there is no separate save or cancel.
-#include "editor/editing_state.hpp"
 #include "model/calibration_record.hpp"
 #include "model/function_set.hpp"
 
@@ -10,9 +9,5 @@ namespace editor {
 
 void EditFunction(bool& quitRequested, model::CalibrationRecord calibration,
                   model::Function which, model::FunctionSet& set);
-void EditFG(EditingState& state, model::FunctionSet& set);
-void EditH(EditingState& state, model::FunctionSet& set);
-// Every entry empty.
-void InitEntryTable(EntryTable& table);
 
 }  // namespace editor

@@ -1,7 +1,7 @@
-#include "editor/selection_screen.hpp"
+#include "editor/private/selection_screen.hpp"
 
-#include "editor/constant_entry.hpp"
-#include "editor/entry_fields.hpp"
+#include "editor/private/constant_entry.hpp"
+#include "editor/private/entry_fields.hpp"
 #include "graphics/formula_caption.hpp"
 #include "graphics/function_colour.hpp"
 #include "platform/graphics_drawing.hpp"

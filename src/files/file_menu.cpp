@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "files/file_name_entry.hpp"
+#include "files/private/file_name_entry.hpp"
 #include "storage/function_files.hpp"
 #include "platform/checked_file.hpp"
 #include "platform/colour.hpp"

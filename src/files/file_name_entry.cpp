@@ -1,4 +1,4 @@
-#include "files/file_name_entry.hpp"
+#include "files/private/file_name_entry.hpp"
 
 #include <algorithm>
 #include <string>

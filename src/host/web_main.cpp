@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/fixed_clock.hpp"
-#include "host/web_host.hpp"
+#include "host/private/web_host.hpp"
 #include "shell/program.hpp"
 #include "storage/file_list.hpp"
 

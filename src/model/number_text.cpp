@@ -143,7 +143,7 @@ double NearestQuotient(BigWhole numerator, BigWhole denominator) {
     }
     const bool inexact = !numerator.empty();
     // The value is quotient * 2^-scale, in [2^top, 2^(top + 1)).
-    const int top = std::bit_width(quotient) - 1 - scale;
+    const int top = static_cast<int>(std::bit_width(quotient)) - 1 - scale;
     const int lastBit = std::max(top - 52, -1074);
     const int dropped = lastBit + scale;
     if (dropped >= 64) return 0;

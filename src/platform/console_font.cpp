@@ -1,4 +1,4 @@
-#include "platform/console_font.hpp"
+#include "platform/private/console_font.hpp"
 
 #include <cstddef>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "platform/display_adapter.hpp"
 
-#include "platform/console_font.hpp"
+#include "platform/private/console_font.hpp"
 
 namespace platform {
 

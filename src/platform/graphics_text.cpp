@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/console_font.hpp"
+#include "platform/private/console_font.hpp"
 #include "platform/graphics_drawing.hpp"
 #include "platform/machine.hpp"
 #include "platform/stroked_font.hpp"

@@ -1,4 +1,4 @@
-#include "tool/record_file.hpp"
+#include "tool/private/record_file.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "tool/render_command.hpp"
+#include "tool/private/render_command.hpp"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -21,8 +21,8 @@
 #include "model/calibration_record.hpp"
 #include "platform/drawing_recorder.hpp"
 #include "tool/finished_plot.hpp"
-#include "tool/record_file.hpp"
-#include "tool/vector_picture.hpp"
+#include "tool/private/record_file.hpp"
+#include "tool/private/vector_picture.hpp"
 
 namespace tool {
 namespace {

@@ -1,4 +1,4 @@
-#include "tool/vector_picture.hpp"
+#include "tool/private/vector_picture.hpp"
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>

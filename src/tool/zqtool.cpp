@@ -20,7 +20,7 @@
 #include "model/function_set.hpp"
 #include "model/number_text.hpp"
 #include "platform/checked_file.hpp"
-#include "tool/render_command.hpp"
+#include "tool/private/render_command.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // general layout with every constant shown in place, nothing simplified.
 // Drawing a line records its constants as entry fields, so navigation and
 // entry know each field's kind, name, texts and position as last drawn.
-#include "editor/editing_state.hpp"
+#include "editor/private/editing_state.hpp"
 #include "model/function_set.hpp"
 
 namespace editor {

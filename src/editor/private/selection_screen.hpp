@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/editing_state.hpp"
+#include "editor/private/editing_state.hpp"
 #include "graphics/text_style.hpp"
 #include "model/calibration_record.hpp"
 #include "model/function_set.hpp"

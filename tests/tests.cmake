@@ -1,0 +1,37 @@
+# The test program's sources, folder by folder.
+set(ZQ_TEST_SOURCES
+  tests/calibration/calibration_screen_test.cpp
+  tests/data/documents_test.cpp
+  tests/editor/constant_entry_test.cpp tests/editor/editing_and_plotting_test.cpp
+    tests/editor/editor_session.cpp tests/editor/form_lines_test.cpp
+    tests/editor/function_editor_test.cpp tests/editor/selection_screen_test.cpp
+  tests/files/file_menu_test.cpp tests/files/file_name_entry_test.cpp
+    tests/files/file_operations_test.cpp
+  tests/golden/golden_cases.cpp tests/golden/golden_table_test.cpp
+  tests/graphics/formula_caption_test.cpp tests/graphics/frame_primitives_test.cpp
+    tests/graphics/graphics_session_test.cpp tests/graphics/standard_frame_test.cpp
+  tests/host/fixed_clock_test.cpp tests/host/key_script_test.cpp tests/host/screenshot_test.cpp
+    tests/host/scripted_session_test.cpp tests/host/sdl_loading_test.cpp tests/host/snapshot_test.cpp
+    tests/host/window_keys_test.cpp tests/host/window_picture_test.cpp
+  tests/install/debian_package_test.cpp tests/install/installed_program_test.cpp
+  tests/model/calibration_record_test.cpp tests/model/evaluation_fuzz_test.cpp
+    tests/model/evaluation_test.cpp tests/model/function_set_test.cpp
+    tests/model/number_text_test.cpp tests/model/numeric_helpers_test.cpp tests/model/real48_test.cpp
+    tests/model/real_power_shortcut_test.cpp tests/model/short_string_test.cpp
+  tests/patterns/math_patterns_test.cpp tests/patterns/timed_pause_test.cpp
+  tests/platform/checked_file_test.cpp tests/platform/drawing_recorder_test.cpp
+    tests/platform/graphics_drawing_test.cpp tests/platform/graphics_text_test.cpp
+    tests/platform/painter_test.cpp tests/platform/stroked_font_test.cpp
+    tests/platform/text_console_test.cpp
+  tests/plot/axes_and_grid_test.cpp tests/plot/plot_parameters_screen_test.cpp
+    tests/plot/plot_screen_test.cpp
+  tests/robustness/damaged_files_test.cpp tests/robustness/key_fuzz_test.cpp
+  tests/shell/command_line_test.cpp tests/shell/main_menu_test.cpp
+    tests/shell/program_folder_test.cpp tests/shell/start_up_test.cpp
+  tests/storage/file_list_test.cpp
+  tests/support/png_reading.cpp tests/support/program_session.cpp tests/support/shell_command.cpp
+    tests/support/temporary_folder.cpp
+  tests/tool/finished_plot_test.cpp tests/tool/render_test.cpp tests/tool/zqtool_test.cpp
+  tests/viewer/text_document_viewer_test.cpp
+)
+list(TRANSFORM ZQ_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/../)
