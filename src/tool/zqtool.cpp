@@ -2,24 +2,20 @@
 // people who work with function sets outside the program, and draws their
 // plots into picture files; it writes no other file. Evaluation, number texts
 // and plots are the program's own.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "model/evaluation.hpp"
 #include "model/function_set.hpp"
 #include "model/number_text.hpp"
-#include "platform/checked_file.hpp"
+#include "tool/private/record_file.hpp"
 #include "tool/private/render_command.hpp"
 
 namespace {
@@ -42,43 +38,11 @@ constexpr const char* kUsage =
 // The set in the file, as the program loads it; nothing (and one line on
 // standard error) when the file cannot give a whole record.
 std::optional<model::FunctionSet> ReadSet(const std::string& name) {
-    // Opened without waiting: a FIFO or a device is refused, not read.
-    const int descriptor = platform::OpenRegularFile(name, O_RDONLY);
-    if (descriptor < 0) {
-        const int error = errno;
-        if (error == EISDIR) {
-            std::cerr << "zqtool: " << name << ": is a folder, not a function file\n";
-        } else if (error == ENXIO) {
-            std::cerr << "zqtool: " << name << ": is not a regular file, not a function file\n";
-        } else {
-            std::cerr << "zqtool: " << name << ": cannot open: "
-                      << (error != 0 ? std::strerror(error) : "unknown error") << "\n";
-        }
-        return std::nullopt;
-    }
-    std::array<std::uint8_t, model::kFunctionSetSize> record{};
-    std::size_t count = 0;
-    bool failed = false;
-    while (count < record.size()) {
-        const ssize_t got = ::read(descriptor, record.data() + count, record.size() - count);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            failed = got < 0;
-            break;
-        }
-        count += static_cast<std::size_t>(got);
-    }
-    ::close(descriptor);
-    if (count != record.size()) {
-        if (failed) {
-            std::cerr << "zqtool: " << name << ": cannot be read\n";
-        } else {
-            std::cerr << "zqtool: " << name << ": " << count
-                      << " bytes, shorter than a function set (2085 bytes)\n";
-        }
-        return std::nullopt;
-    }
-    return model::DecodeFunctionSet(record);
+    const auto bytes = tool::ReadRecordFile(name, model::kFunctionSetSize, "function file",
+                                            "a function set (2085 bytes)");
+    if (!bytes) return std::nullopt;
+    return model::DecodeFunctionSet(
+        std::span<const std::uint8_t, model::kFunctionSetSize>(bytes->data(), bytes->size()));
 }
 
 // Round-trip decimal, or the word.
