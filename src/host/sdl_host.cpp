@@ -13,15 +13,21 @@
 #include "host/screenshot.hpp"
 #include "host/window_picture.hpp"
 #include "platform/halt.hpp"
+#include "platform/keyboard.hpp"
 
 namespace host {
 namespace {
 
 using platform::KeyPress;
 
-// A key test shows the display at most this often, so drawing is not slowed
-// by presenting.
-constexpr std::uint64_t kFrameMilliseconds = 16;
+// While the program draws, the window shows it at most this often, and not
+// before the drawing has gone on that long since the last wait: presenting
+// must not hold a drawing up, and a short one is shown, complete, at the
+// wait that follows it.
+constexpr std::uint64_t kFrameMilliseconds = 33;
+// A key test looks at the clock only every so many calls: a drawing makes
+// one after every step, tens of thousands in a plot.
+constexpr int kPollsPerClockReading = 32;
 
 bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
@@ -304,7 +310,8 @@ void SdlHost::Show(const platform::DisplayAdapter& display) {
 std::vector<KeyPress> SdlHost::Poll(const platform::DisplayAdapter& display) {
     if (!Usable()) return {};
     lastDisplay_ = &display;
-    // Called between drawing steps, thousands of times: the clock first.
+    if (++pollsSinceClock_ < kPollsPerClockReading) return {};
+    pollsSinceClock_ = 0;
     if (SDL_GetTicks64() - lastPictureTicks_ < kFrameMilliseconds) return TakeKeys();
     Pump();
     Show(display);
@@ -315,6 +322,9 @@ void SdlHost::Waiting(const platform::DisplayAdapter& display, platform::WaitKin
     if (!Usable()) return;
     lastDisplay_ = &display;
     Pump();
+    // Keys typed ahead end this wait at once: showing each step of working
+    // them off would hold them up. The picture is shown when they run out.
+    if (!keys_.empty() || platform::KeysTypedAhead()) return;
     Show(display);
 }
 
@@ -333,6 +343,8 @@ std::vector<KeyPress> SdlHost::AwaitKeys(const platform::DisplayAdapter& display
         Pump();
         if (pictureLost_) Show(display);
     }
+    // What the program draws next gets a whole frame before it is shown.
+    lastPictureTicks_ = SDL_GetTicks64();
     return TakeKeys();
 }
 

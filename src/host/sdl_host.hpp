@@ -67,6 +67,7 @@ private:
     // program keeps it alive as long as the host.
     const platform::DisplayAdapter* lastDisplay_ = nullptr;
     std::uint64_t lastPictureTicks_ = 0;
+    int pollsSinceClock_ = 0;
     bool pictureLost_ = false;  // exposed or resized since the last picture
     platform::Image shownImage_;  // with the cursor drawn in
     bool titleChanged_ = false;   // the title names a saved picture

@@ -18,6 +18,8 @@ bool KeyPressed() {
     return !machine.keyboard.buffer.empty();
 }
 
+bool KeysTypedAhead() { return !TheMachine().keyboard.buffer.empty(); }
+
 std::uint8_t NextKeyCode() {
     Machine& machine = TheMachine();
     auto& keyboard = machine.keyboard;

@@ -28,6 +28,9 @@ constexpr std::uint8_t kScanF1 = 59;  // F1 to F10 are 59 to 68
 
 // Is a key waiting? Never blocks.
 bool KeyPressed();
+// Keys typed ahead that the program has not read yet; asks no host (a
+// window skips showing waits that such keys end at once).
+bool KeysTypedAhead();
 // The next code from the buffer, waiting for a key when it is empty.
 std::uint8_t ReadKey();
 
