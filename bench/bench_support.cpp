@@ -8,6 +8,7 @@
 #include "graphics/graphics_session.hpp"
 #include "graphics/standard_frame.hpp"
 #include "host/key_script.hpp"
+#include "host/sdl_host.hpp"
 #include "plot/plot_screen.hpp"
 #include "platform/machine.hpp"
 #include "platform/text_console.hpp"
@@ -60,8 +61,16 @@ model::FunctionSet SetOfForm(int form) {
 
 double SweepX(int i) { return -9.999 + 19.998 * i / (kSweep - 1); }
 
-DrawingMachine::DrawingMachine(const model::FunctionSet& set) {
-    host = std::make_unique<host::HeadlessHost>(host::HeadlessOptions{});
+DrawingMachine::DrawingMachine(const model::FunctionSet& set, bool inWindow) {
+    if (inWindow) {
+        static host::SdlHost window;
+        host = &window;
+        failure = host->DisplayFailure();
+        if (!failure.empty()) return;
+    } else {
+        headless = std::make_unique<host::HeadlessHost>(host::HeadlessOptions{});
+        host = headless.get();
+    }
     platform::StartMachine(*host);
     platform::TextMode80x25();
     graphics::CheckGraphicsHardware();

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/host.hpp"
+
 #include "graphics/text_style.hpp"
 #include "host/headless_host.hpp"
 #include "model/calibration_record.hpp"
@@ -21,11 +23,15 @@ model::FunctionSet SetOfForm(int form);
 inline constexpr int kSweep = 1001;
 double SweepX(int i);
 
-// A fresh machine on a headless host, in graphics, with a plot frame and
-// style set up as the plot screen makes them.
+// A fresh machine on a headless host (or in the window), in graphics, with a
+// plot frame and style set up as the plot screen makes them. The window is
+// opened once for all benchmarks: SDL does not always open a second after
+// the first is closed.
 struct DrawingMachine {
-    explicit DrawingMachine(const model::FunctionSet& set);
-    std::unique_ptr<host::HeadlessHost> host;
+    explicit DrawingMachine(const model::FunctionSet& set, bool inWindow = false);
+    std::unique_ptr<platform::Host> headless;
+    platform::Host* host = nullptr;
+    std::string failure;  // why there is no window
     model::CalibrationRecord frame{};
     graphics::TextStyle style{};
 };

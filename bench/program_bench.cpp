@@ -30,13 +30,9 @@ BENCHMARK_CAPTURE(InProcess, start_up_to_menu, kStartUpKeys)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(InProcess, plot_n_1001, kPlotNKeys)->Unit(benchmark::kMillisecond);
 
 // Runs the built program headless in the current folder; returns the CPU
-// time it used, in seconds, and its peak memory.
-struct ChildCost {
-    double cpuSeconds = 0;
-    long peakKilobytes = 0;
-};
-
-ChildCost RunProgram(const char* keys) {
+// time it used, in seconds. (Its peak memory is not told here: a spawned
+// child starts with this process's; bench/compare-gnuplot measures it.)
+double RunProgram(const char* keys) {
     std::vector<std::string> env = {"ZQ_HOST=headless", std::string("ZQ_KEYS=") + keys};
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
@@ -56,22 +52,18 @@ ChildCost RunProgram(const char* keys) {
     if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         throw std::runtime_error(ZQ_PROGRAM " did not end with 0");
     }
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss};
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 void AsProgram(benchmark::State& state, const char* keys) {
     bench::ProgramFolder folder;
     folder.WriteSet(bench::StandardSet(1001));
     double cpu = 0;
-    long peak = 0;
-    for (auto _ : state) {
-        const ChildCost cost = RunProgram(keys);
-        cpu += cost.cpuSeconds;
-        peak = std::max(peak, cost.peakKilobytes);
-    }
+    for (auto _ : state) cpu += RunProgram(keys);
     state.counters["cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
-    state.counters["peak_KiB"] = static_cast<double>(peak);
 }
 BENCHMARK_CAPTURE(AsProgram, start_up_to_menu, kStartUpKeys)
     ->Unit(benchmark::kMillisecond)
