@@ -117,7 +117,8 @@ void PaintFloodFill(Canvas canvas, const ClipBox& clip, long long seedX, long lo
     // rows; whole runs are skipped with memchr. The title fills the screen.
     const long long width = canvas.width;
     std::uint8_t* const pixels = canvas.pixels.data();
-    const auto closed = std::make_unique_for_overwrite<std::uint8_t[]>(canvas.pixels.size());
+    // Not cleared here: each row is, when the fill reaches it.
+    const std::unique_ptr<std::uint8_t[]> closed(new std::uint8_t[canvas.pixels.size()]);
     std::vector<bool> rowReached(static_cast<std::size_t>(canvas.height), false);
     auto reach = [&](long long y) {
         if (rowReached[y]) return;
