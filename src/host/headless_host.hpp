@@ -20,7 +20,8 @@ struct HeadlessOptions {
     std::int64_t startMilliseconds = 12 * 3600 * 1000;  // time of day at start
 };
 
-class HeadlessHost final : public platform::Host {
+// Open to extension: tests and zqtool add a look at the waits.
+class HeadlessHost : public platform::Host {
 public:
     explicit HeadlessHost(HeadlessOptions options);
 

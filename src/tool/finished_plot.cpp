@@ -20,42 +20,19 @@ namespace {
 
 // The headless host, which stops the recording where the finished plot
 // waits for its closing line and keeps the picture shown then.
-class PlotHost final : public platform::Host {
+class PlotHost final : public host::HeadlessHost {
 public:
-    explicit PlotHost(host::HeadlessOptions options) : headless_(std::move(options)) {}
-
-    std::string DisplayFailure() override { return headless_.DisplayFailure(); }
-    int DetectedDriver() override { return headless_.DetectedDriver(); }
-    std::vector<platform::KeyPress> Poll(const platform::DisplayAdapter& display) override {
-        return headless_.Poll(display);
-    }
+    using HeadlessHost::HeadlessHost;
     void Waiting(const platform::DisplayAdapter& display, platform::WaitKind kind) override {
-        headless_.Waiting(display, kind);
+        HeadlessHost::Waiting(display, kind);
         if (kind != platform::WaitKind::LineInput || picture) return;
         picture = host::TakeSnapshot(display).image;
         page = display.visualPage;
         platform::InstallDrawingRecorder(nullptr);
     }
-    std::vector<platform::KeyPress> AwaitKeys(const platform::DisplayAdapter& display) override {
-        return headless_.AwaitKeys(display);
-    }
-    std::vector<platform::KeyPress> PauseBegins(const platform::DisplayAdapter& display,
-                                                bool bufferEmpty) override {
-        return headless_.PauseBegins(display, bufferEmpty);
-    }
-    std::vector<platform::KeyPress> Sleep(int milliseconds) override {
-        return headless_.Sleep(milliseconds);
-    }
-    std::int64_t MillisecondsSinceMidnight() override { return headless_.MillisecondsSinceMidnight(); }
-    void Ended(const platform::DisplayAdapter& display, int exitCode) override {
-        headless_.Ended(display, exitCode);
-    }
 
     std::optional<platform::Image> picture;
     int page = 0;
-
-private:
-    host::HeadlessHost headless_;
 };
 
 // The plots never use the file list; its type is the plot screen's own.

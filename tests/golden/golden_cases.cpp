@@ -200,15 +200,7 @@ std::vector<GoldenCase> GoldenCases() {
         }
     }
     for (unsigned seed = 1; seed <= 6; ++seed) {
-        auto bytes = testing_support::RandomBytes(model::kFunctionSetSize, seed);
-        if (seed % 2 == 0) {
-            bytes[2030] = static_cast<std::uint8_t>(1 + seed % 5);
-            bytes[2031] = 0;
-            bytes[2032] = static_cast<std::uint8_t>(1 + seed / 2 % 5);
-            bytes[2033] = 0;
-            bytes[2034] = static_cast<std::uint8_t>(1 + seed % 8);
-            bytes[2035] = 0;
-        }
+        auto bytes = testing_support::RandomFunctionSetBytes(seed);
         // Few enough points that the sanitized run stays quick.
         bytes[2082] = static_cast<std::uint8_t>(20 + 30 * seed);
         bytes[2083] = 0;

@@ -12,35 +12,15 @@
 namespace {
 
 // The headless host, with a record of every wait the program asked for.
-class SleepCountingHost final : public platform::Host {
+class SleepCountingHost final : public host::HeadlessHost {
 public:
-    explicit SleepCountingHost(host::HeadlessOptions options) : inner_(std::move(options)) {}
-    std::string DisplayFailure() override { return inner_.DisplayFailure(); }
-    int DetectedDriver() override { return inner_.DetectedDriver(); }
-    std::vector<platform::KeyPress> Poll(const platform::DisplayAdapter& d) override {
-        return inner_.Poll(d);
-    }
-    void Waiting(const platform::DisplayAdapter& d, platform::WaitKind kind) override {
-        inner_.Waiting(d, kind);
-    }
-    std::vector<platform::KeyPress> AwaitKeys(const platform::DisplayAdapter& d) override {
-        return inner_.AwaitKeys(d);
-    }
-    std::vector<platform::KeyPress> PauseBegins(const platform::DisplayAdapter& d,
-                                                bool bufferEmpty) override {
-        return inner_.PauseBegins(d, bufferEmpty);
-    }
+    using HeadlessHost::HeadlessHost;
     std::vector<platform::KeyPress> Sleep(int milliseconds) override {
         sleeps.push_back(milliseconds);
-        return inner_.Sleep(milliseconds);
+        return HeadlessHost::Sleep(milliseconds);
     }
-    std::int64_t MillisecondsSinceMidnight() override { return inner_.MillisecondsSinceMidnight(); }
-    void Ended(const platform::DisplayAdapter& d, int exitCode) override { inner_.Ended(d, exitCode); }
 
     std::vector<int> sleeps;
-
-private:
-    host::HeadlessHost inner_;
 };
 
 TEST(TimedPauseWaits, OnceForTheWholeTimeAlsoAcrossMidnight) {

@@ -37,17 +37,7 @@ class AnyFunctionSet : public DamagedFiles, public ::testing::WithParamInterface
 
 TEST_P(AnyFunctionSet, IsPlottedEditedAndSaved) {
     for (unsigned seed = GetParam() * 3 + 1; seed <= GetParam() * 3 + 3; ++seed) {
-        auto bytes = RandomBytes(model::kFunctionSetSize, seed);
-        if (seed % 2 == 0) {
-            // Codes in range, so that every form and combination is reached.
-            bytes[2030] = static_cast<std::uint8_t>(1 + seed % 5);
-            bytes[2031] = 0;
-            bytes[2032] = static_cast<std::uint8_t>(1 + seed / 2 % 5);
-            bytes[2033] = 0;
-            bytes[2034] = static_cast<std::uint8_t>(1 + seed % 8);
-            bytes[2035] = 0;
-        }
-        WriteBytes("DEFAULT.ZQN", bytes);
+        WriteBytes("DEFAULT.ZQN", testing_support::RandomFunctionSetBytes(seed));
         const auto result = Run(kEveryScreen);
         EXPECT_EQ(result.exitCode, 0) << "seed " << seed << "\n" << result.errorOutput;
     }

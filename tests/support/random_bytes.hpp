@@ -23,4 +23,20 @@ std::array<std::uint8_t, N> RandomArray(unsigned seed) {
     return image;
 }
 
+// A damaged function set, from its seed: every other seed gets form and
+// combination codes in range, so that every form and combination is reached.
+inline std::vector<std::uint8_t> RandomFunctionSetBytes(unsigned seed) {
+    constexpr std::size_t kFunctionSetSize = 2085;
+    auto bytes = RandomBytes(kFunctionSetSize, seed);
+    if (seed % 2 == 0) {
+        bytes[2030] = static_cast<std::uint8_t>(1 + seed % 5);  // fForm
+        bytes[2031] = 0;
+        bytes[2032] = static_cast<std::uint8_t>(1 + seed / 2 % 5);  // gForm
+        bytes[2033] = 0;
+        bytes[2034] = static_cast<std::uint8_t>(1 + seed % 8);  // hCombination
+        bytes[2035] = 0;
+    }
+    return bytes;
+}
+
 }  // namespace testing_support
