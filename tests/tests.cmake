@@ -29,6 +29,7 @@ set(ZQ_TEST_SOURCES
   tests/robustness/damaged_files_test.cpp tests/robustness/key_fuzz_test.cpp
   tests/shell/command_line_test.cpp tests/shell/main_menu_test.cpp
     tests/shell/program_folder_test.cpp tests/shell/start_up_test.cpp
+    tests/shell/unsaved_work_test.cpp
   tests/storage/file_list_test.cpp
   tests/support/png_reading.cpp tests/support/program_session.cpp tests/support/shell_command.cpp
     tests/support/temporary_folder.cpp

@@ -131,19 +131,21 @@ char SelectFileAndOption(const FileList& fileList, std::int16_t& fileIndex) {
 }
 
 void FileMenu(bool& quitRequested, model::FunctionSet& functionSet, std::int16_t& fileIndex,
-              FileList& fileList) {
+              FileList& fileList, storage::SavedSet& saved) {
     quitRequested = false;
     bool done = false;
     while (!quitRequested && !done) {
         const char option = SelectFileAndOption(fileList, fileIndex);
         const std::string name = FileNameOf(fileList[fileIndex]);
+        // Whether the set in memory is now a file's content.
+        bool loaded = true;
         switch (option) {
             case kCreateOption:
                 ReadFunctionFile(name, functionSet);
                 CreateFunctionFile(functionSet, fileList, fileIndex);
                 break;
             case kDeleteOption:
-                DeleteFunctionFile(name, functionSet, fileList, fileIndex);
+                loaded = DeleteFunctionFile(name, functionSet, fileList, fileIndex);
                 break;
             case kRenameOption:
                 RenameFunctionFile(name, functionSet, fileList, fileIndex);
@@ -156,10 +158,13 @@ void FileMenu(bool& quitRequested, model::FunctionSet& functionSet, std::int16_t
                 break;
             case kQuitOption:
                 quitRequested = true;
+                loaded = false;
                 break;
             default:
+                loaded = false;
                 break;
         }
+        if (loaded) saved = storage::SavedAs(FileNameOf(fileList[fileIndex]), functionSet);
     }
     platform::TextColor(kWhite);
     platform::TextBackground(kBlue);
@@ -173,9 +178,9 @@ void CreateFunctionFile(const model::FunctionSet& functionSet, FileList& fileLis
     RebuildFileList(baseName, fileList, fileIndex);
 }
 
-void DeleteFunctionFile(std::string_view fileName, model::FunctionSet& functionSet,
+bool DeleteFunctionFile(std::string_view fileName, model::FunctionSet& functionSet,
                         FileList& fileList, std::int16_t& fileIndex) {
-    if (fileName == kDefaultFileName) return;
+    if (fileName == kDefaultFileName) return false;
     // Opened first to prove that the file is there.
     platform::FileVariable file;
     platform::BindFile(file, fileName);
@@ -183,6 +188,7 @@ void DeleteFunctionFile(std::string_view fileName, model::FunctionSet& functionS
     platform::CloseFile(file);
     platform::EraseFile(file);
     SetUpFunctionSet(functionSet, fileList, fileIndex);
+    return true;
 }
 
 void RenameFunctionFile(std::string_view oldFileName, model::FunctionSet& functionSet,

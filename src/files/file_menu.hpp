@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "storage/file_list.hpp"
+#include "storage/function_files.hpp"
 #include "model/function_set.hpp"
 
 namespace files {
@@ -32,15 +33,18 @@ void MoveFileHighlight(const FileList& fileList, int lastRow, int oldEntry, int 
 char SelectFileAndOption(const FileList& fileList, std::int16_t& fileIndex);
 
 // Main-menu item I. Clears quitRequested on entry and sets it for Quit.
+// After every option but Quit the set in memory is a file's content again,
+// and saved says so.
 void FileMenu(bool& quitRequested, model::FunctionSet& functionSet, std::int16_t& fileIndex,
-              FileList& fileList);
+              FileList& fileList, storage::SavedSet& saved);
 
 // The set (just loaded from the highlighted file) saved under a new name,
 // which becomes the current file.
 void CreateFunctionFile(const model::FunctionSet& functionSet, FileList& fileList,
                         std::int16_t& fileIndex);
 // Never DEFAULT.ZQN; afterwards the start-up set and list, DEFAULT current.
-void DeleteFunctionFile(std::string_view fileName, model::FunctionSet& functionSet,
+// False when nothing was deleted (DEFAULT.ZQN).
+bool DeleteFunctionFile(std::string_view fileName, model::FunctionSet& functionSet,
                         FileList& fileList, std::int16_t& fileIndex);
 void RenameFunctionFile(std::string_view oldFileName, model::FunctionSet& functionSet,
                         FileList& fileList, std::int16_t& fileIndex);

@@ -107,7 +107,8 @@ std::optional<KeyPress> KeyOf(const SDL_Keysym& key) {
 
 }  // namespace
 
-SdlHost::SdlHost() {
+SdlHost::SdlHost(CloseQuestion askBeforeClosing)
+    : askBeforeClosing_(std::move(askBeforeClosing)) {
     for (std::size_t i = 0; i < colours_.size(); ++i) {
         const platform::Rgb& c = platform::kPalette[i];
         colours_[i] = 0xFF000000u | (std::uint32_t{c.red} << 16) |
@@ -120,6 +121,9 @@ SdlHost::SdlHost() {
 SdlHost::~SdlHost() { Close(); }
 
 void SdlHost::Open() {
+    // Closing the window sends its window event only, not a quit event as
+    // well, so that unsaved edits are asked about once.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         failure_ = SDL_GetError();
         if (failure_.empty()) failure_ = "the video system could not be started";
@@ -202,12 +206,25 @@ void SdlHost::Pump() {
     while (SDL_PollEvent(&event) != 0) Take(event);
 }
 
+void SdlHost::CloseRequested() {
+    if (work_.pending && work_.pending()) {
+        switch (askBeforeClosing_(window_, currentFile_)) {
+            case CloseAnswer::GoBack:
+                pictureLost_ = true;  // the dialog stood over it
+                return;
+            case CloseAnswer::Save: work_.save(); break;  // J's errors end the program
+            case CloseAnswer::Discard: break;
+        }
+    }
+    throw platform::Halt{0};
+}
+
 void SdlHost::Take(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT: throw platform::Halt{0};
+        case SDL_QUIT: CloseRequested(); break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: throw platform::Halt{0};
+                case SDL_WINDOWEVENT_CLOSE: CloseRequested(); break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:

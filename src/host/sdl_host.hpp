@@ -3,11 +3,14 @@
 // window, keys from the keyboard. Nothing outside src/host/ sees SDL.
 // The window keeps three keys for itself: F11 and Alt+Enter switch
 // fullscreen on and off, F12 saves the picture in the current folder.
+// Closed with edits not yet saved, it asks first: save, discard, or go back.
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "host/close_question.hpp"
 #include "platform/display_adapter.hpp"
 #include "platform/host.hpp"
 
@@ -22,7 +25,7 @@ class SdlHost final : public platform::Host {
 public:
     // Opens the window; never throws. When no window can be had, the reason
     // is in DisplayFailure() and every other call is harmless.
-    SdlHost();
+    explicit SdlHost(CloseQuestion askBeforeClosing = AskBeforeClosing);
     ~SdlHost() override;
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
@@ -37,6 +40,8 @@ public:
     std::vector<platform::KeyPress> Sleep(int milliseconds) override;
     std::int64_t MillisecondsSinceMidnight() override;
     void Ended(const platform::DisplayAdapter& display, int exitCode) override;
+    void CurrentFileIs(const std::string& fileName) override { currentFile_ = fileName; }
+    void WorkIs(platform::UnsavedWork work) override { work_ = std::move(work); }
 
     // The window itself, or null when there is none (tests look at it).
     SDL_Window* Window() const { return window_; }
@@ -50,6 +55,8 @@ private:
     // window is closed.
     void Pump();
     void Take(const SDL_Event& event);
+    // Ends the program unless unsaved edits make the user go back.
+    void CloseRequested();
     void ToggleFullscreen();
     void TakeScreenshot();
     // Puts the display in the window, unless the window already shows it.
@@ -73,6 +80,10 @@ private:
     bool titleChanged_ = false;   // the title names a saved picture
 
     std::vector<platform::KeyPress> keys_;
+
+    CloseQuestion askBeforeClosing_;
+    platform::UnsavedWork work_;
+    std::string currentFile_;
 };
 
 }  // namespace host

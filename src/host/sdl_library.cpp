@@ -72,6 +72,8 @@ const char* SDL_GetError(void) {
 }
 
 ZQ_SDL_FORWARD(const char*, SDL_GetHint, (const char* name), (name), nullptr)
+ZQ_SDL_FORWARD(SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value),
+               SDL_FALSE)
 ZQ_SDL_FORWARD(const char*, SDL_GetCurrentVideoDriver, (void), (), nullptr)
 ZQ_SDL_FORWARD(int, SDL_GetDisplayUsableBounds, (int displayIndex, SDL_Rect* rect),
                (displayIndex, rect), -1)
@@ -84,6 +86,8 @@ ZQ_SDL_FORWARD_VOID(SDL_SetWindowMinimumSize, (SDL_Window * window, int w, int h
                     (window, w, h))
 ZQ_SDL_FORWARD_VOID(SDL_SetWindowTitle, (SDL_Window * window, const char* title),
                     (window, title))
+ZQ_SDL_FORWARD(int, SDL_ShowMessageBox, (const SDL_MessageBoxData* messageboxdata, int* buttonid),
+               (messageboxdata, buttonid), -1)
 ZQ_SDL_FORWARD(int, SDL_SetWindowFullscreen, (SDL_Window * window, Uint32 flags),
                (window, flags), -1)
 ZQ_SDL_FORWARD(Uint32, SDL_GetWindowFlags, (SDL_Window * window), (window), 0)

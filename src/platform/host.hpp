@@ -3,6 +3,7 @@
 // and a source of key presses. Hosts are the SDL2 window and the headless
 // host; the platform calls them only through this interface.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,14 @@ struct KeyPress {
 };
 
 enum class WaitKind { KeyRead, LineInput, PauseEnd };
+
+// What a host that can be closed from outside must not drop silently.
+struct UnsavedWork {
+    // The set in memory differs from its file as last loaded or saved.
+    std::function<bool()> pending;
+    // Saves it as main-menu item J does, with J's run-time errors.
+    std::function<void()> save;
+};
 
 class Host {
 public:
@@ -50,6 +59,9 @@ public:
     // The function file the main menu saves to, named each time the menu
     // opens; a host that offers the file to the user keeps the name.
     virtual void CurrentFileIs(const std::string& fileName) { (void)fileName; }
+    // The program's unsaved work, once it has any; empty again before the
+    // program's state ends.
+    virtual void WorkIs(UnsavedWork work) { (void)work; }
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "shell/program.hpp"
 
+#include <string>
+
 #include "calibration/calibration_file.hpp"
 #include "calibration/calibration_screen.hpp"
 #include "editor/function_editor.hpp"
@@ -8,6 +10,7 @@
 #include "graphics/graphics_session.hpp"
 #include "patterns/math_patterns.hpp"
 #include "patterns/title_screen.hpp"
+#include "plot/plot_parameters_screen.hpp"
 #include "plot/plot_screen.hpp"
 #include "platform/checked_file.hpp"
 #include "platform/graphics_library.hpp"
@@ -20,15 +23,41 @@
 namespace shell {
 namespace {
 
+std::string CurrentFileName(const ProgramState& state) {
+    return storage::FileNameOf(state.fileList[state.fileIndex]);
+}
+
+void SaveCurrentFile(ProgramState& state) {
+    if (storage::SaveCurrentFile(state.functionSet, state.fileList, state.fileIndex)) {
+        state.saved = storage::SavedAs(CurrentFileName(state), state.functionSet);
+    }
+}
+
+// The close of a window or a page asks before it drops what this says.
+platform::UnsavedWork UnsavedWorkOf(ProgramState& state) {
+    return platform::UnsavedWork{
+        [&state] { return storage::HasUnsavedEdits(state.functionSet, state.saved); },
+        // Within the file menu the highlight is not yet the current file:
+        // the set goes where item J would have saved it.
+        [&state] {
+            storage::WriteFunctionFile(state.saved.fileName, state.functionSet);
+            state.saved = storage::SavedAs(state.saved.fileName, state.functionSet);
+        }};
+}
+
 void StartUp(ProgramState& state) {
     state.quitRequested = false;
     state.menuColumn = 1;
     state.menuRow = 4;
     graphics::CheckGraphicsHardware();
     calibration::LoadCalibration(state.calibration);
-    // Saves killed half-way leave their temporary files behind.
-    platform::RemoveStaleReplacements();
+    // Saves killed half-way leave their temporary files behind; a folder
+    // that cannot be listed ends the program here, before anything is written.
+    platform::RemoveStaleReplacements([](std::string_view name) {
+        return storage::IsListableFileName(name) || name == calibration::kCalibrationFileName;
+    });
     storage::SetUpFunctionSet(state.functionSet, state.fileList, state.fileIndex);
+    state.saved = storage::SavedAs(CurrentFileName(state), state.functionSet);
     patterns::TitleScreen(state.calibration);
 }
 
@@ -51,10 +80,15 @@ void Dispatch(ProgramState& state) {
             break;
         case 'H': state.quitRequested = true; break;
         case 'I':
-            files::FileMenu(state.quitRequested, state.functionSet, state.fileIndex, state.fileList);
+            files::FileMenu(state.quitRequested, state.functionSet, state.fileIndex, state.fileList,
+                            state.saved);
             break;
-        case 'J': storage::SaveCurrentFile(state.functionSet, state.fileList, state.fileIndex); break;
+        case 'J': SaveCurrentFile(state); break;
         case 'K':
+            // Leaving the parameters saves them, as item J saves.
+            plot::PlotParametersScreen(state.functionSet);
+            SaveCurrentFile(state);
+            break;
         case 'L':
         case 'M':
         case 'N':
@@ -81,11 +115,12 @@ int RunProgram(platform::Host& host) {
     platform::StartMachine(host);
     platform::TextMode80x25();
     int exitCode = 0;
+    ProgramState state;
     try {
-        ProgramState state;
         StartUp(state);
+        host.WorkIs(UnsavedWorkOf(state));
         while (!state.quitRequested) {
-            host.CurrentFileIs(storage::FileNameOf(state.fileList[state.fileIndex]));
+            host.CurrentFileIs(CurrentFileName(state));
             state.choice = MainMenu(state.fileList, state.menuRow, state.menuColumn, state.fileIndex);
             Dispatch(state);
         }
@@ -93,6 +128,7 @@ int RunProgram(platform::Host& host) {
     } catch (const platform::Halt& halt) {
         exitCode = halt.exitCode;
     }
+    host.WorkIs({});
     host.Ended(platform::TheMachine().display, exitCode);
     return exitCode;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "storage/file_list.hpp"
+#include "storage/function_files.hpp"
 #include "model/calibration_record.hpp"
 #include "model/function_set.hpp"
 #include "platform/host.hpp"
@@ -21,6 +22,8 @@ struct ProgramState {
     std::int16_t menuColumn = 1;
     model::FunctionSet functionSet{};
     storage::FileList fileList{};
+    // The current file's content as last loaded or saved.
+    storage::SavedSet saved{};
 };
 
 // Runs the program and returns its exit code.

@@ -18,12 +18,23 @@ void ReadFunctionFile(std::string_view fileName, model::FunctionSet& set) {
     set = model::DecodeFunctionSet(record);
 }
 
-void SaveCurrentFile(const model::FunctionSet& functionSet, const FileList& fileList,
+bool SaveCurrentFile(const model::FunctionSet& functionSet, const FileList& fileList,
                      std::int16_t fileIndex) {
     // Without a listed current file there is no name to save under: a name
     // the list cannot show (".ZQN") would hide the set where no menu finds it.
-    if (fileIndex < 1 || fileIndex > kFileListCapacity || fileList[fileIndex] == kEndMarker) return;
+    if (fileIndex < 1 || fileIndex > kFileListCapacity || fileList[fileIndex] == kEndMarker) {
+        return false;
+    }
     WriteFunctionFile(FileNameOf(fileList[fileIndex]), functionSet);
+    return true;
+}
+
+SavedSet SavedAs(std::string_view fileName, const model::FunctionSet& set) {
+    return SavedSet{std::string(fileName), model::EncodeFunctionSet(set)};
+}
+
+bool HasUnsavedEdits(const model::FunctionSet& functionSet, const SavedSet& saved) {
+    return model::EncodeFunctionSet(functionSet) != saved.bytes;
 }
 
 void SetUpFunctionSet(model::FunctionSet& functionSet, FileList& fileList,

@@ -544,12 +544,13 @@ TEST_P(SetInMemory, IsTheFileTheOptionLoadedOrTheEditsWhenNothingWasLoaded) {
     storage::FileList list{};
     std::int16_t index = 0;
     storage::SetUpFunctionSet(set, list, index);
+    storage::SavedSet saved = storage::SavedAs("DEFAULT.ZQN", set);
     const auto edits = testing_support::RandomArray<model::kFunctionSetSize>(15);
     set = model::DecodeFunctionSet(edits);
     bool quitRequested = true;  // cleared on entry
     int exitCode = 0;
     try {
-        files::FileMenu(quitRequested, set, index, list);
+        files::FileMenu(quitRequested, set, index, list, saved);
     } catch (const platform::Halt& halt) {
         exitCode = halt.exitCode;
     }
@@ -563,6 +564,11 @@ TEST_P(SetInMemory, IsTheFileTheOptionLoadedOrTheEditsWhenNothingWasLoaded) {
     }
     EXPECT_EQ(quitRequested, c.quitRequested);
     EXPECT_EQ(storage::FileNameOf(list[index]), c.currentFile);
+    // Edits still in memory stay unsaved; a set just loaded or written is not.
+    EXPECT_EQ(storage::HasUnsavedEdits(set, saved), c.loadedFrom == nullptr);
+    if (c.loadedFrom == nullptr) {
+        EXPECT_EQ(saved.fileName, "DEFAULT.ZQN");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -13,6 +13,7 @@
 
 #include "host/sdl_host.hpp"
 #include "host/window_picture.hpp"
+#include "platform/halt.hpp"
 #include "support/png_reading.hpp"
 #include "support/temporary_folder.hpp"
 
@@ -35,7 +36,11 @@ protected:
         Set("SDL_VIDEODRIVER", "dummy");
         // The software renderer lets the test read back what was presented.
         Set("SDL_RENDER_DRIVER", "software");
-        window_.emplace();
+        window_.emplace([this](SDL_Window* window, const std::string& fileName) {
+            EXPECT_EQ(window, window_->Window());
+            asked_.push_back(fileName);
+            return answer_;
+        });
         if (!window_->DisplayFailure().empty()) {
             GTEST_SKIP() << "no SDL window on the dummy driver: " << window_->DisplayFailure();
         }
@@ -111,6 +116,10 @@ protected:
         }
         return names;
     }
+
+    // The close question's answers, in place of the dialog.
+    host::CloseAnswer answer_ = host::CloseAnswer::GoBack;
+    std::vector<std::string> asked_;
 
     testing_support::TemporaryFolder folder_;
     std::filesystem::path previous_;
@@ -201,6 +210,78 @@ TEST_F(WindowKeys, F12SavesTheCurrentPictureInTheProgramsFolderUnderNewNames) {
         EXPECT_EQ(picture->height, 960);
         EXPECT_EQ(picture->At(4, 4), Colour(4));
         EXPECT_EQ(picture->At(640, 480), Colour(1));
+    }
+}
+
+// ---- Closing the window ------------------------------------------------------
+
+struct CloseCase {
+    const char* name;
+    bool pending;
+    host::CloseAnswer answer;
+    bool asked;
+    bool saved;
+    bool ends;
+    friend std::ostream& operator<<(std::ostream& out, const CloseCase& c) { return out << c.name; }
+};
+
+class WindowClosing : public WindowKeys, public ::testing::WithParamInterface<CloseCase> {
+protected:
+    void PushClose(bool byQuitEvent) const {
+        SDL_Event event{};
+        if (byQuitEvent) {
+            event.type = SDL_QUIT;
+        } else {
+            event.type = SDL_WINDOWEVENT;
+            event.window.event = SDL_WINDOWEVENT_CLOSE;
+            event.window.windowID = SDL_GetWindowID(window_->Window());
+        }
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+};
+
+TEST_P(WindowClosing, AsksOnlyWithUnsavedEditsAndDoesWhatTheAnswerSays) {
+    const CloseCase& c = GetParam();
+    for (const bool byQuitEvent : {false, true}) {
+        SCOPED_TRACE(byQuitEvent ? "quit event" : "window event");
+        asked_.clear();
+        int saves = 0;
+        answer_ = c.answer;
+        window_->CurrentFileIs("MY_1.ZQN");
+        window_->WorkIs({[&] { return c.pending; }, [&] { ++saves; }});
+        PushClose(byQuitEvent);
+        std::optional<int> exitCode;
+        try {
+            KeysAfterAWait();
+        } catch (const platform::Halt& halt) {
+            exitCode = halt.exitCode;
+        }
+        EXPECT_EQ(asked_, c.asked ? std::vector<std::string>{"MY_1.ZQN"} : std::vector<std::string>{});
+        EXPECT_EQ(saves, c.saved ? 1 : 0);
+        EXPECT_EQ(exitCode, c.ends ? std::optional<int>(0) : std::nullopt);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, WindowClosing,
+    ::testing::Values(CloseCase{"no_edits", false, host::CloseAnswer::GoBack, false, false, true},
+                      CloseCase{"save", true, host::CloseAnswer::Save, true, true, true},
+                      CloseCase{"discard", true, host::CloseAnswer::Discard, true, false, true},
+                      CloseCase{"go_back", true, host::CloseAnswer::GoBack, true, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowKeys, AFailedSaveAtTheCloseEndsWithItsRunTimeError) {
+    answer_ = host::CloseAnswer::Save;
+    window_->WorkIs({[] { return true; }, [] { throw platform::Halt{5}; }});
+    PushKey(SDLK_a);
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    try {
+        window_->AwaitKeys(display_);
+        ADD_FAILURE() << "the close was not taken";
+    } catch (const platform::Halt& halt) {
+        EXPECT_EQ(halt.exitCode, 5);
     }
 }
 
