@@ -9,6 +9,7 @@
 #include <optional>
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "host/sdl_host.hpp"
@@ -225,7 +226,10 @@ struct CloseCase {
     friend std::ostream& operator<<(std::ostream& out, const CloseCase& c) { return out << c.name; }
 };
 
-class WindowClosing : public WindowKeys, public ::testing::WithParamInterface<CloseCase> {
+// One close a window: each case closes by the window's own event and by a
+// quit event.
+class WindowClosing : public WindowKeys,
+                      public ::testing::WithParamInterface<std::tuple<CloseCase, bool>> {
 protected:
     void PushClose(bool byQuitEvent) const {
         SDL_Event event{};
@@ -241,34 +245,35 @@ protected:
 };
 
 TEST_P(WindowClosing, AsksOnlyWithUnsavedEditsAndDoesWhatTheAnswerSays) {
-    const CloseCase& c = GetParam();
-    for (const bool byQuitEvent : {false, true}) {
-        SCOPED_TRACE(byQuitEvent ? "quit event" : "window event");
-        asked_.clear();
-        int saves = 0;
-        answer_ = c.answer;
-        window_->CurrentFileIs("MY_1.ZQN");
-        window_->WorkIs({[&] { return c.pending; }, [&] { ++saves; }});
-        PushClose(byQuitEvent);
-        std::optional<int> exitCode;
-        try {
-            KeysAfterAWait();
-        } catch (const platform::Halt& halt) {
-            exitCode = halt.exitCode;
-        }
-        EXPECT_EQ(asked_, c.asked ? std::vector<std::string>{"MY_1.ZQN"} : std::vector<std::string>{});
-        EXPECT_EQ(saves, c.saved ? 1 : 0);
-        EXPECT_EQ(exitCode, c.ends ? std::optional<int>(0) : std::nullopt);
+    const auto& [c, byQuitEvent] = GetParam();
+    int saves = 0;
+    answer_ = c.answer;
+    window_->CurrentFileIs("MY_1.ZQN");
+    window_->WorkIs({[&c] { return c.pending; }, [&saves] { ++saves; }});
+    PushClose(byQuitEvent);
+    std::optional<int> exitCode;
+    try {
+        KeysAfterAWait();
+    } catch (const platform::Halt& halt) {
+        exitCode = halt.exitCode;
     }
+    EXPECT_EQ(asked_, c.asked ? std::vector<std::string>{"MY_1.ZQN"} : std::vector<std::string>{});
+    EXPECT_EQ(saves, c.saved ? 1 : 0);
+    EXPECT_EQ(exitCode, c.ends ? std::optional<int>(0) : std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, WindowClosing,
-    ::testing::Values(CloseCase{"no_edits", false, host::CloseAnswer::GoBack, false, false, true},
-                      CloseCase{"save", true, host::CloseAnswer::Save, true, true, true},
-                      CloseCase{"discard", true, host::CloseAnswer::Discard, true, false, true},
-                      CloseCase{"go_back", true, host::CloseAnswer::GoBack, true, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(CloseCase{"no_edits", false, host::CloseAnswer::GoBack, false, false, true},
+                          CloseCase{"save", true, host::CloseAnswer::Save, true, true, true},
+                          CloseCase{"discard", true, host::CloseAnswer::Discard, true, false, true},
+                          CloseCase{"go_back", true, host::CloseAnswer::GoBack, true, false, false}),
+        ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) ? "_quit_event" : "_window_event");
+    });
 
 TEST_F(WindowKeys, AFailedSaveAtTheCloseEndsWithItsRunTimeError) {
     answer_ = host::CloseAnswer::Save;
