@@ -64,14 +64,14 @@ PREFIX ?= /usr/local
 .PHONY: install deb
 
 install: build
-	cmake --build build -j $(JOBS) --target zqgraph zqtool program_data man_pages
+	cmake --build build -j $(JOBS) --target zqgraph zqgraph_launcher zqtool program_data man_pages package_documents
 	DESTDIR='$(DESTDIR)' cmake --install build --prefix '$(PREFIX)'
 
 # A Debian package, zqgraph_VERSION_ARCH.deb, in this folder:
 # apt-get install ./zqgraph_*.deb
 deb: deps
 	cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release
-	cmake --build build-deb -j $(JOBS) --target zqgraph zqtool program_data man_pages
+	cmake --build build-deb -j $(JOBS) --target zqgraph zqgraph_launcher zqtool program_data man_pages package_documents
 	rm -f build-deb/zqgraph_*.deb
 	cd build-deb && cpack -G DEB
 	cp build-deb/zqgraph_*.deb .

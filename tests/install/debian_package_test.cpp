@@ -1,5 +1,6 @@
 // make deb's package, built with CPack from this build and read back with
-// dpkg-deb: its name, its control fields and the files it installs.
+// dpkg-deb: its name, its control fields, the files it installs, its licence
+// and changelog, and what lintian makes of it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -71,30 +72,59 @@ std::set<std::string> PackagesHolding(const std::string& library) {
     return packages;
 }
 
-TEST(DebianPackage, HoldsTheInstalledProgramAndNamesWhatItNeeds) {
-    for (const char* tool : {"dpkg-deb", "dpkg-shlibdeps", "dpkg", "readelf"}) {
-        if (!HaveProgram(tool)) {
-            GTEST_SKIP() << tool << " is missing (Debian packages dpkg, dpkg-dev, binutils)";
-        }
+// Builds the package once for the tests of one run.
+class DebianPackage : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        output_ = new TemporaryFolder;
+        const CommandResult built = RunShellCommand(
+            ShellQuoted(ZQ_CPACK) + " -G DEB --config " +
+            ShellQuoted(std::string(ZQ_BUILD_DIR) + "/CPackConfig.cmake") + " -B " +
+            ShellQuoted(output_->String()));
+        buildReport_ = built.out + built.err;
+        if (built.exitCode != 0) buildReport_ = "cpack failed: " + buildReport_;
     }
-    TemporaryFolder output;
-    const CommandResult built = RunShellCommand(
-        ShellQuoted(ZQ_CPACK) + " -G DEB --config " +
-        ShellQuoted(std::string(ZQ_BUILD_DIR) + "/CPackConfig.cmake") + " -B " +
-        ShellQuoted(output.String()));
-    ASSERT_EQ(built.exitCode, 0) << built.out << built.err;
+    static void TearDownTestSuite() {
+        delete output_;
+        output_ = nullptr;
+    }
 
-    const std::string architecture = Trimmed(RunShellCommand("dpkg --print-architecture").out);
-    const std::string name = "zqgraph_" ZQ_VERSION "_" + architecture + ".deb";
-    const fs::path package = output / name;
-    ASSERT_TRUE(fs::exists(package)) << name;
+    void SetUp() override {
+        for (const char* tool : {"dpkg-deb", "dpkg-shlibdeps", "dpkg", "readelf"}) {
+            if (!HaveProgram(tool)) {
+                GTEST_SKIP() << tool << " is missing (Debian packages dpkg, dpkg-dev, binutils)";
+            }
+        }
+        ASSERT_EQ(buildReport_.rfind("cpack failed", 0), std::string::npos) << buildReport_;
+        architecture_ = Trimmed(RunShellCommand("dpkg --print-architecture").out);
+        const std::string name = "zqgraph_" ZQ_VERSION "_" + architecture_ + ".deb";
+        package_ = *output_ / name;
+        ASSERT_TRUE(fs::exists(package_)) << name << "\n" << buildReport_;
+    }
+
+    std::string Field(const std::string& field) const {
+        return Trimmed(
+            RunShellCommand("dpkg-deb -f " + ShellQuoted(package_.string()) + " " + field).out);
+    }
+
+    static TemporaryFolder* output_;
+    static std::string buildReport_;
+    std::string architecture_;
+    fs::path package_;
+};
+
+TemporaryFolder* DebianPackage::output_ = nullptr;
+std::string DebianPackage::buildReport_;
+
+TEST_F(DebianPackage, HoldsTheInstalledProgramAndNamesWhatItNeeds) {
+    const fs::path& package = package_;
+    const std::string& architecture = architecture_;
 
     // Control fields.
     std::map<std::string, std::string> fields;
     for (const char* field : {"Package", "Version", "Architecture", "Depends", "Section",
                               "Maintainer", "Description"}) {
-        fields[field] = Trimmed(
-            RunShellCommand("dpkg-deb -f " + ShellQuoted(package.string()) + " " + field).out);
+        fields[field] = Field(field);
     }
     EXPECT_EQ(fields["Package"], "zqgraph");
     EXPECT_EQ(fields["Version"], ZQ_VERSION);
@@ -128,10 +158,12 @@ TEST(DebianPackage, HoldsTheInstalledProgramAndNamesWhatItNeeds) {
         "/usr/bin/zqgraph",
         "/usr/bin/zqtool",
         "/usr/lib/zqgraph/zqgraph",
-        "/usr/share/zqgraph/ZQCAL.DAT",
-        "/usr/share/zqgraph/ZQ_INTRO.TXT",
-        "/usr/share/zqgraph/ZQ_INSTR.TXT",
+        "/usr/lib/zqgraph/shipped/ZQCAL.DAT",
+        "/usr/lib/zqgraph/shipped/ZQ_INTRO.TXT",
+        "/usr/lib/zqgraph/shipped/ZQ_INSTR.TXT",
         "/usr/share/applications/zqgraph.desktop",
+        "/usr/share/doc/zqgraph/copyright",
+        "/usr/share/doc/zqgraph/changelog.gz",
         "/usr/share/icons/hicolor/scalable/apps/zqgraph.svg",
         "/usr/share/man/man1/zqgraph.1.gz",
         "/usr/share/man/man1/zqtool.1.gz",
@@ -151,7 +183,7 @@ TEST(DebianPackage, HoldsTheInstalledProgramAndNamesWhatItNeeds) {
 
     // Every library the packaged programs load comes from a package it depends on.
     std::set<std::string> libraries;
-    for (const char* program : {"usr/lib/zqgraph/zqgraph", "usr/bin/zqtool"}) {
+    for (const char* program : {"usr/lib/zqgraph/zqgraph", "usr/bin/zqgraph", "usr/bin/zqtool"}) {
         for (const std::string& library : NeededLibraries(unpacked / program)) {
             libraries.insert(library);
         }
@@ -165,6 +197,55 @@ TEST(DebianPackage, HoldsTheInstalledProgramAndNamesWhatItNeeds) {
         for (const std::string& owner : owners) named = named || depends.count(owner) == 1;
         EXPECT_TRUE(named) << fields["Depends"];
     }
+}
+
+TEST_F(DebianPackage, LintianFindsNoErrors) {
+    if (!HaveProgram("lintian")) GTEST_SKIP() << "lintian is missing (Debian package lintian)";
+    const CommandResult checked = RunShellCommand(
+        "lintian --fail-on error --no-tag-display-limit " + ShellQuoted(package_.string()));
+    EXPECT_EQ(checked.exitCode, 0) << checked.out << checked.err;
+    std::istringstream lines(checked.out);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_NE(line.rfind("E: ", 0), 0u) << line;
+    }
+}
+
+// The licence of the project, and of the font data the web page bundles, and
+// a changelog whose newest entry is this version, signed by the maintainer.
+TEST_F(DebianPackage, CarriesTheLicencesAndAChangelogOfThisVersion) {
+    TemporaryFolder unpacked;
+    ASSERT_EQ(RunShellCommand("dpkg-deb -x " + ShellQuoted(package_.string()) + " " +
+                              ShellQuoted(unpacked.String()))
+                  .exitCode,
+              0);
+    const fs::path doc = unpacked / "usr/share/doc/zqgraph";
+    const std::string copyright = testing_support::FileContent(doc / "copyright");
+    const std::string maintainer = Field("Maintainer");
+    EXPECT_NE(copyright.find("\nUpstream-Contact: " + maintainer + "\n"), std::string::npos);
+    EXPECT_NE(copyright.find("\nFiles: *\nCopyright: 2026 The zqgraph developers\nLicense: Expat\n"),
+              std::string::npos)
+        << copyright;
+    // The licence's own words, as LICENSE holds them, in the copyright file's layout.
+    std::istringstream licence(testing_support::FileContent(ZQ_SOURCE_DIR "/LICENSE"));
+    std::string line;
+    while (std::getline(licence, line) && line.rfind("Permission", 0) != 0) {
+    }
+    for (; licence; std::getline(licence, line)) {
+        if (line.empty()) continue;
+        EXPECT_NE(copyright.find("\n " + line + "\n"), std::string::npos) << line;
+    }
+    for (const char* needed : {"\nLicense: hershey-license\n", "A. V. Hershey", "James Hurt",
+                               "public domain"}) {
+        EXPECT_NE(copyright.find(needed), std::string::npos) << needed;
+    }
+
+    const std::string changelog = (doc / "changelog.gz").string();
+    const CommandResult header = RunShellCommand("gzip -dc " + ShellQuoted(changelog) + " | head -1");
+    EXPECT_EQ(header.out, "zqgraph (" ZQ_VERSION ") unstable; urgency=medium\n");
+    if (!HaveProgram("dpkg-parsechangelog")) GTEST_SKIP() << "dpkg-parsechangelog is missing";
+    const std::string parse = "gzip -dc " + ShellQuoted(changelog) + " | dpkg-parsechangelog -l - -S ";
+    EXPECT_EQ(RunShellCommand(parse + "Version").out, ZQ_VERSION "\n");
+    EXPECT_EQ(RunShellCommand(parse + "Maintainer").out, maintainer + "\n");
 }
 
 }  // namespace

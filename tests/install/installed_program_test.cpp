@@ -1,10 +1,13 @@
 // make install's rules, installed into a temporary prefix, and the installed
 // command run as a user would: from any folder, keeping its files in the
-// user's data folder.
+// user's data folder, which no install and no first start ever harms.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,27 @@ const std::vector<std::string> kShipped = {"ZQCAL.DAT", "ZQ_INSTR.TXT", "ZQ_INTR
 const std::vector<std::string> kAfterARun = {"DEFAULT.ZQN", "STANDARD.ZQN", "ZQCAL.DAT",
                                              "ZQ_INSTR.TXT", "ZQ_INTRO.TXT"};
 
+// What an entry is, links not followed: a link and where it points, a folder,
+// or a file and what it holds.
+std::string Described(const fs::path& path) {
+    const fs::file_status status = fs::symlink_status(path);
+    if (fs::is_symlink(status)) return "link to " + fs::read_symlink(path).string();
+    if (fs::is_directory(status)) return "folder";
+    if (fs::is_regular_file(status)) return "file holding " + FileContent(path);
+    return "something else";
+}
+
+// Every entry beneath a folder, by its path in the folder.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> entries;
+    std::error_code error;
+    for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        entries[entry->path().lexically_relative(folder).string()] = Described(entry->path());
+    }
+    return entries;
+}
+
 // Installs the build into a fresh prefix.
 class Installed : public ::testing::Test {
 protected:
@@ -41,16 +65,19 @@ protected:
     }
 
     std::string InPrefix(const std::string& path) const { return (prefix_ / path).string(); }
+    std::string Shipped(const std::string& name) const { return InPrefix("lib/zqgraph/shipped/" + name); }
     fs::path DataFolder() const { return xdg_ / "zqgraph"; }
 
     // The installed command, started in an empty folder of its own with a
     // home and a data home of its own; settings are added before it.
     CommandResult RunInstalled(const std::string& settings, const std::string& arguments = "") const {
-        return RunShellCommand("cd " + ShellQuoted(start_.string()) + " && env -u ZQ_DIR" +
-                               " HOME=" + ShellQuoted(home_.string()) +
-                               " XDG_DATA_HOME=" + ShellQuoted(xdg_.string()) +
-                               " ZQ_HOST=headless ZQ_KEYS=H " + settings + " " +
-                               ShellQuoted(InPrefix("bin/zqgraph")) + " " + arguments);
+        return RunShellCommand(InstalledCommand(settings) + " " + arguments);
+    }
+    std::string InstalledCommand(const std::string& settings) const {
+        return "cd " + ShellQuoted(start_.string()) + " && env -u ZQ_DIR" +
+               " HOME=" + ShellQuoted(home_.string()) +
+               " XDG_DATA_HOME=" + ShellQuoted(xdg_.string()) + " ZQ_HOST=headless ZQ_KEYS=H " +
+               settings + " " + ShellQuoted(InPrefix("bin/zqgraph"));
     }
 
     TemporaryFolder prefix_;
@@ -69,10 +96,12 @@ TEST_F(Installed, EveryFileIsInItsPlace) {
         {"bin/zqgraph", true},
         {"bin/zqtool", true},
         {"lib/zqgraph/zqgraph", true},
-        {"share/zqgraph/ZQCAL.DAT", false},
-        {"share/zqgraph/ZQ_INTRO.TXT", false},
-        {"share/zqgraph/ZQ_INSTR.TXT", false},
+        {"lib/zqgraph/shipped/ZQCAL.DAT", false},
+        {"lib/zqgraph/shipped/ZQ_INTRO.TXT", false},
+        {"lib/zqgraph/shipped/ZQ_INSTR.TXT", false},
         {"share/applications/zqgraph.desktop", false},
+        {"share/doc/zqgraph/copyright", false},
+        {"share/doc/zqgraph/changelog.gz", false},
         {"share/icons/hicolor/scalable/apps/zqgraph.svg", false},
         {"share/man/man1/zqgraph.1.gz", false},
         {"share/man/man1/zqtool.1.gz", false},
@@ -86,13 +115,14 @@ TEST_F(Installed, EveryFileIsInItsPlace) {
         EXPECT_EQ(status.st_mode & 0022, 0u);  // nobody else may change it
     }
     for (const std::string& name : kShipped) {
-        EXPECT_EQ(FileContent(InPrefix("share/zqgraph/" + name)),
-                  FileContent(std::string(ZQ_DATA_DIR) + "/" + name))
+        EXPECT_EQ(FileContent(Shipped(name)), FileContent(std::string(ZQ_DATA_DIR) + "/" + name))
             << name;
     }
     // The tests and the build's helpers stay in the build.
     EXPECT_EQ(EntriesOf(prefix_ / "bin"), (std::vector<std::string>{"zqgraph", "zqtool"}));
-    EXPECT_EQ(EntriesOf(prefix_ / "lib/zqgraph"), std::vector<std::string>{"zqgraph"});
+    EXPECT_EQ(EntriesOf(prefix_ / "lib/zqgraph"), (std::vector<std::string>{"shipped", "zqgraph"}));
+    // Nothing under share/zqgraph, which is the data folder itself for ~/.local.
+    EXPECT_FALSE(fs::exists(prefix_ / "share/zqgraph"));
 }
 
 TEST_F(Installed, DestdirStagesTheWholeTreeUnderIt) {
@@ -116,7 +146,7 @@ TEST_F(Installed, TheCommandRunsInTheDataFolderPreparedAtTheFirstStart) {
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(EntriesOf(DataFolder()), kAfterARun);
     for (const std::string& name : kShipped) {
-        EXPECT_EQ(FileContent(DataFolder() / name), FileContent(InPrefix("share/zqgraph/" + name)))
+        EXPECT_EQ(FileContent(DataFolder() / name), FileContent(Shipped(name)))
             << name;
     }
     EXPECT_TRUE(EntriesOf(start_).empty());
@@ -146,7 +176,7 @@ TEST_F(Installed, WithoutAnAbsoluteDataHomeTheFolderIsUnderHome) {
 
 TEST_F(Installed, TheUsersOwnFilesAreNeverReplaced) {
     fs::create_directories(DataFolder());
-    fs::copy_file(InPrefix("share/zqgraph/ZQCAL.DAT"), DataFolder() / "ZQCAL.DAT");
+    fs::copy_file(Shipped("ZQCAL.DAT"), DataFolder() / "ZQCAL.DAT");
     WriteFile(DataFolder() / "ZQ_INTRO.TXT", "Our class's own introduction.\r\n");
     struct stat before {};
     ASSERT_EQ(::stat((DataFolder() / "ZQCAL.DAT").c_str(), &before), 0);
@@ -159,7 +189,7 @@ TEST_F(Installed, TheUsersOwnFilesAreNeverReplaced) {
     EXPECT_EQ(FileContent(DataFolder() / "ZQ_INTRO.TXT"), "Our class's own introduction.\r\n");
     // The missing one is copied.
     EXPECT_EQ(FileContent(DataFolder() / "ZQ_INSTR.TXT"),
-              FileContent(InPrefix("share/zqgraph/ZQ_INSTR.TXT")));
+              FileContent(Shipped("ZQ_INSTR.TXT")));
 }
 
 TEST_F(Installed, AFolderNamedByZqDirIsUsedAsItIs) {
@@ -211,6 +241,290 @@ TEST_F(Installed, TheManualPagesReadWithoutWarnings) {
         EXPECT_EQ(shown.err, "");
         EXPECT_NE(shown.out.find(page + " - "), std::string::npos) << shown.out;
         EXPECT_NE(shown.out.find(ZQ_VERSION), std::string::npos);
+    }
+}
+
+// make install PREFIX=$HOME/.local: share/zqgraph there is the data folder
+// itself, so the shipped files live apart, and installing again leaves a
+// calibrated ZQCAL.DAT and an edited introduction as they are.
+TEST_F(Installed, ReinstallingIntoTheHomeLeavesTheUsersFilesAlone) {
+    const fs::path local = home_ / ".local";
+    const fs::path data = local / "share/zqgraph";
+    const std::string install = "env -u ZQ_DIR -u XDG_DATA_HOME HOME=" +
+                                ShellQuoted(home_.string()) + " " + ShellQuoted(ZQ_CMAKE) +
+                                " --install " + ShellQuoted(ZQ_BUILD_DIR) + " --prefix " +
+                                ShellQuoted(local.string());
+    const CommandResult first = RunShellCommand(install);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_FALSE(fs::exists(data));
+
+    const std::string run = "cd " + ShellQuoted(start_.string()) +
+                            " && env -u ZQ_DIR -u XDG_DATA_HOME HOME=" +
+                            ShellQuoted(home_.string()) + " ZQ_HOST=headless ZQ_KEYS=H " +
+                            ShellQuoted((local / "bin/zqgraph").string());
+    ASSERT_EQ(RunShellCommand(run).exitCode, 0);
+    std::string calibration = FileContent(data / "ZQCAL.DAT");
+    ASSERT_EQ(calibration.size(), 144u);
+    calibration[10] = static_cast<char>(calibration[10] ^ 0x55);
+    WriteFile(data / "ZQCAL.DAT", calibration);
+    WriteFile(data / "ZQ_INTRO.TXT", "Our class's own introduction.\r\n");
+    const auto before = Snapshot(data);
+    struct stat calibrated {};
+    ASSERT_EQ(::stat((data / "ZQCAL.DAT").c_str(), &calibrated), 0);
+
+    for (int again = 0; again < 2; ++again) {
+        const CommandResult reinstall = RunShellCommand(install);
+        ASSERT_EQ(reinstall.exitCode, 0) << reinstall.err;
+        EXPECT_EQ(Snapshot(data), before);
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat((data / "ZQCAL.DAT").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, calibrated.st_ino);
+    EXPECT_EQ(after.st_mtime, calibrated.st_mtime);
+    // And the next start keeps them too.
+    ASSERT_EQ(RunShellCommand(run).exitCode, 0);
+    EXPECT_EQ(FileContent(data / "ZQCAL.DAT"), calibration);
+    EXPECT_EQ(FileContent(data / "ZQ_INTRO.TXT"), "Our class's own introduction.\r\n");
+}
+
+// An install that would put anything into the installing user's data folder,
+// or straight into the folder ZQ_DIR names, stops before it writes a file.
+TEST_F(Installed, AnInstallIntoTheUsersOwnFoldersIsRefusedBeforeAnythingIsWritten) {
+    fs::create_directories(DataFolder());
+    WriteFile(DataFolder() / "MINE.ZQN", std::string(2085, 'x'));
+    fs::create_directory_symlink(DataFolder(), user_ / "link-to-data");
+    const std::string user = user_.String();
+    struct Case {
+        const char* what;
+        std::string prefix;
+        std::string environment;
+    };
+    const std::vector<Case> cases = {
+        {"a prefix in the data folder", DataFolder().string() + "/opt", ""},
+        {"the data folder itself", DataFolder().string(), ""},
+        {"a link to the data folder", user + "/link-to-data", ""},
+        {"a prefix whose lib/zqgraph is the data folder", user + "/tree",
+         "XDG_DATA_HOME=" + ShellQuoted(user + "/tree/lib")},
+        {"without a data home, a prefix in ~/.local/share/zqgraph",
+         home_.string() + "/.local/share/zqgraph/x", "-u XDG_DATA_HOME"},
+        {"a prefix whose bin is the folder ZQ_DIR names", user + "/other",
+         "ZQ_DIR=" + ShellQuoted(user + "/other/bin")},
+    };
+    fs::create_directories(home_ / ".local/share/zqgraph");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = Snapshot(user_.Path());
+        const CommandResult install = RunShellCommand(
+            "env -u ZQ_DIR XDG_DATA_HOME=" + ShellQuoted(xdg_.string()) + " HOME=" +
+            ShellQuoted(home_.string()) + " env " + c.environment + " " + ShellQuoted(ZQ_CMAKE) +
+            " --install " + ShellQuoted(ZQ_BUILD_DIR) + " --prefix " + ShellQuoted(c.prefix));
+        EXPECT_NE(install.exitCode, 0);
+        EXPECT_NE(install.err.find("zqgraph: nothing was installed:"), std::string::npos)
+            << install.err;
+        EXPECT_EQ(Snapshot(user_.Path()), before);
+    }
+}
+
+// Twenty first starts at once, again and again: every one starts and ends as
+// a lone one does, and the folder holds whole copies and nothing else.
+TEST_F(Installed, ManyFirstStartsAtOnceAllStart) {
+    constexpr int kStarts = 20;
+    const fs::path results = user_ / "results";
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        fs::remove_all(xdg_);
+        fs::remove_all(results);
+        fs::create_directories(results);
+        const std::string at = ShellQuoted(results.string());
+        // Each waits for the go before it starts, so that they start together.
+        const CommandResult run = RunShellCommand(
+            "for i in $(seq " + std::to_string(kStarts) + "); do ( while [ ! -e " + at +
+            "/go ]; do :; done; " + InstalledCommand("") + " 2>" + at + "/err.$i; echo $? >" +
+            at + "/exit.$i ) & done; sleep 0.2; touch " + at + "/go; wait");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        for (int i = 1; i <= kStarts; ++i) {
+            const std::string n = std::to_string(i);
+            EXPECT_EQ(FileContent(results / ("exit." + n)), "0\n") << "start " << n;
+            EXPECT_EQ(FileContent(results / ("err." + n)), "") << "start " << n;
+        }
+        EXPECT_EQ(EntriesOf(DataFolder()), kAfterARun);
+        for (const std::string& name : kShipped) {
+            EXPECT_EQ(FileContent(DataFolder() / name), FileContent(Shipped(name))) << name;
+        }
+    }
+}
+
+// The first start never writes through a link it did not make, and never
+// replaces what is at a name: a link to nothing, a link to the user's own
+// file elsewhere, a link at a name a temporary once had, a folder.
+TEST_F(Installed, TheFirstStartNeverReplacesOrWritesThroughWhatIsThere) {
+    const fs::path elsewhere = user_ / "elsewhere";
+    const std::string shippedCalibration = FileContent(Shipped("ZQCAL.DAT"));
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        int exitCode;
+        std::string err;
+    };
+    const std::string data = DataFolder().string();
+    const std::vector<Case> cases = {
+        {"ZQCAL.DAT a link to nothing",
+         [&] { fs::create_symlink(elsewhere / "gone.DAT", DataFolder() / "ZQCAL.DAT"); }, 2,
+         "zqgraph: ZQCAL.DAT in " + data + " is a link to nothing; it is left as it is\n"},
+        {"ZQCAL.DAT a link to the user's own calibration",
+         [&] {
+             WriteFile(elsewhere / "mine.DAT", shippedCalibration);
+             fs::create_symlink(elsewhere / "mine.DAT", DataFolder() / "ZQCAL.DAT");
+         },
+         0, ""},
+        {"a link at the name the copy once had",
+         [&] {
+             WriteFile(elsewhere / "thesis.odt", "not a calibration");
+             fs::create_symlink(elsewhere / "thesis.odt", DataFolder() / ".ZQCAL.DAT.part");
+         },
+         0, ""},
+        {"a folder named ZQ_INTRO.TXT",
+         [&] {
+             fs::create_directories(DataFolder() / "ZQ_INTRO.TXT");
+             WriteFile(DataFolder() / "ZQ_INTRO.TXT/notes", "ours");
+         },
+         0, ""},
+        {"ZQ_INSTR.TXT a link to a folder",
+         [&] { fs::create_directory_symlink(elsewhere, DataFolder() / "ZQ_INSTR.TXT"); }, 0, ""},
+        {"the data folder a link to nothing",
+         [&] {
+             fs::remove(DataFolder());
+             fs::create_directory_symlink(elsewhere / "gone", DataFolder());
+         },
+         1, "zqgraph: the folder " + data + " is a link to nothing; it is left as it is\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(xdg_);
+        fs::remove_all(elsewhere);
+        fs::create_directories(elsewhere);
+        fs::create_directories(DataFolder());
+        c.make();
+        const auto theUsers = Snapshot(DataFolder());
+        const auto elsewhereBefore = Snapshot(elsewhere);
+
+        const CommandResult result = RunInstalled("");
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        if (c.exitCode == 2) {
+            EXPECT_EQ(result.err.rfind(c.err, 0), 0u) << result.err;
+            EXPECT_NE(result.err.find("Runtime error 2 at "), std::string::npos) << result.err;
+        } else {
+            EXPECT_EQ(result.err, c.err);
+        }
+        EXPECT_EQ(Snapshot(elsewhere), elsewhereBefore);
+        const auto after = Snapshot(DataFolder());
+        for (const auto& [name, what] : theUsers) {
+            EXPECT_EQ(after.count(name) == 1 ? after.at(name) : "gone", what) << name;
+        }
+        // What was missing is copied whole.
+        for (const std::string& name : kShipped) {
+            if (theUsers.count(name) == 0 && c.exitCode != 1) {
+                EXPECT_EQ(Described(DataFolder() / name), "file holding " + FileContent(Shipped(name)))
+                    << name;
+            }
+        }
+    }
+}
+
+// A first start killed at any moment leaves each shipped file whole or not
+// there, and no temporary of its own; the next start completes the folder.
+TEST_F(Installed, AFirstStartKilledAtAnyMomentLeavesWholeCopiesOrNone) {
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        fs::remove_all(xdg_);
+        const std::string seconds = std::to_string(round % 15 * 0.0004);
+        RunShellCommand("( " + InstalledCommand("") + " ) 2>/dev/null & sleep " + seconds +
+                        "; kill -9 $! 2>/dev/null; wait");
+        for (const std::string& entry : EntriesOf(DataFolder())) {
+            for (const std::string& name : kShipped) {
+                EXPECT_NE(entry.rfind("." + name, 0), 0u) << entry;
+                if (entry == name) {
+                    EXPECT_EQ(FileContent(DataFolder() / name), FileContent(Shipped(name))) << name;
+                }
+            }
+        }
+    }
+    const CommandResult next = RunInstalled("");
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    for (const std::string& name : kShipped) {
+        EXPECT_EQ(FileContent(DataFolder() / name), FileContent(Shipped(name))) << name;
+    }
+}
+
+// A data folder on a full file system: the first start stops at the copy that
+// does not fit, says so, and leaves no part of it.
+TEST_F(Installed, AFirstStartOnAFullDiskStopsWithoutAPartialCopy) {
+    if (RunShellCommand("unshare -Urm true").exitCode != 0) {
+        GTEST_SKIP() << "no user and mount namespaces here (unshare -Urm) for a small file system";
+    }
+    fs::create_directories(xdg_);
+    // Two pages: the calibration fits, the introduction does not.
+    const std::string xdg = ShellQuoted(xdg_.string());
+    const CommandResult result = RunShellCommand(
+        "unshare -Urm sh -c " +
+        ShellQuoted("mount -t tmpfs -o size=8k tmpfs " + xdg + " || exit 99; " +
+                    InstalledCommand("") + "; echo \"exit $?\"; ls -A " +
+                    ShellQuoted(DataFolder().string()) + "; cmp -s " +
+                    ShellQuoted((DataFolder() / "ZQCAL.DAT").string()) + " " +
+                    ShellQuoted(Shipped("ZQCAL.DAT")) + " && echo whole"));
+    ASSERT_NE(result.exitCode, 99) << result.err;
+    EXPECT_EQ(result.out, "exit 1\nZQCAL.DAT\nwhole\n");
+    EXPECT_EQ(result.err, "zqgraph: cannot copy ZQ_INTRO.TXT into " + DataFolder().string() +
+                              ": No space left on device\n");
+}
+
+// The installed command as an unprivileged user, where permission bits hold
+// (as root these tests skip; ctest runs them again as such a user). The tree
+// is put together from the build, as installing it would.
+class InstalledCommandAsAUser : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not hold for root";
+        fs::create_directories(tree_ / "bin");
+        fs::create_directories(tree_ / "lib/zqgraph/shipped");
+        fs::copy_file(std::string(ZQ_BUILD_DIR) + "/packaging/zqgraph", tree_ / "bin/zqgraph");
+        fs::copy_file(ZQ_PROGRAM, tree_ / "lib/zqgraph/zqgraph");
+        for (const std::string& name : kShipped) {
+            fs::copy_file(std::string(ZQ_DATA_DIR) + "/" + name, tree_ / "lib/zqgraph/shipped" / name);
+        }
+    }
+
+    TemporaryFolder tree_;
+    TemporaryFolder user_;
+};
+
+TEST_F(InstalledCommandAsAUser, AFolderItMayNotWriteIsReportedAndLeftAsItIs) {
+    const fs::path xdg = user_ / "data-home";
+    struct Case {
+        const char* what;
+        fs::path readOnly;
+        std::string err;
+    };
+    const std::string data = (xdg / "zqgraph").string();
+    const std::vector<Case> cases = {
+        {"the data folder", xdg / "zqgraph",
+         "zqgraph: cannot copy ZQCAL.DAT into " + data + ": Permission denied\n"},
+        {"the data home", xdg, "zqgraph: cannot make the folder " + data + ": Permission denied\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(c.readOnly);
+        fs::permissions(c.readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+        const auto before = Snapshot(user_.Path());
+        const CommandResult result = RunShellCommand(
+            "cd " + ShellQuoted(user_.String()) + " && env -u ZQ_DIR HOME=" +
+            ShellQuoted(user_.String()) + " XDG_DATA_HOME=" + ShellQuoted(xdg.string()) +
+            " ZQ_HOST=headless ZQ_KEYS=H " + ShellQuoted((tree_ / "bin/zqgraph").string()));
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(Snapshot(user_.Path()), before);
+        fs::permissions(c.readOnly, fs::perms::owner_all);
+        fs::remove_all(xdg);
     }
 }
 
