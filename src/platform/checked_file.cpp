@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/halt.hpp"
 #include "platform/text_console.hpp"
@@ -76,14 +78,6 @@ bool FillBuffer(FileVariable& file) {
 
 constexpr char kEndOfText = 0x1A;
 
-// A record is saved into a new file beside the old one, which replaces it
-// only once the whole record is on the disk: a failed save leaves the old
-// file as it was.
-struct ReplacementFile {
-    std::string name;
-    int descriptor = -1;
-};
-
 constexpr mode_t kNewFileMode = 0644;
 
 // Refuses what writing over the file in place would refuse (a folder, a
@@ -109,21 +103,25 @@ std::string ReplacementName(std::string_view name, pid_t process, int attempt) {
            std::to_string(attempt) + ".tmp";
 }
 
-// A decimal number without sign or leading zero, all of the text.
-template <typename Number>
-std::optional<Number> DecimalOf(std::string_view text) {
-    if (text.empty() || text.front() < '0' || text.front() > '9' ||
-        (text.size() > 1 && text.front() == '0')) {
+constexpr int kLastAttempt = 100;
+constexpr long kLargestProcess = 4194304;  // the kernel's limit on process numbers
+
+// A decimal number from 0 to largest without sign or leading zero, all of
+// the text.
+std::optional<long> DecimalOf(std::string_view text, long largest) {
+    if (text.empty() || (text.size() > 1 && text.front() == '0')) return std::nullopt;
+    long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value < 0 ||
+        value > largest) {
         return std::nullopt;
     }
-    Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
 
-// The process that made a name of ReplacementName's pattern, if it is one.
-std::optional<pid_t> ReplacementOwner(std::string_view name) {
+// The name whose save a temporary of ReplacementName's pattern was for, if
+// the name is exactly one that ReplacementName could have made.
+std::optional<std::string_view> ReplacedName(std::string_view name) {
     constexpr std::string_view kSuffix = ".tmp";
     if (!name.starts_with('.') || !name.ends_with(kSuffix)) return std::nullopt;
     const std::string_view middle = name.substr(1, name.size() - 1 - kSuffix.size());
@@ -132,41 +130,76 @@ std::optional<pid_t> ReplacementOwner(std::string_view name) {
     const std::string_view numbers = middle.substr(dot + 1);
     const std::size_t dash = numbers.find('-');
     if (dash == std::string_view::npos) return std::nullopt;
-    const auto process = DecimalOf<pid_t>(numbers.substr(0, dash));
-    if (!process || *process <= 0 || !DecimalOf<int>(numbers.substr(dash + 1))) {
+    const auto process = DecimalOf(numbers.substr(0, dash), kLargestProcess);
+    if (!process || *process == 0 || !DecimalOf(numbers.substr(dash + 1), kLastAttempt)) {
         return std::nullopt;
     }
-    return process;
+    return middle.substr(0, dot);
 }
 
-// Only a process that is certainly gone: one of another user still runs.
-bool ProcessHasEnded(pid_t process) {
-    return process != ::getpid() && ::kill(process, 0) != 0 && errno == ESRCH;
+bool SameFile(const struct stat& one, const struct stat& other) {
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
-ReplacementFile CreateReplacement(const FileVariable& file, std::optional<mode_t> mode) {
-    for (int attempt = 0;; ++attempt) {
-        ReplacementFile replacement;
-        replacement.name = ReplacementName(file.name, ::getpid(), attempt);
-        replacement.descriptor = ::open(replacement.name.c_str(),
-                                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-        if (replacement.descriptor >= 0) {
-            // The old file's permissions carry over; a failure here costs
-            // nothing but them.
-            if (mode) (void)::fchmod(replacement.descriptor, *mode);
-            return replacement;
-        }
-        if (errno != EEXIST || attempt >= 100) {
+// The descriptor's file is still the one the name leads to.
+bool StillNamed(int descriptor, const std::string& name) {
+    struct stat opened {}, named {};
+    return ::fstat(descriptor, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+           SameFile(opened, named);
+}
+
+enum class Lock { taken, heldElsewhere, unsupported };
+
+Lock TryLock(int descriptor) {
+    int result;
+    do {
+        result = ::flock(descriptor, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result == 0) return Lock::taken;
+    return errno == EWOULDBLOCK ? Lock::heldElsewhere : Lock::unsupported;
+}
+
+Replacement CreateReplacement(const FileVariable& file, std::optional<mode_t> mode) {
+    for (int attempt = 0; attempt <= kLastAttempt; ++attempt) {
+        Replacement replacement;
+        replacement.name = file.name;
+        replacement.temporaryName = ReplacementName(file.name, ::getpid(), attempt);
+        const int descriptor = ::open(replacement.temporaryName.c_str(),
+                                      O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+        if (descriptor < 0) {
+            if (errno == EEXIST) continue;
             Fail(file, "create", ErrorCodeOf(errno, kAccessDenied));
         }
+        // Until the lock is taken another instance's clean-up may take the
+        // new file for a stale one: if it took the lock first, or removed
+        // the file already, the file is its to remove, and another name is
+        // tried. Where the file system has no locks, no clean-up can take
+        // one either, and the file is safe from it.
+        const Lock lock = TryLock(descriptor);
+        if (lock == Lock::heldElsewhere ||
+            (lock == Lock::taken && !StillNamed(descriptor, replacement.temporaryName))) {
+            ::close(descriptor);
+            continue;
+        }
+        replacement.descriptor = descriptor;
+        // The old file's permissions carry over; a failure here costs
+        // nothing but them.
+        if (mode) (void)::fchmod(replacement.descriptor, *mode);
+        return replacement;
     }
+    Fail(file, "create", kAccessDenied);
 }
 
-[[noreturn]] void Abandon(ReplacementFile& replacement, const FileVariable& file,
-                          std::string_view step, int code) {
-    if (replacement.descriptor >= 0) ::close(replacement.descriptor);
+[[noreturn]] void Abandon(Replacement& replacement, std::string_view step, int code) {
+    // Removed while still locked, so that no clean-up meanwhile took the
+    // name for another file.
+    if (replacement.descriptor >= 0) {
+        ::unlink(replacement.temporaryName.c_str());
+        ::close(replacement.descriptor);
+    }
     replacement.descriptor = -1;
-    ::unlink(replacement.name.c_str());
+    FileVariable file;
+    file.name = replacement.name;
     Fail(file, step, code);
 }
 
@@ -177,6 +210,31 @@ void SyncCurrentFolder() {
     if (folder < 0) return;
     (void)::fsync(folder);
     ::close(folder);
+}
+
+[[noreturn]] void FailedSearch(std::string_view pattern, int error) {
+    RunError(ErrorCodeOf(error, kAccessDenied), "search " + std::string(pattern));
+}
+
+// Removes a temporary if no save holds its lock. It is opened without
+// following a link or waiting, and removed only while locked and still
+// under its name, so neither a save that has just begun nor a file put
+// under the name meanwhile is lost.
+void RemoveIfStale(const std::string& name) {
+    struct stat named {};
+    if (::lstat(name.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return;
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int descriptor = ::open(name.c_str(), O_RDONLY | kFlags);
+    // A temporary carries its file's permissions, which may allow writing only.
+    if (descriptor < 0 && errno == EACCES) descriptor = ::open(name.c_str(), O_WRONLY | kFlags);
+    if (descriptor < 0) return;
+    struct stat opened {};
+    if (::fstat(descriptor, &opened) == 0 && SameFile(opened, named) &&
+        TryLock(descriptor) == Lock::taken && StillNamed(descriptor, name)) {
+        // Housekeeping only: a name that cannot be removed stays.
+        (void)::unlink(name.c_str());
+    }
+    ::close(descriptor);
 }
 
 }  // namespace
@@ -274,51 +332,74 @@ void ReadFirstRecord(std::string_view name, std::span<std::uint8_t> record) {
     CloseFile(file);
 }
 
-void WriteOnlyRecord(std::string_view name, std::span<const std::uint8_t> record) {
+Replacement BeginReplacement(std::string_view name, std::span<const std::uint8_t> record) {
     // Past a file-size limit the write itself fails (EFBIG), as on a full
     // disk, instead of the signal ending the program half-way.
     ::signal(SIGXFSZ, SIG_IGN);
     FileVariable file;
     BindFile(file, name);
     const std::optional<mode_t> mode = ReplaceableMode(file);
-    ReplacementFile replacement = CreateReplacement(file, mode);
+    Replacement replacement = CreateReplacement(file, mode);
     std::size_t done = 0;
     while (done < record.size()) {
         const ssize_t put =
             ::write(replacement.descriptor, record.data() + done, record.size() - done);
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0) {
-            Abandon(replacement, file, "write", ErrorCodeOf(put < 0 ? errno : 0, kDiskWriteError));
+            Abandon(replacement, "write", ErrorCodeOf(put < 0 ? errno : 0, kDiskWriteError));
         }
         done += static_cast<std::size_t>(put);
     }
     if (::fsync(replacement.descriptor) != 0) {
-        Abandon(replacement, file, "write", ErrorCodeOf(errno, kDiskWriteError));
+        Abandon(replacement, "write", ErrorCodeOf(errno, kDiskWriteError));
     }
+    return replacement;
+}
+
+void FinishReplacement(Replacement& replacement) {
+    if (::rename(replacement.temporaryName.c_str(), replacement.name.c_str()) != 0) {
+        Abandon(replacement, "write", ErrorCodeOf(errno, kAccessDenied));
+    }
+    SyncCurrentFolder();
+    // The lock is held until the temporary's name is gone. The record was
+    // on the disk before the rename, so a failing close loses nothing, but
+    // it is still reported.
     const int descriptor = replacement.descriptor;
     replacement.descriptor = -1;
     if (::close(descriptor) != 0 && errno != EINTR) {
-        Abandon(replacement, file, "close", ErrorCodeOf(errno, kDiskWriteError));
+        FileVariable file;
+        file.name = replacement.name;
+        Fail(file, "close", ErrorCodeOf(errno, kDiskWriteError));
     }
-    if (::rename(replacement.name.c_str(), file.name.c_str()) != 0) {
-        Abandon(replacement, file, "write", ErrorCodeOf(errno, kAccessDenied));
-    }
-    SyncCurrentFolder();
 }
 
-void RemoveStaleReplacements() {
+void WriteOnlyRecord(std::string_view name, std::span<const std::uint8_t> record) {
+    Replacement replacement = BeginReplacement(name, record);
+    FinishReplacement(replacement);
+}
+
+std::vector<std::string> ReadCurrentFolder(std::string_view pattern) {
     DIR* folder = ::opendir(".");
-    if (folder == nullptr) return;
-    while (const dirent* entry = ::readdir(folder)) {
+    if (folder == nullptr) FailedSearch(pattern, errno);
+    std::vector<std::string> names;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(folder);
+        if (entry == nullptr) break;
         const std::string_view name = entry->d_name;
-        const std::optional<pid_t> owner = ReplacementOwner(name);
-        if (!owner || !ProcessHasEnded(*owner)) continue;
-        struct stat info {};
-        if (::lstat(entry->d_name, &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        // Housekeeping only: a name that cannot be removed stays.
-        (void)::unlink(entry->d_name);
+        if (name != "." && name != "..") names.emplace_back(name);
     }
+    const int error = errno;
     ::closedir(folder);
+    if (error != 0) FailedSearch(pattern, error);
+    return names;
+}
+
+void RemoveStaleReplacements(bool (*isSavedName)(std::string_view name)) {
+    for (const std::string& name : ReadCurrentFolder("*.*")) {
+        const std::optional<std::string_view> saved = ReplacedName(name);
+        if (saved && isSavedName(*saved)) RemoveIfStale(name);
+    }
 }
 
 void OpenTextForReading(FileVariable& file) { OpenFor(file, O_RDONLY, "open"); }

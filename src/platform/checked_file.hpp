@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -54,9 +55,32 @@ void EraseFile(FileVariable& file);
 void ReadFirstRecord(std::string_view name, std::span<std::uint8_t> record);
 void WriteOnlyRecord(std::string_view name, std::span<const std::uint8_t> record);
 
-// Removes the temporary files that saves of processes which have ended
-// left in the current folder (a save killed half-way), and nothing else.
-void RemoveStaleReplacements();
+// WriteOnlyRecord in its two halves. Begun, the record is whole on the disk
+// in a hidden temporary file beside the name; finished, it has replaced the
+// name. From the temporary's creation to the rename the save holds an
+// advisory lock on it: that is how another instance's start-up clean-up, in
+// another PID namespace or on another machine sharing the folder, tells a
+// save under way from one killed half-way.
+struct Replacement {
+    std::string name;
+    std::string temporaryName;
+    int descriptor = -1;
+};
+Replacement BeginReplacement(std::string_view name, std::span<const std::uint8_t> record);
+void FinishReplacement(Replacement& replacement);
+
+// Every name in the current folder but "." and "..", unsorted. A folder
+// that cannot be listed or read to its end ends the program as a failed
+// "search PATTERN" (5 when access is denied), before anything in it is
+// touched.
+std::vector<std::string> ReadCurrentFolder(std::string_view pattern);
+
+// Removes from the current folder what saves killed half-way left: the
+// temporaries of files the program saves (isSavedName tells which names
+// those are) whose lock no save holds. Every other name stays. The whole
+// folder is read, so one that cannot be listed ends the program as a
+// failed "search *.*".
+void RemoveStaleReplacements(bool (*isSavedName)(std::string_view name));
 
 // Text files: lines end in CR LF, LF or CR; Ctrl-Z ends the text.
 void OpenTextForReading(FileVariable& file);

@@ -2,6 +2,9 @@
 // report and its code.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,10 +16,12 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/file_size_limit.hpp"
 #include "platform/checked_file.hpp"
+#include "platform/directory_search.hpp"
 #include "platform/halt.hpp"
 #include "support/machine_fixture.hpp"
 #include "support/random_bytes.hpp"
@@ -270,16 +275,39 @@ pid_t EndedProcess() {
     return child;
 }
 
-TEST_F(CheckedFiles, OnlyTemporaryFilesOfSavesWhoseProcessEndedAreRemoved) {
+// The files these tests let the clean-up take for its own.
+bool IsTestFileName(std::string_view name) {
+    return name == "DEFAULT.ZQN" || name == "ZQCAL.DAT" || name == "MY_1.ZQN";
+}
+
+// Whether another open of the file could take its lock now.
+bool LockIsFree(const std::string& name) {
+    const int descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    const bool free = ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+    ::close(descriptor);
+    return free;
+}
+
+TEST_F(CheckedFiles, TheCleanUpRemovesOnlyUnlockedTemporariesOfItsOwnFiles) {
     const std::string ended = std::to_string(EndedProcess());
     const std::string running = std::to_string(::getpid());
+    // No save holds these, whether or not a process of that number runs.
     const std::vector<std::string> stale = {
         ".DEFAULT.ZQN." + ended + "-0.tmp",
+        ".DEFAULT.ZQN." + running + "-0.tmp",
+        ".DEFAULT.ZQN.1-0.tmp",
         ".ZQCAL.DAT." + ended + "-17.tmp",
+        ".MY_1.ZQN.4194304-100.tmp",  // the largest process number and attempt
     };
     const std::vector<std::string> kept = {
-        ".DEFAULT.ZQN." + running + "-0.tmp",  // this process's own
-        ".DEFAULT.ZQN.1-0.tmp",                // the first process never ends
+        ".thesis.odt.4000000-1.tmp",           // not a file of the program
+        ".thesis.odt." + ended + "-1.tmp",
+        ".default.zqn." + ended + "-0.tmp",    // the program saves in capitals
+        ".MY_2.ZQN." + ended + "-0.tmp",
+        ".DEFAULT.ZQN.4194305-0.tmp",          // no process has that number
+        ".DEFAULT.ZQN." + ended + "-101.tmp",  // no save tries that often
+        ".DEFAULT.ZQN.0-0.tmp",
         "DEFAULT.ZQN." + ended + "-0.tmp",     // not hidden
         ".DEFAULT.ZQN." + ended + "-0.tmp~",
         ".DEFAULT.ZQN." + ended + ".tmp",
@@ -287,6 +315,7 @@ TEST_F(CheckedFiles, OnlyTemporaryFilesOfSavesWhoseProcessEndedAreRemoved) {
         ".DEFAULT.ZQN.0" + ended + "-0.tmp",
         ".DEFAULT.ZQN.+" + ended + "-0.tmp",
         ".DEFAULT.ZQN." + ended + "--1.tmp",
+        ".DEFAULT.ZQN." + ended + "-00.tmp",
         ".." + ended + "-0.tmp",               // no file name
         "." + ended + "-0.tmp",
         ".hidden",
@@ -295,23 +324,97 @@ TEST_F(CheckedFiles, OnlyTemporaryFilesOfSavesWhoseProcessEndedAreRemoved) {
     for (const auto& name : stale) MakeFile(name.c_str(), 3);
     for (const auto& name : kept) MakeFile(name.c_str(), 3);
     // Only files of this folder: not a folder of that name, nor what is in
-    // another folder.
-    const std::string folder = ".X.ZQN." + ended + "-1.tmp";
+    // another folder, nor a link.
+    const std::string folder = ".MY_1.ZQN." + ended + "-1.tmp";
     std::filesystem::create_directory(folder);
     std::filesystem::create_directory("SUB");
-    const std::string inner = "SUB/.X.ZQN." + ended + "-0.tmp";
+    const std::string inner = "SUB/.MY_1.ZQN." + ended + "-0.tmp";
     MakeFile(inner.c_str(), 3);
-    std::filesystem::create_symlink(inner, ".Y.ZQN." + ended + "-0.tmp");
+    const std::string link = ".ZQCAL.DAT." + ended + "-0.tmp";
+    std::filesystem::create_symlink(inner, link);
 
-    platform::RemoveStaleReplacements();
+    platform::RemoveStaleReplacements(IsTestFileName);
 
     std::vector<std::string> expected = kept;
-    expected.push_back(folder);
-    expected.push_back("SUB");
-    expected.push_back(".Y.ZQN." + ended + "-0.tmp");
+    expected.insert(expected.end(), {folder, "SUB", link});
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(FolderNames(), expected);
     EXPECT_TRUE(std::filesystem::exists(inner));
+}
+
+TEST_F(CheckedFiles, ASaveHoldsItsTemporaryLockedAndTheCleanUpLeavesIt) {
+    MakeFile("DEFAULT.ZQN", testing_support::RandomBytes(2085, 20));
+    const auto record = testing_support::RandomBytes(2085, 21);
+    platform::Replacement save = platform::BeginReplacement("DEFAULT.ZQN", record);
+    EXPECT_FALSE(LockIsFree(save.temporaryName));
+    // Another open of the same temporary holds the lock of a save as well.
+    const std::string other = ".ZQCAL.DAT." + std::to_string(EndedProcess()) + "-0.tmp";
+    MakeFile(other.c_str(), 3);
+    const int holder = ::open(other.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+
+    platform::RemoveStaleReplacements(IsTestFileName);
+
+    std::vector<std::string> held = {other, save.temporaryName, "DEFAULT.ZQN"};
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ(FolderNames(), held);
+    EXPECT_EQ(BytesOf(save.temporaryName.c_str()), record);
+    EXPECT_EQ(ExitCodeOf([&] { platform::FinishReplacement(save); }), 0);
+    EXPECT_EQ(BytesOf("DEFAULT.ZQN"), record);
+    // Once released, the other one is stale.
+    ::close(holder);
+    platform::RemoveStaleReplacements(IsTestFileName);
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"DEFAULT.ZQN"});
+}
+
+// A clean-up that ran at any moment of a save, in another process: every
+// save ends whole, none loses its temporary half-way.
+TEST_F(CheckedFiles, SavesAndCleanUpsAtOnceLoseNothing) {
+    constexpr int kRounds = 400;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t cleaner = ::fork();
+    if (cleaner == 0) {
+        ::close(ready[0]);
+        (void)!::write(ready[1], "r", 1);
+        for (;;) platform::RemoveStaleReplacements(IsTestFileName);
+    }
+    ::close(ready[1]);
+    char started = 0;
+    ASSERT_EQ(::read(ready[0], &started, 1), 1);
+    ::close(ready[0]);
+    ::testing::internal::CaptureStderr();
+    int failures = 0;
+    std::vector<std::uint8_t> last;
+    for (int round = 0; round < kRounds; ++round) {
+        last = testing_support::RandomBytes(2085, static_cast<unsigned>(round));
+        if (ExitCodeOf([&] { platform::WriteOnlyRecord("DEFAULT.ZQN", last); }) != 0) ++failures;
+    }
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    ::kill(cleaner, SIGKILL);
+    ::waitpid(cleaner, nullptr, 0);
+    EXPECT_EQ(failures, 0) << errors;
+    EXPECT_EQ(BytesOf("DEFAULT.ZQN"), last);
+}
+
+TEST_F(CheckedFiles, AFolderThatCannotBeListedEndsTheSearchAndTheCleanUpUnchanged) {
+    SKIP_AS_ROOT();
+    const std::string stale = ".DEFAULT.ZQN." + std::to_string(EndedProcess()) + "-0.tmp";
+    MakeFile(stale.c_str(), 3);
+    MakeFile("DEFAULT.ZQN", 2085);
+    for (const auto mode : {0333, 0300}) {
+        std::filesystem::permissions(".", std::filesystem::perms(mode));
+        ::testing::internal::CaptureStderr();
+        const int cleaning = ExitCodeOf([] { platform::RemoveStaleReplacements(IsTestFileName); });
+        const int searching = ExitCodeOf([] { platform::SearchDirectory("*.ZQN"); });
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        std::filesystem::permissions(".", std::filesystem::perms(0755));
+        EXPECT_EQ(cleaning, 5) << std::oct << mode;
+        EXPECT_EQ(searching, 5) << std::oct << mode;
+        EXPECT_NE(errors.find("Runtime error 5 at search *.*."), std::string::npos) << errors;
+        EXPECT_NE(errors.find("Runtime error 5 at search *.ZQN."), std::string::npos) << errors;
+        EXPECT_EQ(FolderNames(), (std::vector<std::string>{stale, "DEFAULT.ZQN"}));
+    }
 }
 
 }  // namespace

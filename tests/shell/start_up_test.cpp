@@ -1,10 +1,15 @@
 // Start-up order, the files it reads and writes, and how it fails.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -12,8 +17,11 @@
 #include <vector>
 
 #include "model/function_set.hpp"
+#include "platform/checked_file.hpp"
+#include "platform/halt.hpp"
 #include "support/program_session.hpp"
 #include "support/random_bytes.hpp"
+#include "support/shell_command.hpp"
 
 namespace {
 
@@ -142,22 +150,168 @@ INSTANTIATE_TEST_SUITE_P(
                   }, "b", 5, true}),
     [](const ::testing::TestParamInfo<FatalCase>& info) { return std::string(info.param.name); });
 
-TEST_F(StartUp, TemporaryFilesOfSavesKilledHalfWayAreRemoved) {
+pid_t EndedProcess() {
     const pid_t child = ::fork();
     if (child == 0) ::_exit(0);
     ::waitpid(child, nullptr, 0);
-    const std::string ended = std::to_string(child);
-    const std::string stale = ".DEFAULT.ZQN." + ended + "-0.tmp";
-    const std::string running = ".DEFAULT.ZQN.1-0.tmp";  // the first process runs on
-    const std::string other = ".DEFAULT.ZQN." + ended + ".bak";
-    for (const auto& name : {stale, running, other}) WriteBytes(name, RandomBytes(1000, 3));
+    return child;
+}
+
+TEST_F(StartUp, OnlyTemporariesOfTheProgramsOwnFilesThatNoSaveHoldsAreRemoved) {
+    const std::string ended = std::to_string(EndedProcess());
+    const std::vector<std::string> stale = {
+        ".DEFAULT.ZQN." + ended + "-0.tmp",
+        ".ZQCAL.DAT." + ended + "-3.tmp",
+        ".MY_1.ZQN.1-0.tmp",  // the first process runs, but holds no save
+        ".abc.ZQN." + ended + "-0.tmp",  // listed, so saved, under that name
+    };
+    const std::vector<std::string> kept = {
+        ".thesis.odt.4000000-1.tmp",
+        ".thesis.odt." + ended + "-1.tmp",
+        ".default.zqn." + ended + "-0.tmp",
+        ".TOOLONGNAME.ZQN." + ended + "-0.tmp",
+        ".A B.ZQN." + ended + "-0.tmp",
+        ".ZQ_INTRO.TXT." + ended + "-0.tmp",
+        ".DEFAULT.ZQN." + ended + ".bak",
+    };
+    for (const auto& name : stale) WriteBytes(name, RandomBytes(1000, 3));
+    for (const auto& name : kept) WriteBytes(name, RandomBytes(1000, 3));
     std::filesystem::create_directory(Path("SUB"));
-    WriteBytes("SUB/" + stale, RandomBytes(1000, 4));
+    WriteBytes("SUB/" + stale[0], RandomBytes(1000, 4));
     EXPECT_EQ(Run("h").exitCode, 0);
-    EXPECT_FALSE(Exists(stale));
-    EXPECT_TRUE(Exists(running));
-    EXPECT_TRUE(Exists(other));
-    EXPECT_TRUE(Exists("SUB/" + stale));
+    for (const auto& name : stale) EXPECT_FALSE(Exists(name)) << name;
+    for (const auto& name : kept) EXPECT_TRUE(Exists(name)) << name;
+    EXPECT_TRUE(Exists("SUB/" + stale[0]));
+}
+
+// A process that writes one byte when it is ready and goes on when it reads
+// one; an end of the pipe stops it.
+struct Handshake {
+    int ready[2] = {-1, -1};
+    int go[2] = {-1, -1};
+    Handshake() {
+        if (::pipe(ready) != 0 || ::pipe(go) != 0) std::abort();
+    }
+    void Signal(char what) const { (void)!::write(ready[1], &what, 1); }
+    bool Wait() const {
+        char byte = 0;
+        return ::read(go[0], &byte, 1) == 1;
+    }
+};
+
+// An instance in a container (another PID namespace) saves DEFAULT.ZQN
+// while this one starts: its save goes on and lands whole, although its
+// process number means nothing here.
+TEST_F(StartUp, ASaveUnderWayInAnotherPidNamespaceIsLeftToFinish) {
+    WriteBytes("DEFAULT.ZQN", RandomBytes(2085, 30));
+    const auto record = RandomBytes(2085, 31);
+    // A number no process of this namespace has, for the saving process.
+    pid_t number = 2;
+    while (number < 1000 && !(::kill(number, 0) != 0 && errno == ESRCH)) ++number;
+    ASSERT_LT(number, 1000);
+
+    Handshake handshake;
+    const pid_t outside = ::fork();
+    if (outside == 0) {
+        if (::unshare(CLONE_NEWPID) != 0) {
+            handshake.Signal('u');
+            ::_exit(1);
+        }
+        // The first child in the namespace is its process 1; children are
+        // numbered on from 2 until one has the number wanted.
+        const pid_t first = ::fork();
+        if (first != 0) {
+            int status = 0;
+            ::waitpid(first, &status, 0);
+            ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+        }
+        for (;;) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                if (::getpid() != number) ::_exit(0);
+                try {
+                    platform::Replacement save = platform::BeginReplacement("DEFAULT.ZQN", record);
+                    handshake.Signal('b');
+                    if (!handshake.Wait()) ::_exit(1);
+                    platform::FinishReplacement(save);
+                } catch (const platform::Halt& halt) {
+                    ::_exit(halt.exitCode);
+                }
+                ::_exit(0);
+            }
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            if (child >= number) ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+        }
+    }
+    ::close(handshake.ready[1]);
+    ::close(handshake.go[0]);
+    char state = 0;
+    const bool answered = ::read(handshake.ready[0], &state, 1) == 1;
+    auto finish = [&] {
+        ::close(handshake.go[1]);
+        int status = 0;
+        ::waitpid(outside, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    if (answered && state == 'u') {
+        finish();
+        GTEST_SKIP() << "unshare(CLONE_NEWPID) is not permitted here (it needs root or "
+                        "CAP_SYS_ADMIN): no save can be held in another PID namespace";
+    }
+    if (!answered || state != 'b') {
+        const int status = finish();
+        FAIL() << "the save in the other namespace never began (exit " << status << ")";
+    }
+    const std::string temporary = ".DEFAULT.ZQN." + std::to_string(number) + "-0.tmp";
+    EXPECT_TRUE(Exists(temporary));
+
+    const auto result = Run("h");
+
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(ReadBytes(temporary), record);
+    (void)!::write(handshake.go[1], "g", 1);
+    EXPECT_EQ(finish(), 0);
+    ::close(handshake.ready[0]);
+    EXPECT_EQ(ReadBytes("DEFAULT.ZQN"), record);
+    EXPECT_FALSE(Exists(temporary));
+}
+
+// The whole program, from outside, as an unprivileged user (root passes
+// every permission bit): a folder it can enter but not list.
+TEST_F(StartUp, AFolderThatCannotBeListedEndsWithRunTimeErrorFiveAndStaysAsItWas) {
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot && !testing_support::HaveProgram("setpriv")) GTEST_SKIP() << "no setpriv";
+    const auto saved = RandomBytes(2085, 40);
+    WriteBytes("DEFAULT.ZQN", saved);
+    const std::string stale = ".DEFAULT.ZQN." + std::to_string(EndedProcess()) + "-0.tmp";
+    WriteBytes(stale, RandomBytes(100, 41));
+    const std::filesystem::path folder = Path("");
+    auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            found.push_back(entry.path().filename().string());
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const std::vector<std::string> before = names();
+    if (asRoot) {
+        for (const auto& name : before) ASSERT_EQ(::chown(Path(name).c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+    }
+    for (const auto mode : {0333, 0300}) {
+        std::filesystem::permissions(folder, std::filesystem::perms(mode));
+        const auto run = testing_support::RunShellCommand(
+            std::string(asRoot ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "") +
+            "env ZQ_HOST=headless ZQ_KEYS=jh ZQ_DIR=" + testing_support::ShellQuoted(folder.string()) +
+            " " ZQ_PROGRAM);
+        std::filesystem::permissions(folder, std::filesystem::perms(0755));
+        EXPECT_EQ(run.exitCode, 5) << std::oct << mode << run.err;
+        EXPECT_NE(run.err.find("Runtime error 5 at search *.*."), std::string::npos) << run.err;
+        EXPECT_EQ(names(), before) << std::oct << mode;
+        EXPECT_EQ(ReadBytes("DEFAULT.ZQN"), saved);
+    }
 }
 
 TEST_F(StartUp, DisplaysOtherThanEgaOrVgaAreRefusedBeforeAnyFileIsTouched) {
