@@ -29,7 +29,7 @@ CloseAnswer AskBeforeClosing(SDL_Window* window, const std::string& fileName) {
                      "zqgraph: cannot ask about the unsaved changes in %s (%s); the window "
                      "stays open: save with J, or quit with H\n",
                      fileName.c_str(), SDL_GetError());
-        return CloseAnswer::GoBack;
+        return CloseAnswer::CannotAsk;
     }
     switch (pressed) {
         case static_cast<int>(CloseAnswer::Save): return CloseAnswer::Save;

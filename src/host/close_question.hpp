@@ -8,10 +8,11 @@ struct SDL_Window;
 
 namespace host {
 
-enum class CloseAnswer { Save, Discard, GoBack };
+// CannotAsk: no dialog could be shown; the window then stays open, so that
+// nothing is dropped unasked.
+enum class CloseAnswer { Save, Discard, GoBack, CannotAsk };
 
-// A dialog of the window system over the window; GoBack when none can be
-// shown, so that nothing is dropped unasked.
+// A dialog of the window system over the window.
 CloseAnswer AskBeforeClosing(SDL_Window* window, const std::string& fileName);
 
 // Tests answer in its place.

@@ -212,6 +212,10 @@ void SdlHost::CloseRequested() {
             case CloseAnswer::GoBack:
                 pictureLost_ = true;  // the dialog stood over it
                 return;
+            case CloseAnswer::CannotAsk:
+                SDL_SetWindowTitle(window_, "zqgraph - unsaved changes: J saves them, H quits");
+                titleChanged_ = true;
+                return;
             case CloseAnswer::Save: work_.save(); break;  // J's errors end the program
             case CloseAnswer::Discard: break;
         }

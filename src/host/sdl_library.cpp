@@ -86,6 +86,7 @@ ZQ_SDL_FORWARD_VOID(SDL_SetWindowMinimumSize, (SDL_Window * window, int w, int h
                     (window, w, h))
 ZQ_SDL_FORWARD_VOID(SDL_SetWindowTitle, (SDL_Window * window, const char* title),
                     (window, title))
+ZQ_SDL_FORWARD(const char*, SDL_GetWindowTitle, (SDL_Window * window), (window), "")
 ZQ_SDL_FORWARD(int, SDL_ShowMessageBox, (const SDL_MessageBoxData* messageboxdata, int* buttonid),
                (messageboxdata, buttonid), -1)
 ZQ_SDL_FORWARD(int, SDL_SetWindowFullscreen, (SDL_Window * window, Uint32 flags),

@@ -253,13 +253,17 @@ TEST_P(WindowClosing, AsksOnlyWithUnsavedEditsAndDoesWhatTheAnswerSays) {
     PushClose(byQuitEvent);
     std::optional<int> exitCode;
     try {
-        KeysAfterAWait();
+        window_->Waiting(display_, platform::WaitKind::KeyRead);
     } catch (const platform::Halt& halt) {
         exitCode = halt.exitCode;
     }
     EXPECT_EQ(asked_, c.asked ? std::vector<std::string>{"MY_1.ZQN"} : std::vector<std::string>{});
     EXPECT_EQ(saves, c.saved ? 1 : 0);
     EXPECT_EQ(exitCode, c.ends ? std::optional<int>(0) : std::nullopt);
+    // Without a dialog the title says how to go on, until the next key.
+    const std::string title = SDL_GetWindowTitle(window_->Window());
+    EXPECT_EQ(title.find("unsaved") != std::string::npos, c.answer == host::CloseAnswer::CannotAsk)
+        << title;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -268,7 +272,9 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(CloseCase{"no_edits", false, host::CloseAnswer::GoBack, false, false, true},
                           CloseCase{"save", true, host::CloseAnswer::Save, true, true, true},
                           CloseCase{"discard", true, host::CloseAnswer::Discard, true, false, true},
-                          CloseCase{"go_back", true, host::CloseAnswer::GoBack, true, false, false}),
+                          CloseCase{"go_back", true, host::CloseAnswer::GoBack, true, false, false},
+                          CloseCase{"no_dialog", true, host::CloseAnswer::CannotAsk, true, false,
+                                    false}),
         ::testing::Bool()),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) +
