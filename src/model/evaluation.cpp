@@ -30,10 +30,13 @@ bool IsSixByteRange(double value) {
 // A step's value as the six-byte arithmetic holds it: rounded to the nearest
 // (40 significant bits), flushed to 0 below the smallest magnitude, and no
 // value when there is no such real.
-double Stored(double value) {
-    const double nearest = NearestSixByte(value);
-    return std::isfinite(nearest) ? nearest : kNone;
-}
+double Checked(double nearest) { return std::isfinite(nearest) ? nearest : kNone; }
+double Stored(double value) { return Checked(NearestSixByte(value)); }
+// The same for the exact result of a step on two six-byte reals, rounded
+// once: the double of a + b, a b or a / b is not rounded again.
+double StoredSum(double a, double b) { return Checked(NearestSixByteSum(a, b)); }
+double StoredProduct(double a, double b) { return Checked(NearestSixByteProduct(a, b)); }
+double StoredQuotient(double a, double b) { return Checked(NearestSixByteQuotient(a, b)); }
 
 // Rounding to a 32-bit integer, as the old Round did, has no result outside.
 bool FitsLongint(double rounded) { return rounded >= -2147483648.0 && rounded <= 2147483647.0; }
@@ -130,7 +133,7 @@ double Term(double x, const SlotArrays& a, std::size_t i, std::size_t j) {
     if (IsNone(power)) {
         return kNone;
     }
-    return Stored(a.coef[i] * power);
+    return StoredProduct(a.coef[i], power);
 }
 
 double ShiftedTerm(double x, const SlotArrays& a, std::size_t i, std::size_t k, std::size_t j) {
@@ -138,7 +141,7 @@ double ShiftedTerm(double x, const SlotArrays& a, std::size_t i, std::size_t k, 
     if (IsNone(term)) {
         return kNone;
     }
-    return Stored(term + a.coef[k]);
+    return StoredSum(term, a.coef[k]);
 }
 
 double Binomial(double x, const SlotArrays& a, std::size_t i, std::size_t k, std::size_t j,
@@ -167,7 +170,7 @@ double Logarithm(double y, double b) {
         if (IsNone(term)) {
             return kNone;
         }
-        s = Stored(s + term);
+        s = StoredSum(s, term);
         if (IsNone(s)) {
             return kNone;
         }
@@ -182,11 +185,11 @@ double Logarithm(double y, double b) {
     if (IsNone(first) || IsNone(second) || IsNone(third)) {
         return kNone;
     }
-    const double firstTwo = Stored(first * second);
+    const double firstTwo = StoredProduct(first, second);
     if (IsNone(firstTwo)) {
         return kNone;
     }
-    const double all = Stored(firstTwo * third);
+    const double all = StoredProduct(firstTwo, third);
     if (IsNone(all)) {
         return kNone;
     }
@@ -198,11 +201,11 @@ double OuterPower(double v, const SlotArrays& a, std::size_t p) {
     if (IsNone(v)) {
         return kNone;
     }
-    const double scaled = Stored(a.coef[2] * v);
+    const double scaled = StoredProduct(a.coef[2], v);
     if (IsNone(scaled)) {
         return kNone;
     }
-    const double w = Stored(scaled + a.coef[1]);
+    const double w = StoredSum(scaled, a.coef[1]);
     if (IsNone(w)) {
         return kNone;
     }
@@ -222,10 +225,10 @@ double OuterPower(double v, const SlotArrays& a, std::size_t p) {
         case TrigName::Sin: base = sine; break;
         case TrigName::Cos: base = cosine; break;
         case TrigName::Tan:
-            if (cosine != 0) base = Stored(sine / cosine);
+            if (cosine != 0) base = StoredQuotient(sine, cosine);
             break;
         case TrigName::Ctn:
-            if (sine != 0) base = Stored(cosine / sine);
+            if (sine != 0) base = StoredQuotient(cosine, sine);
             break;
         case TrigName::None: break;
     }
@@ -300,17 +303,17 @@ double HValue(double x, const PreparedCurve& curve) {
     }
     switch (h) {
         case HFPlusG:
-            return Stored(f + g);
+            return StoredSum(f, g);
         case HFMinusG:
-            return Stored(f - g);
+            return StoredSum(f, -g);
         case HGMinusF:
-            return Stored(g - f);
+            return StoredSum(g, -f);
         case HFTimesG:
-            return Stored(f * g);
+            return StoredProduct(f, g);
         case HFOverG:
-            return g == 0 ? kNone : Stored(f / g);
+            return g == 0 ? kNone : StoredQuotient(f, g);
         case HGOverF:
-            return f == 0 ? kNone : Stored(g / f);
+            return f == 0 ? kNone : StoredQuotient(g, f);
         case HFOfG:
             return FunctionValue(g, curve.f);
         default:  // HGOfF

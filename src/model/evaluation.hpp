@@ -5,10 +5,11 @@
 // Values are six-byte reals, as in the old arithmetic: every step of a
 // formula (each power, term, sum, product, quotient, sine, logarithm) is
 // rounded to the nearest six-byte real, and one that falls outside their range
-// (magnitude from 2^127 up, or not a number) has no value. Only the inside of
-// a power or a logarithm is computed in double, so that exact cases such as
-// 3^2 come out exact. Every defined result is therefore a six-byte real
-// (ToReal48 keeps it unchanged).
+// (magnitude from 2^127 up, or not a number) has no value. A term, sum,
+// product or quotient is its exact result rounded once. Only the inside of a
+// power, a sine or cosine and a logarithm is computed in double (and that
+// double rounded), so that exact cases such as 3^2 come out exact. Every
+// defined result is therefore a six-byte real (ToReal48 keeps it unchanged).
 //
 // "No value" is a state of its own, not a reserved number: the old marker
 // 999.999 made a function whose value is exactly 999.999 vanish.

@@ -8,6 +8,7 @@
 // plot reads, so they must cost a few instructions, not a libm call.
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 namespace model {
@@ -67,6 +68,60 @@ inline double NearestSixByte(double value) {
     if (rounded < kSmallest) return 0.0;
     if (rounded >= kBeyond) return std::bit_cast<double>((bits & kSignBit) | kInfinity);
     return std::bit_cast<double>((bits & kSignBit) | rounded);
+}
+
+namespace real48_bits {
+
+// The low 13 bits of a double exactly one half of the six-byte real's last
+// bit: the double lies halfway between two six-byte reals.
+inline bool IsSixByteMidpoint(double value) {
+    constexpr std::uint64_t kDroppedMask = (std::uint64_t{1} << kDropped) - 1;
+    return (std::bit_cast<std::uint64_t>(value) & kDroppedMask) == std::uint64_t{1} << (kDropped - 1);
+}
+
+// The six-byte real nearest an exact result whose nearest double is the
+// midpoint `nearest`; `rest` has the sign of the exact result less it (0 when
+// they are equal, a tie, which goes away from zero).
+double NearestSixByteAtMidpoint(double nearest, double rest);
+
+}  // namespace real48_bits
+
+// The six-byte real nearest the exact sum, product or quotient of two
+// six-byte reals, rounded once: the double result rounded again would be one
+// unit off wherever it lands on a midpoint that the exact result is not on.
+// Only then is the exact rest computed (a sum's error by TwoSum, a product's
+// or quotient's by a fused multiply-add), so the usual case costs one test.
+// Range as NearestSixByte; an infinite or NaN result stays so.
+inline double NearestSixByteSum(double a, double b) {
+    const double sum = a + b;
+    if (real48_bits::IsSixByteMidpoint(sum)) [[unlikely]] {
+        const double bPart = sum - a;
+        const double rest = (a - (sum - bPart)) + (b - bPart);
+        return real48_bits::NearestSixByteAtMidpoint(sum, rest);
+    }
+    return NearestSixByte(sum);
+}
+
+inline double NearestSixByteProduct(double a, double b) {
+    const double product = a * b;
+    if (real48_bits::IsSixByteMidpoint(product)) [[unlikely]] {
+        return real48_bits::NearestSixByteAtMidpoint(product, std::fma(a, b, -product));
+    }
+    return NearestSixByte(product);
+}
+
+// b is not 0.
+inline double NearestSixByteQuotient(double a, double b) {
+    const double quotient = a / b;
+    if (real48_bits::IsSixByteMidpoint(quotient)) [[unlikely]] {
+        // a - quotient b is exact; the exact quotient exceeds `quotient` by it over b.
+        const double remainder = std::fma(-quotient, b, a);
+        const double rest = remainder == 0 ? 0.0
+                            : std::signbit(remainder) == std::signbit(b) ? 1.0
+                                                                         : -1.0;
+        return real48_bits::NearestSixByteAtMidpoint(quotient, rest);
+    }
+    return NearestSixByte(quotient);
 }
 
 // A product and a quotient of constants in six-byte arithmetic: each operand

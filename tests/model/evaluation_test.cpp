@@ -386,3 +386,58 @@ TEST(BuildingBlockTest, PassTheirParts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Six-byte reals whose exact sums, products and quotients lie just beside a
+// midpoint between two six-byte reals, where the double result lies on it.
+constexpr double kJustUnderHalfUnit = 0x1.fffffffffep-41;  // 2^-40 - 2^-80
+constexpr double kOnePlusUnit = 0x1.0000000002p0;          // 1 + 2^-39
+constexpr double kOneLessHalfUnit = 0x1.fffffffffep-1;     // 1 - 2^-40, times the above just under 1 + 2^-40
+
+TEST(RoundedOnceTest, EachStepRoundsItsExactResult) {
+    const struct {
+        const char* name;
+        Polynomial f, g;
+        int h;
+        double x, f0, h0;
+    } combined[] = {
+        {"F = 1 + x and H = F + x at 2^-40 - 2^-80", {1, 1, 1, 1}, {0, 1, 1, 1}, 1,
+         kJustUnderHalfUnit, 1, 1},
+        {"F - G under 2", {2, 0, 1, 1}, {0x1.0000000002p-40, 0, 1, 1}, 2, 1, 2, 0x1.fffffffffep0},
+        {"G - F under 2", {0x1.0000000002p-40, 0, 1, 1}, {2, 0, 1, 1}, 3, 1, 0x1.0000000002p-40,
+         0x1.fffffffffep0},
+        {"F * G", {kOnePlusUnit, 0, 1, 1}, {kOneLessHalfUnit, 0, 1, 1}, 4, 1, kOnePlusUnit, 1},
+        {"F / G", {0x1.fffff04a34p0, 0, 1, 1}, {0x1.0000080c52p0, 0, 1, 1}, 5, 1, 0x1.fffff04a34p0,
+         0x1.ffffe03190p0},
+        {"G / F", {0x1.0000080c52p0, 0, 1, 1}, {0x1.fffff04a34p0, 0, 1, 1}, 6, 1, 0x1.0000080c52p0,
+         0x1.ffffe03190p0},
+    };
+    for (const auto& c : combined) {
+        SCOPED_TRACE(c.name);
+        const model::FunctionSet set = SetOf(c.f, c.g, c.h);
+        ExpectValue(model::EvaluateFunction(c.x, set, model::Function::F), c.f0, 0);
+        ExpectValue(model::EvaluateH(c.x, set), c.h0, 0);
+    }
+
+    const FormCase forms[] = {
+        {"a term c1 x", 1, "", Slot().C(1, kOnePlusUnit), kOneLessHalfUnit, 1, 0},
+        {"the first two factors of a product", 2, "",
+         Slot().C(1, 0).C(2, kOnePlusUnit).C(3, 0).C(4, kOneLessHalfUnit).C(5, 0).C(6, 1), 0, 1, 0},
+        {"their product times the third", 2, "",
+         Slot().C(1, 0).C(2, 1).C(3, 0).C(4, kOnePlusUnit).C(5, 0).C(6, kOneLessHalfUnit), 0, 1, 0},
+        {"c2 v, then + c1", 4, "",
+         Based(kOnePlusUnit).C(3, 0).C(4, 1).C(2, kOneLessHalfUnit).C(1, kJustUnderHalfUnit), 1, 1, 0},
+        {"the shift c4 inside a sine", 3, "sin", Unit().C(4, 1), kJustUnderHalfUnit, std::sin(1.0),
+         0},
+        // Halves still go away from zero.
+        {"1 + 2^-40 exactly", 1, "", Slot().C(0, 1).C(1, 0x1p-40), 1, kOnePlusUnit, 0},
+    };
+    for (const auto& c : forms) {
+        SCOPED_TRACE(c.name);
+        ExpectValue(model::EvaluateForm(c.form, c.x, c.slot.arrays, c.trig),
+                    model::NearestSixByte(*c.expected), c.tolerance);
+    }
+}
+
+}  // namespace

@@ -201,3 +201,178 @@ TEST(Real48Test, NearestSixByteMatchesRoundingTheSignificand) {
 }
 
 }  // namespace
+
+// Sums, products and quotients of six-byte reals rounded once, checked
+// against exact integer arithmetic on the 40-bit significands.
+namespace exact {
+
+using Wide = __int128;
+
+// v = significand * 2^exponent, the significand 40 bits with its sign.
+struct Split {
+    std::int64_t significand;
+    int exponent;
+};
+
+Split SplitOf(double v) {
+    int e = 0;
+    const double f = std::frexp(v, &e);
+    return {static_cast<std::int64_t>(std::ldexp(f, 40)), e - 40};
+}
+
+int BitLength(unsigned __int128 n) {
+    int length = 0;
+    while (n != 0) {
+        n >>= 1;
+        ++length;
+    }
+    return length;
+}
+
+// The nearest 40-bit value to (n + f) * 2^e for some 0 <= f < 1 (f is lost,
+// which is safe when n has more than 40 bits: with halves going up, f can
+// never lift the dropped bits to one half).
+double Round(Wide n, int e) {
+    const bool negative = n < 0;
+    unsigned __int128 magnitude = static_cast<unsigned __int128>(negative ? -n : n);
+    const int shift = BitLength(magnitude) - 40;
+    if (shift > 0) {
+        const unsigned __int128 dropped = magnitude & ((static_cast<unsigned __int128>(1) << shift) - 1);
+        magnitude >>= shift;
+        if (dropped >= static_cast<unsigned __int128>(1) << (shift - 1)) ++magnitude;
+        e += shift;
+    }
+    double value = std::ldexp(static_cast<double>(magnitude), e);
+    // The six-byte range: below the smallest is 0, from 2^127 up none.
+    if (value < 0x1p-128) value = 0;
+    if (value >= 0x1p127) value = INFINITY;
+    return negative ? -value : value;
+}
+
+// Exponents at most 80 apart: the aligned sum fits 128 bits.
+double Sum(double a, double b) {
+    if (a == 0 || b == 0) return a + b;
+    Split x = SplitOf(a), y = SplitOf(b);
+    if (x.exponent < y.exponent) std::swap(x, y);
+    const Wide aligned = (Wide{x.significand} << (x.exponent - y.exponent)) + y.significand;
+    return aligned == 0 ? 0.0 : Round(aligned, y.exponent);
+}
+
+double Product(double a, double b) {
+    const Split x = SplitOf(a), y = SplitOf(b);
+    return Round(Wide{x.significand} * y.significand, x.exponent + y.exponent);
+}
+
+double Quotient(double a, double b) {
+    const Split x = SplitOf(a), y = SplitOf(b);
+    // 50 more bits: the integer quotient has at least 49, more than 40.
+    return Round((Wide{x.significand} << 50) / y.significand, x.exponent - y.exponent - 50);
+}
+
+}  // namespace exact
+
+enum class Op { Sum, Product, Quotient };
+
+double RoundedOnce(Op op, double a, double b) {
+    switch (op) {
+        case Op::Sum: return model::NearestSixByteSum(a, b);
+        case Op::Product: return model::NearestSixByteProduct(a, b);
+        default: return model::NearestSixByteQuotient(a, b);
+    }
+}
+
+double ExactlyRounded(Op op, double a, double b) {
+    switch (op) {
+        case Op::Sum: return exact::Sum(a, b);
+        case Op::Product: return exact::Product(a, b);
+        default: return exact::Quotient(a, b);
+    }
+}
+
+double RoundedTwice(Op op, double a, double b) {
+    switch (op) {
+        case Op::Sum: return model::NearestSixByte(a + b);
+        case Op::Product: return model::NearestSixByte(a * b);
+        default: return model::NearestSixByte(a / b);
+    }
+}
+
+TEST(SixByteArithmeticTest, RoundsTheExactResultOnceAtMidpoints) {
+    const struct {
+        const char* name;
+        Op op;
+        double a, b, nearest;
+        bool doubleLandsOnAMidpoint;  // where rounding the double again goes wrong
+    } cases[] = {
+        {"1 + (2^-40 - 2^-80): just under the midpoint", Op::Sum, 1, 0x1.fffffffffep-41, 1, true},
+        {"the same below zero", Op::Sum, -1, -0x1.fffffffffep-41, -1, true},
+        {"1 + (2^-40 + 2^-79): just over it", Op::Sum, 1, 0x1.0000000002p-40, 0x1.0000000002p0, false},
+        {"1 + 2^-40: on it, away from zero", Op::Sum, 1, 0x1p-40, 0x1.0000000002p0, false},
+        {"-1 - 2^-40: on it, away from zero", Op::Sum, -1, -0x1p-40, -0x1.0000000002p0, false},
+        {"2 - (2^-40 + 2^-79): under 2, the finer binade", Op::Sum, 2, -0x1.0000000002p-40,
+         0x1.fffffffffep0, true},
+        {"2 - (2^-40 - 2^-80): rounds up to 2", Op::Sum, 2, -0x1.fffffffffep-41, 2, false},
+        {"far apart, 2^100 + 2^60 (1 - 2^-40)", Op::Sum, 0x1p100, 0x1.fffffffffep59, 0x1p100, true},
+        {"just under the midpoint below 2^127: the largest, not beyond", Op::Sum,
+         0x1.fffffffffep126, 0x1.fffffffffep85, 0x1.fffffffffep126, true},
+        {"(1 + 2^-39)(1 - 2^-40)", Op::Product, 0x1.0000000002p0, 0x1.fffffffffep-1, 1, true},
+        {"the same negative", Op::Product, -0x1.0000000002p0, 0x1.fffffffffep-1, -1, true},
+        {"both negative", Op::Product, -0x1.0000000002p0, -0x1.fffffffffep-1, 1, true},
+        {"a product above 1", Op::Product, 0x1.ffffffff82p-1, 0x1.00000014c0p0, 0x1.0000001480p0,
+         true},
+        {"a product under 2^-128 by less than half a unit below: zero", Op::Product,
+         0x1.ffffe95f60p-65, 0x1.00000b5050p-64, 0, true},
+        {"(1 + 2^-39)^2, no midpoint", Op::Product, 0x1.0000000002p0, 0x1.0000000002p0,
+         0x1.0000000004p0, false},
+        {"a quotient above 1, under the midpoint", Op::Quotient, 0x1.fffff04a34p0, 0x1.0000080c52p0,
+         0x1.ffffe03190p0, true},
+        {"a quotient under 1, under the midpoint", Op::Quotient, 0x1.0000132c0cp0, 0x1.ffffedde4cp0,
+         0x1.00001c3ce6p-1, true},
+        {"a quotient under 1, over the midpoint", Op::Quotient, 0x1.0000028eb8p0, 0x1.00000caa46p0,
+         0x1.ffffebc8e6p-1, false},
+        {"a quotient above 1, over the midpoint", Op::Quotient, 0x1.fffff81350p0, 0x1.fffff812a2p0,
+         0x1.0000000058p0, false},
+        {"the same with a negative divisor", Op::Quotient, 0x1.fffff04a34p0, -0x1.0000080c52p0,
+         -0x1.ffffe03190p0, true},
+        {"and a negative dividend", Op::Quotient, -0x1.0000132c0cp0, 0x1.ffffedde4cp0,
+         -0x1.00001c3ce6p-1, true},
+        {"an exact quotient on no midpoint", Op::Quotient, 3, 0x1p-3, 24, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(ToDouble(ToReal48(c.a)), c.a);
+        ASSERT_EQ(ToDouble(ToReal48(c.b)), c.b);
+        const double expected = ExactlyRounded(c.op, c.a, c.b);
+        EXPECT_EQ(expected, c.nearest) << std::hexfloat << expected;
+        EXPECT_EQ(RoundedOnce(c.op, c.a, c.b), expected) << std::hexfloat << expected;
+        // The case is the one it claims to be: the double alone would go wrong.
+        EXPECT_EQ(RoundedTwice(c.op, c.a, c.b) != expected, c.doubleLandsOnAMidpoint);
+    }
+}
+
+TEST(SixByteArithmeticTest, AgreesWithExactArithmeticOnRandomOperands) {
+    std::mt19937_64 random(22);
+    // A six-byte real of any sign and fraction, 2^exponent in size.
+    const auto any = [&random](int exponent) {
+        const double significand = static_cast<double>((random() >> 24) | std::uint64_t{1} << 39);
+        return std::ldexp(significand, exponent - 39) * (random() % 2 == 0 ? 1 : -1);
+    };
+    for (const Op op : {Op::Sum, Op::Product, Op::Quotient}) {
+        SCOPED_TRACE(static_cast<int>(op));
+        int mended = 0;  // cases where the double rounded again is one unit off
+        for (int i = 0; i < 300000; ++i) {
+            const int e = static_cast<int>(random() % 200) - 100;
+            // Sums of values up to 80 binades apart, so that the exact sum
+            // carries bits far below the double's.
+            const int apart = static_cast<int>(random() % 81);
+            const double a = any(e);
+            const double b = any(op == Op::Sum ? e - apart : static_cast<int>(random() % 200) - 100);
+            const double expected = ExactlyRounded(op, a, b);
+            ASSERT_EQ(RoundedOnce(op, a, b), expected)
+                << std::hexfloat << a << (op == Op::Sum ? " + " : op == Op::Product ? " * " : " / ") << b;
+            if (RoundedTwice(op, a, b) != expected) ++mended;
+        }
+        // About one in 16000 lands on a midpoint; the run must have met them.
+        EXPECT_GT(mended, 5);
+    }
+}
