@@ -25,7 +25,9 @@ bool IsListableFileName(std::string_view name) {
     if (base.size() > 8) return false;
     return std::all_of(base.begin(), base.end(), [](char c) {
         const auto code = static_cast<unsigned char>(c);
-        return code > 32 && code < 127 && c != '.';
+        // A name given by another folder (the web page's Open) may hold a
+        // slash, which would name a file in a subfolder.
+        return code > 32 && code < 127 && c != '.' && c != '/';
     });
 }
 

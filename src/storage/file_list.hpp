@@ -31,7 +31,8 @@ std::string FileNameOf(std::string_view entry);
 void RebuildFileList(std::string_view name, FileList& fileList, std::int16_t& index);
 
 // A directory name that the list can hold and open again by its listed
-// name: 1 to 8 printable characters without spaces or dots, then ".ZQN".
+// name: 1 to 8 printable characters without spaces, dots or slashes, then
+// ".ZQN".
 bool IsListableFileName(std::string_view name);
 
 }  // namespace storage

@@ -47,6 +47,15 @@ TEST_F(FileListFolder, OnlyNamesTheProgramCanOpenAgainAreListed) {
     EXPECT_EQ(Listed(), std::vector<std::string>{"GOOD      "});
 }
 
+// Names no folder listing gives, but an uploaded file's name may.
+TEST(FileList, ANameReachingIntoAnotherFolderIsNotListable) {
+    for (const char* name : {"A/B.ZQN", "/B.ZQN", "A/.ZQN", "../X.ZQN"}) {
+        EXPECT_FALSE(storage::IsListableFileName(name)) << name;
+    }
+    EXPECT_FALSE(storage::IsListableFileName(std::string_view("X\0.ZQN", 6))) << "with a NUL";
+    EXPECT_TRUE(storage::IsListableFileName("A\\B.ZQN"));
+}
+
 TEST_F(FileListFolder, NamesThatSortAfterCapitalsFallBehindTheEndMarkers) {
     Touch("~TILDE.ZQN");
     Touch("small.ZQN");
