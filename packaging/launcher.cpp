@@ -93,6 +93,7 @@ int LinkUnlessTaken(int copy, int folder, const char* name) {
     const std::string open = "/proc/self/fd/" + std::to_string(copy);
     if (::linkat(AT_FDCWD, open.c_str(), folder, name, AT_SYMLINK_FOLLOW) == 0) return 0;
     if (errno == EEXIST) return 0;
+    if (errno != ENOENT) return errno;
     // Without /proc, the same with the privilege it needs.
     if (::linkat(copy, "", folder, name, AT_EMPTY_PATH) == 0 || errno == EEXIST) return 0;
     return errno;
