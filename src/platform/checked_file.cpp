@@ -223,10 +223,15 @@ void SyncCurrentFolder() {
 void RemoveIfStale(const std::string& name) {
     struct stat named {};
     if (::lstat(name.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return;
-    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    int descriptor = ::open(name.c_str(), O_RDONLY | kFlags);
-    // A temporary carries its file's permissions, which may allow writing only.
-    if (descriptor < 0 && errno == EACCES) descriptor = ::open(name.c_str(), O_WRONLY | kFlags);
+    // Open for writing where possible, as an NFS lock needs; a temporary
+    // carries its file's permissions, which may allow only one of the two.
+    // Opening changes nothing in the file.
+    int descriptor = -1;
+    for (const int access : {O_RDWR, O_RDONLY, O_WRONLY}) {
+        descriptor =
+            ::open(name.c_str(), access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (descriptor >= 0 || (errno != EACCES && errno != EROFS)) break;
+    }
     if (descriptor < 0) return;
     struct stat opened {};
     if (::fstat(descriptor, &opened) == 0 && SameFile(opened, named) &&
