@@ -73,3 +73,7 @@ foreach(name ${WEB_PAGE_FILES})
   list(APPEND WEB_PAGE_OUTPUTS ${ZQ_WEB_SITE_DIR}/${name})
 endforeach()
 add_custom_target(web_page ALL DEPENDS ${WEB_PAGE_OUTPUTS})
+
+# The licences of what the site carries: the Hershey font data's licence asks
+# that its acknowledgements travel with the data.
+configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright ${ZQ_WEB_SITE_DIR}/copyright.txt @ONLY)

@@ -48,3 +48,8 @@ add_test(NAME web_page
 set_tests_properties(web_page PROPERTIES
   TIMEOUT 600
   ENVIRONMENT "NODE_PATH=${ZQ_WEB_TEST_MODULES}/node_modules;ZQ_WEB_SITE=${ZQ_WEB_TEST_SITE};ZQ_PROGRAM=$<TARGET_FILE:zqgraph>;ZQ_DATA_DIR=${CMAKE_BINARY_DIR}/data;ZQ_CHROMIUM=${ZQ_CHROMIUM}")
+# The site carries zqgraph's licence and the acknowledgements the bundled
+# Hershey font data asks for.
+add_test(NAME web_site_licences
+  COMMAND sh -c "grep -q '^License: Expat$' \"$1\" && grep -q 'A. V. Hershey' \"$1\" && grep -q 'James Hurt' \"$1\""
+          sh ${ZQ_WEB_TEST_SITE}/copyright.txt)
