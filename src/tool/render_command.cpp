@@ -2,16 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
-#include <cstring>
 #include <iostream>
 #include <span>
 #include <utility>
@@ -21,6 +18,7 @@
 #include "model/calibration_record.hpp"
 #include "platform/drawing_recorder.hpp"
 #include "tool/finished_plot.hpp"
+#include "tool/output_file.hpp"
 #include "tool/private/record_file.hpp"
 #include "tool/private/vector_picture.hpp"
 
@@ -47,8 +45,8 @@ struct RenderCall {
 
 bool EndsWith(const std::string& text, const std::string& ending) {
     if (text.size() < ending.size()) return false;
-    return std::equal(ending.rbegin(), ending.rend(), text.rbegin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
+    return std::equal(ending.rbegin(), ending.rend(), text.rbegin(), [](char lower, char c) {
+        return std::tolower(static_cast<unsigned char>(c)) == lower;
     });
 }
 
@@ -163,12 +161,6 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Standard error goes nowhere while it lives: the PNG library says why a
 // write failed there on its own, and the one line about it is ours.
 class QuietStandardError {
@@ -232,42 +224,6 @@ std::optional<std::string> PictureBytes(const RenderCall& call, const FinishedPl
     return std::nullopt;
 }
 
-bool WriteAll(int descriptor, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return false;
-        done += static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
-
-// The bytes in a new file beside the output, renamed over it once they are
-// on the disk, so that the output is the old file or the new one, whole.
-// An error's text when that failed.
-std::string ReplaceFile(const std::string& output, const std::string& bytes) {
-    std::string temporary = FolderOf(output) + "/." + BaseName(output) + ".XXXXXX";
-    const int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0) return std::strerror(errno);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    bool ok = ::fchmod(descriptor, 0666 & ~mask) == 0 && WriteAll(descriptor, bytes) &&
-              ::fsync(descriptor) == 0;
-    int error = errno;
-    if (::close(descriptor) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && ::rename(temporary.c_str(), output.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (ok) return "";
-    ::unlink(temporary.c_str());
-    return std::strerror(error);
-}
-
 int CannotWrite(const std::string& output, const std::string& why) {
     std::cerr << "zqtool: " << output << ": cannot be written: " << why << "\n";
     return kFileFailure;
@@ -293,18 +249,16 @@ int RenderCommand(const std::vector<std::string>& args, SetReader readSet) {
         if (!read) return kFileFailure;
         calibration = *read;
     }
-    // Only a regular file is replaced: never a folder, a device or a FIFO.
-    struct stat info {};
-    if (::stat(call.output.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        return CannotWrite(call.output, S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
-    }
+    // Refused before the plot is drawn: nothing is made in vain.
+    const std::string refusal = WhyNotReplaceable(call.output);
+    if (!refusal.empty()) return CannotWrite(call.output, refusal);
     const PlotRun run = DrawFinishedPlot(calibration, call.letter, *set);
     if (!run.plot) return run.exitCode == 0 ? kFileFailure : run.exitCode;
     // A file-size limit is then a failed write, like a full disk.
     std::signal(SIGXFSZ, SIG_IGN);
     const std::optional<std::string> bytes = PictureBytes(call, *run.plot);
     if (!bytes) return CannotWrite(call.output, "the picture could not be made");
-    const std::string failure = ReplaceFile(call.output, *bytes);
+    const std::string failure = ReplaceOutputFile(call.output, *bytes);
     if (!failure.empty()) return CannotWrite(call.output, failure);
     return 0;
 }

@@ -1,14 +1,22 @@
 // zqtool render, run as the built program: its pictures against what the plot
 // screen showed in a scripted session, and every way a call can fail.
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <ostream>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "golden/golden_cases.hpp"
@@ -553,6 +561,186 @@ TEST_F(Render, AnOutputThatCannotBeWrittenInFullLeavesTheOldFileAsItWas) {
         EXPECT_EQ(RunTool(args).exitCode, 0);
         EXPECT_NE(FileContent(Path(c.output)), "the picture of last week");
         EXPECT_EQ(Entries(), before);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The output: replaced as the program replaces its own files, whatever its
+// name, and never left half-made or beside a temporary.
+
+// Root passes every permission bit, so a write-protected file only shows
+// as such to others.
+#define SKIP_AS_ROOT() \
+    if (::geteuid() == 0) GTEST_SKIP() << "root ignores permission bits"
+
+class RenderOutput : public Render {
+protected:
+    void SetUp() override {
+        Render::SetUp();
+        model::FunctionSet set{};
+        model::SetStandardValues(set);
+        WriteBytes("SET.ZQN", Encoded(set));
+        start_ = Entries();
+    }
+    // The folder's entries as they were at the start, with these added.
+    std::vector<std::string> StartWith(const std::vector<std::string>& added) const {
+        std::vector<std::string> entries = start_;
+        entries.insert(entries.end(), added.begin(), added.end());
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    }
+    static CommandResult RenderTo(const std::string& output) {
+        return RunTool({"render", "SET.ZQN", "--plot", "N", "--scale", "1", "-o", output});
+    }
+    mode_t ModeOf(const std::string& name) const {
+        struct stat info {};
+        EXPECT_EQ(::lstat(Path(name).c_str(), &info), 0) << name;
+        return info.st_mode & 07777;
+    }
+    // Whether the file holds a whole picture of its kind.
+    bool IsPicture(const std::string& name) const {
+        const std::string bytes = FileContent(Path(name));
+        if (bytes.starts_with("\x89PNG")) return ReadPng(Path(name).string()).has_value();
+        if (bytes.starts_with("%PDF")) return bytes.find("%%EOF") != std::string::npos;
+        return bytes.find("<svg") != std::string::npos && bytes.find("</svg>") != std::string::npos;
+    }
+
+private:
+    std::vector<std::string> start_;
+};
+
+// Many renders, each a process of its own.
+class RenderRuns : public RenderOutput {};
+
+TEST_F(RenderOutput, TheEndingCountsInAnyCase) {
+    const struct {
+        std::string output, begins;
+    } cases[] = {{"caps.PNG", "\x89PNG"}, {"mixed.Png", "\x89PNG"}, {"v.SVG", "<?xml"}, {"v.Pdf", "%PDF"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        const auto result = RunTool({"render", "SET.ZQN", "--plot", "N", "-o", c.output});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_TRUE(FileContent(Path(c.output)).starts_with(c.begins));
+        EXPECT_TRUE(IsPicture(c.output));
+    }
+}
+
+TEST_F(RenderOutput, AReplacedPictureKeepsItsMode) {
+    for (const mode_t mode : {0600u, 0640u, 0664u}) {
+        SCOPED_TRACE(mode);
+        WriteText("old.png", "the picture of last week");
+        ASSERT_EQ(::chmod(Path("old.png").c_str(), mode), 0);
+        const auto result = RenderTo("old.png");
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_TRUE(IsPicture("old.png"));
+        EXPECT_EQ(ModeOf("old.png"), mode);
+    }
+    EXPECT_EQ(Entries(), StartWith({"old.png"}));
+}
+
+// In a folder the user may write to, as the program's own saves refuse it.
+TEST_F(RenderOutput, AWriteProtectedPictureIsRefusedAndKept) {
+    SKIP_AS_ROOT();
+    WriteText("kept.png", "the picture of last week");
+    ASSERT_EQ(::chmod(Path("kept.png").c_str(), 0444), 0);
+    const std::vector<std::string> before = Entries();
+    const auto result = RenderTo("kept.png");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "zqtool: kept.png: cannot be written: it is write-protected\n");
+    EXPECT_EQ(FileContent(Path("kept.png")), "the picture of last week");
+    EXPECT_EQ(ModeOf("kept.png"), 0444u);
+    EXPECT_EQ(Entries(), before);
+}
+
+TEST_F(RenderOutput, AnyNameTheFolderTakesIsWritten) {
+    for (const std::size_t length : {248u, 251u, 255u}) {
+        SCOPED_TRACE(length);
+        const std::string name = std::string(length - 4, 'n') + ".png";
+        for (int run = 0; run < 2; ++run) {
+            const auto result = RenderTo(name);
+            EXPECT_EQ(result.exitCode, 0) << result.err;
+        }
+        EXPECT_TRUE(IsPicture(name));
+        EXPECT_EQ(Entries(), StartWith({name}));
+        Remove(name);
+    }
+    const auto result = RenderTo(std::string(252, 'n') + ".png");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("cannot be written: File name too long"), std::string::npos) << result.err;
+    EXPECT_EQ(Entries(), StartWith({}));
+}
+
+// A worksheet's figure linked into place stays linked and shows the plot.
+TEST_F(RenderOutput, ALinkedPictureIsWrittenThroughAndTheLinkStays) {
+    std::filesystem::create_directory(Path("sheet"));
+    WriteText("sheet/figure.png", "old");
+    std::filesystem::create_symlink("sheet/figure.png", Path("plot.png"));
+    const auto result = RenderTo("plot.png");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(std::filesystem::read_symlink(Path("plot.png")), "sheet/figure.png");
+    EXPECT_TRUE(IsPicture("sheet/figure.png"));
+    EXPECT_EQ(Entries(), StartWith({"plot.png", "sheet"}));
+    EXPECT_EQ(EntriesOf(Path("sheet")), std::vector<std::string>{"figure.png"});
+}
+
+// Killed at any moment, a render leaves the old picture or the new one,
+// whole, and nothing beside it.
+TEST_F(RenderRuns, AKillAtAnyMomentLeavesTheOldPictureOrTheNewOneAndNothingElse) {
+    const char* const args[] = {ZQ_TOOL, "render", "SET.ZQN", "--plot", "N", "--scale", "1", "-o", "plot.png", nullptr};
+    const auto start = [&] {
+        pid_t child = -1;
+        EXPECT_EQ(::posix_spawn(&child, ZQ_TOOL, nullptr, nullptr, const_cast<char* const*>(args), environ), 0);
+        return child;
+    };
+    const auto statusOf = [](pid_t child) {
+        int status = 0;
+        EXPECT_EQ(::waitpid(child, &status, 0), child);
+        return status;
+    };
+    using Clock = std::chrono::steady_clock;
+    // How long a whole render takes here, measured again and again as the
+    // machine gets busier or quieter: the kills fall on its last half, where
+    // the picture is written.
+    std::chrono::microseconds whole{0};
+    const auto measure = [&] {
+        const auto began = Clock::now();
+        ASSERT_EQ(statusOf(start()), 0);
+        whole = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - began);
+    };
+    std::mt19937 random(20);
+    std::uniform_real_distribution<double> moment(0.5, 1.2);
+    int killed = 0;
+    for (int run = 0; run < 200; ++run) {
+        if (run % 5 == 0) measure();
+        WriteText("plot.png", "the picture of last week");
+        const pid_t child = start();
+        std::this_thread::sleep_for(whole * moment(random));
+        ::kill(child, SIGKILL);
+        const int status = statusOf(child);
+        killed += WIFSIGNALED(status);
+        // A step begun may end a moment after the kill, but not much later.
+        for (int wait = 0; wait < 1000 && Entries() != StartWith({"plot.png"}); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(Entries(), StartWith({"plot.png"})) << "run " << run;
+        const std::string bytes = FileContent(Path("plot.png"));
+        if (bytes != "the picture of last week") {
+            ASSERT_TRUE(ReadPng(Path("plot.png").string()).has_value()) << "run " << run;
+        }
+    }
+    EXPECT_GT(killed, 100);
+}
+
+// Renders to one output at once: one of them wins, whole.
+TEST_F(RenderRuns, RendersToOneOutputAtOnceLeaveOneWholePicture) {
+    std::string command = "status=0; for i in 1 2 3 4 5 6 7 8; do ";
+    command += ToolCommand({"render", "SET.ZQN", "--plot", "N", "--scale", "1", "-o", "plot.png"});
+    command += " & pids+=($!); done; for p in \"${pids[@]}\"; do wait $p || status=1; done; exit $status";
+    for (int round = 0; round < 5; ++round) {
+        const auto result = RunShellCommand("bash -c " + ShellQuoted(command));
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_TRUE(ReadPng(Path("plot.png").string()).has_value());
+        EXPECT_EQ(Entries(), StartWith({"plot.png"}));
     }
 }
 

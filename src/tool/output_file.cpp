@@ -1,0 +1,284 @@
+#include "tool/output_file.hpp"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <optional>
+
+namespace tool {
+namespace {
+
+// The kernel gives up on a path after as many links.
+constexpr int kMostLinks = 40;
+constexpr int kMostAttempts = 100;
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseName(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Reason(int error) { return std::strerror(error); }
+
+// The file to replace: the output with its links followed, so that a link
+// the user made stays and points at the new picture.
+struct Target {
+    std::string path;
+    std::optional<struct stat> old;  // the file there now
+    std::string refusal;             // why it cannot be replaced
+};
+
+Target Examine(const std::string& output) {
+    Target target{output, std::nullopt, ""};
+    for (int hop = 0;; ++hop) {
+        struct stat info {};
+        if (::lstat(target.path.c_str(), &info) != 0) {
+            // A link to nothing yet is written through too, as the shell does.
+            if (errno != ENOENT) target.refusal = Reason(errno);
+            return target;
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            target.old = info;
+            break;
+        }
+        if (hop == kMostLinks) {
+            target.refusal = Reason(ELOOP);
+            return target;
+        }
+        std::string link(PATH_MAX, '\0');
+        const ssize_t size = ::readlink(target.path.c_str(), link.data(), link.size());
+        if (size < 0 || static_cast<std::size_t>(size) == link.size()) {
+            target.refusal = Reason(size < 0 ? errno : ENAMETOOLONG);
+            return target;
+        }
+        link.resize(static_cast<std::size_t>(size));
+        target.path = link.front() == '/' ? link : FolderOf(target.path) + "/" + link;
+    }
+    // What writing over the file in place would refuse, since a rename would
+    // replace any of it without a question.
+    if (S_ISDIR(target.old->st_mode)) {
+        target.refusal = "it is a folder";
+    } else if (!S_ISREG(target.old->st_mode)) {
+        target.refusal = "it is not a regular file";
+    } else if (::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) {
+        target.refusal = errno == EACCES ? "it is write-protected" : Reason(errno);
+    }
+    return target;
+}
+
+mode_t NewFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Six letters or digits, different in every attempt.
+std::string RandomLetters(int attempt) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned char bytes[6] = {};
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        // Without the kernel's randomness the retries on a taken name still
+        // find a free one.
+        const unsigned seed = static_cast<unsigned>(::getpid()) * 2654435761u +
+                              static_cast<unsigned>(attempt) * 40503u;
+        for (std::size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(seed >> (i * 5));
+    }
+    std::string letters;
+    for (const unsigned char byte : bytes) letters += kLetters[byte % (sizeof kLetters - 1)];
+    return letters;
+}
+
+// A hidden name beside the target that says whose it is; where the folder
+// takes no name that long, a short one, so that any name the folder takes
+// for the output works.
+std::string HiddenName(const std::string& path, bool shortName, int attempt) {
+    const std::string prefix = shortName ? ".zqtool-" : "." + BaseName(path) + ".";
+    return FolderOf(path) + "/" + prefix + RandomLetters(attempt);
+}
+
+bool WriteAll(int descriptor, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote < 0) return false;
+        if (wrote == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+// The whole new file on the disk, with the old one's owner and permissions.
+// The error number when that failed, else 0.
+int Fill(int descriptor, const Target& target, const std::string& bytes) {
+    if (target.old) {
+        const struct stat& old = *target.old;
+        // Only a privileged user can give a file away; for others the owner
+        // is theirs already, and a group they are not in is kept off.
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+            (void)::fchown(descriptor, old.st_uid, old.st_gid);
+        }
+    }
+    // Some file systems (a memory stick's) keep no permissions: that costs
+    // nothing but them.
+    (void)::fchmod(descriptor, target.old ? target.old->st_mode & 07777 : NewFileMode());
+    if (!WriteAll(descriptor, bytes) || ::fsync(descriptor) != 0) return errno;
+    return 0;
+}
+
+// Makes the new name last through a power cut; the bytes are safe under one
+// name or the other, so a failure here is not reported.
+void SyncFolder(const std::string& path) {
+    const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    (void)::fsync(folder);
+    ::close(folder);
+}
+
+// Gives the unnamed file a name; 0, else the error number.
+int Link(int descriptor, const std::string& name) {
+    if (::linkat(descriptor, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    // Unprivileged users link an open file through its name in /proc.
+    if (errno != ENOENT && errno != EPERM) return errno;
+    const std::string open = "/proc/self/fd/" + std::to_string(descriptor);
+    return ::linkat(AT_FDCWD, open.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
+// The unnamed file can be linked nowhere: the named way is tried.
+constexpr int kCannotLink = 255;
+
+// Links the unnamed file beside the target and renames it over it; 0, the
+// error number, or kCannotLink.
+int LinkBesideAndRename(int descriptor, const Target& target) {
+    bool shortName = false;
+    for (int attempt = 0; attempt < kMostAttempts; ++attempt) {
+        const std::string name = HiddenName(target.path, shortName, attempt);
+        const int error = Link(descriptor, name);
+        if (error == EEXIST) continue;
+        if (error == ENAMETOOLONG && !shortName) {
+            shortName = true;
+            continue;
+        }
+        if (error != 0) return kCannotLink;
+        if (::rename(name.c_str(), target.path.c_str()) == 0) return 0;
+        const int renameError = errno;
+        ::unlink(name.c_str());
+        return renameError;
+    }
+    return EEXIST;
+}
+
+// The whole unnamed file put in the target's place: linked there when
+// nothing is in the way, else linked beside it and renamed over it. A kill
+// between those two steps would leave the hidden name, so a process of its
+// own, in a session of its own, takes them: killing zqtool, or the
+// terminal's whole process group, cannot stop them half-way. Nothing when
+// the file cannot be linked at all.
+std::optional<int> PlaceUnnamed(int descriptor, const Target& target) {
+    if (!target.old) {
+        const int error = Link(descriptor, target.path);
+        if (error == 0) return 0;
+        if (error != EEXIST) return std::nullopt;
+    }
+    int result = kCannotLink;
+    const pid_t finisher = ::fork();
+    if (finisher == 0) {
+        ::setsid();
+        ::_exit(LinkBesideAndRename(descriptor, target));
+    }
+    if (finisher < 0) {
+        result = LinkBesideAndRename(descriptor, target);
+    } else {
+        int status = 0;
+        pid_t waited = 0;
+        do {
+            waited = ::waitpid(finisher, &status, 0);
+        } while (waited < 0 && errno == EINTR);
+        if (waited == finisher) {
+            result = WIFEXITED(status) ? WEXITSTATUS(status) : EINTR;
+        } else {
+            // Its end not to be had (children reaped unseen): the target
+            // tells whether it took the new file.
+            struct stat made {}, now {};
+            result = ::fstat(descriptor, &made) == 0 && ::stat(target.path.c_str(), &now) == 0 &&
+                             made.st_dev == now.st_dev && made.st_ino == now.st_ino
+                         ? 0
+                         : EIO;
+        }
+    }
+    if (result == kCannotLink) return std::nullopt;
+    return result;
+}
+
+// Nothing when this file system has no unnamed files.
+std::optional<std::string> ReplaceThroughUnnamed(const Target& target, const std::string& bytes) {
+    const int descriptor = ::open(FolderOf(target.path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (descriptor < 0) {
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return std::nullopt;
+        return Reason(errno);
+    }
+    int error = Fill(descriptor, target, bytes);
+    std::optional<int> placed = 0;
+    if (error == 0) placed = PlaceUnnamed(descriptor, target);
+    // Written and on the disk: closing cannot lose the bytes.
+    ::close(descriptor);
+    if (!placed) return std::nullopt;
+    if (error == 0) error = *placed;
+    if (error != 0) return Reason(error);
+    SyncFolder(target.path);
+    return "";
+}
+
+std::string ReplaceThroughNamed(const Target& target, const std::string& bytes) {
+    std::string name;
+    int descriptor = -1;
+    bool shortName = false;
+    for (int attempt = 0;; ++attempt) {
+        name = HiddenName(target.path, shortName, attempt);
+        descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (descriptor >= 0) break;
+        if (errno == ENAMETOOLONG && !shortName) {
+            shortName = true;
+        } else if (errno != EEXIST || attempt == kMostAttempts) {
+            return Reason(errno);
+        }
+    }
+    int error = Fill(descriptor, target, bytes);
+    if (::close(descriptor) != 0 && error == 0 && errno != EINTR) error = errno;
+    if (error == 0 && ::rename(name.c_str(), target.path.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(name.c_str());
+        return Reason(error);
+    }
+    SyncFolder(target.path);
+    return "";
+}
+
+}  // namespace
+
+std::string WhyNotReplaceable(const std::string& output) { return Examine(output).refusal; }
+
+std::string ReplaceOutputFile(const std::string& output, const std::string& bytes, Temporary first) {
+    const Target target = Examine(output);
+    if (!target.refusal.empty()) return target.refusal;
+    if (first == Temporary::Unnamed) {
+        if (const std::optional<std::string> done = ReplaceThroughUnnamed(target, bytes)) return *done;
+    }
+    return ReplaceThroughNamed(target, bytes);
+}
+
+}  // namespace tool
