@@ -35,11 +35,11 @@ double Log10(double value) {
     return std::log(value) / std::log(10.0);
 }
 
-void ToPolar(double& angle, double& radius, double originX, double originY, double pointX,
-             double pointY) {
-    const double dx = pointX - originX;
-    const double dy = pointY - originY;
-    if (std::fabs(dx) > 0.00001) {
+namespace {
+
+// ToPolar, with the vertical branch taken up to |dx| <= vertical.
+void PolarOf(double& angle, double& radius, double dx, double dy, double vertical) {
+    if (std::fabs(dx) > vertical) {
         // atan keeps |a0| below pi/2, so cos(a0) is never 0.
         const double a0 = std::atan(dy / dx);
         radius = std::fabs(dx / std::cos(a0));
@@ -56,15 +56,36 @@ void ToPolar(double& angle, double& radius, double originX, double originY, doub
     }
 }
 
-void RotateAbout(double& newX, double& newY, double degrees, double pointX, double pointY,
-                 double centreX, double centreY) {
+// The point turned about the centre, through PolarOf.
+void Turn(double& newX, double& newY, double degrees, double dx, double dy, double centreX,
+          double centreY, double vertical) {
     const double r = (degrees / 180) * kPi;
     double angle = 0;
     double radius = 0;
-    ToPolar(angle, radius, centreX, centreY, pointX, pointY);
+    PolarOf(angle, radius, dx, dy, vertical);
     const double t = angle + r;
     newX = radius * std::cos(t) + centreX;
     newY = radius * std::sin(t) + centreY;
+}
+
+}  // namespace
+
+void ToPolar(double& angle, double& radius, double originX, double originY, double pointX,
+             double pointY) {
+    PolarOf(angle, radius, pointX - originX, pointY - originY, 0.00001);
+}
+
+void RotateAbout(double& newX, double& newY, double degrees, double pointX, double pointY,
+                 double centreX, double centreY) {
+    Turn(newX, newY, degrees, pointX - centreX, pointY - centreY, centreX, centreY, 0.00001);
+}
+
+void TurnAbout(double& newX, double& newY, double degrees, double pointX, double pointY,
+               double centreX, double centreY) {
+    const double dx = pointX - centreX, dy = pointY - centreY;
+    // Nearer the vertical than that, the atan branch would lose the radius
+    // (cos a0 all but 0); the vertical branch misses it by less.
+    Turn(newX, newY, degrees, dx, dy, centreX, centreY, 0.00001 * std::fabs(dy));
 }
 
 void WorldToScreenRotated(double& pixelX, double& pixelY, double worldX, double worldY,
@@ -82,7 +103,7 @@ void WorldToScreenRotated(double& pixelX, double& pixelY, double worldX, double 
     if (degrees != 0) {
         const double mx = (mapping.windowXMax + mapping.windowXMin) / 2;
         const double my = (mapping.windowYMax + mapping.windowYMin) / 2;
-        RotateAbout(rx, ry, degrees, worldX, worldY, mx, my);
+        TurnAbout(rx, ry, degrees, worldX, worldY, mx, my);
     }
     pixelX = WorldToScreen(rx, 'x', mapping);
     pixelY = WorldToScreen(ry, 'y', mapping);

@@ -29,6 +29,12 @@ void ToPolar(double& angle, double& radius, double originX, double originY, doub
 // Rotates the point about the centre, counter-clockwise (y up) for positive degrees.
 void RotateAbout(double& newX, double& newY, double degrees, double pointX, double pointY,
                  double centreX, double centreY);
+// The same turn for drawing, without ToPolar's fixed 0.00001: a point counts
+// as straight above or below the centre when it lies within 0.00001 of its
+// height from that line, so a small figure turns as a large one scaled, and
+// a large one as RotateAbout turns it.
+void TurnAbout(double& newX, double& newY, double degrees, double pointX, double pointY,
+               double centreX, double centreY);
 
 // Pixel position (not rounded) of a world point, the frame's rotation applied
 // about the centre of its window.

@@ -147,8 +147,10 @@ void DrawRectTick(const model::CalibrationRecord& frame, const graphics::TextSty
         graphics::FrameLine(frame, v, w.yMax, v, w.yMax - len);
         if (j != 0) return;
         graphics::FrameLine(frame, v, w.yMin, v, w.yMax);
-        // A span of 10 to 19 steps would crowd its labels: every other one goes.
-        if (v == 0 || !(m % 2 == 1 && SpanLeadsWithOne(frame))) {
+        // A span of 10 to 19 steps would crowd its labels: every other one
+        // goes, the odd m. An edge tick just outside the stored edge has
+        // m = -1, which is odd too, so it keeps clear of the y labels.
+        if (v == 0 || !(m % 2 != 0 && SpanLeadsWithOne(frame))) {
             DrawRectTickLabel(frame, style, axis, v, n);
         }
         return;

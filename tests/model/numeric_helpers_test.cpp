@@ -131,6 +131,37 @@ TEST(NumericHelpersTest, RotateAboutTurnsCounterClockwise) {
     }
 }
 
+// The turn of the drawing: RotateAbout's turn for points well away from the
+// vertical through the centre, and the same turn at any size, where
+// RotateAbout puts everything within 0.00001 across onto that vertical.
+TEST(NumericHelpersTest, TurnAboutTurnsSmallFiguresAsLargeOnesScaled) {
+    const struct {
+        double px, py;
+    } points[] = {{0.35, 1}, {-0.35, 1}, {0.35, -1}, {-1, 0}, {0.3, 0.2}, {0, 1}, {0, -2}, {0, 0}};
+    for (const double degrees : {45.0, 90.0, 135.0, 315.0}) {
+        for (const auto& p : points) {
+            SCOPED_TRACE(std::to_string(degrees) + " " + std::to_string(p.px) + "," +
+                         std::to_string(p.py));
+            double x = 99, y = 99, rx = 99, ry = 99;
+            model::TurnAbout(x, y, degrees, p.px, p.py, 0, 0);
+            model::RotateAbout(rx, ry, degrees, p.px, p.py, 0, 0);
+            EXPECT_EQ(x, rx);
+            EXPECT_EQ(y, ry);
+            for (const double scale : {1e-5, 1e-9, 1e5}) {
+                double sx = 99, sy = 99;
+                model::TurnAbout(sx, sy, degrees, p.px * scale, p.py * scale, 0, 0);
+                EXPECT_NEAR(sx / scale, x, 1e-12) << scale;
+                EXPECT_NEAR(sy / scale, y, 1e-12) << scale;
+            }
+        }
+    }
+    // Nearer the vertical than 0.00001 of its height, a point turns as if on it.
+    double x = 99, y = 99;
+    model::TurnAbout(x, y, 90, 1e-7, 1, 0, 0);
+    EXPECT_NEAR(x, -1, kClose);
+    EXPECT_NEAR(y, 0, kClose);
+}
+
 // A frame with the window x 0..20, y -10..10: 10 pixels per unit, y up.
 model::CalibrationRecord TestFrame(double rotationDeg) {
     model::CalibrationRecord frame{};

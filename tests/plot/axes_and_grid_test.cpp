@@ -234,6 +234,17 @@ TEST_F(Axes, LabelsAreExactlyTheExpectedTextsAtTheirTicks) {
         {'y', -0.03, 0.05,
          {{-0.03, "-0.03 "}, {-0.02, "-0.02 "}, {-0.01, "-0.01 "}, {0, "0.00 "}, {0.01, "0.01 "},
           {0.02, "0.02 "}, {0.03, "0.03 "}, {0.04, "0.04 "}, {0.05, "0.05 "}}},
+        // Where every other label goes, an edge tick keeps the alternation:
+        // labelled when it falls on a labelled step, not otherwise.
+        {'x', -0.7, 0.7,
+         {{-0.6, "-0.6"}, {-0.4, "-0.4"}, {-0.2, "-0.2"}, {0, "0.0"}, {0.2, "0.2"},
+          {0.4, "0.4"}, {0.6, "0.6"}}},
+        {'x', -0.3, 1.2,
+         {{-0.2, "-0.2"}, {0, "0.0"}, {0.2, "0.2"}, {0.4, "0.4"}, {0.6, "0.6"}, {0.8, "0.8"},
+          {1.0, "1.0"}, {1.2, "1.2"}}},
+        {'x', -0.9, 0.6,
+         {{-0.8, "-0.8"}, {-0.6, "-0.6"}, {-0.4, "-0.4"}, {-0.2, "-0.2"}, {0, "0.0"},
+          {0.2, "0.2"}, {0.4, "0.4"}, {0.6, "0.6"}}},
     };
     for (const auto& c : cases) {
         // The other axis keeps the standard window, whose labels lie elsewhere.
@@ -413,6 +424,40 @@ TEST_F(Axes, PolarGridLabelsEveryCircleAndEveryRay) {
     }
     EXPECT_GT(lit, 100);
     EXPECT_EQ(missing, 0);
+}
+
+// A small polar window is a large one scaled: circles, rulers and angle
+// labels fall on the same pixels; only the radius labels differ in their
+// texts. (3 against 0.00003 would differ on one circle's gap, round(5 R / r)
+// degrees, where 5 * 3 / 2 is a tie and the stored 0.00003 lies just below.)
+TEST_F(Axes, SmallPolarWindowsDrawTheGridOfLargeOnesScaled) {
+    const struct {
+        double small, large;
+    } windows[] = {{3e-5, 0.3}, {3e-4, 0.3}, {1e-4, 0.1}, {8e-5, 8}, {4e-6, 4}};
+    // Where either window writes its radius labels.
+    const auto labelPixels = [&](double radius, std::vector<bool>& mask) {
+        const auto frame = PolarFrame(radius);
+        const int n = plot::TickExponent(radius);
+        platform::ClearDevice();
+        // The outer circle may be a hair beyond the stored radius.
+        for (int m = 1; plot::TickValue(0, radius, n, m, 0) <= radius * (1 + 1e-9); ++m) {
+            plot::DrawRadiusLabel(frame, PlotStyle(), plot::TickValue(0, radius, n, m, 0), n);
+        }
+        const Image labels = Page();
+        for (std::size_t p = 0; p < labels.size(); ++p) mask[p] = mask[p] || labels[p] != 0;
+    };
+    for (const auto& w : windows) {
+        std::vector<bool> mask(platform::kScreenWidth * platform::kScreenHeight, false);
+        labelPixels(w.small, mask);
+        labelPixels(w.large, mask);
+        Image small = DrawReference(PolarFrame(w.small), 'P');
+        Image large = DrawReference(PolarFrame(w.large), 'P');
+        ASSERT_GT(Count(kRed), 1000);
+        for (std::size_t p = 0; p < mask.size(); ++p) {
+            if (mask[p]) small[p] = large[p] = 0;
+        }
+        EXPECT_EQ(Differences(small, large, 0, 0, 639, 349), "") << "R " << w.small;
+    }
 }
 
 // The angle labels spell pi with the letter n and a bar: a row of at least
