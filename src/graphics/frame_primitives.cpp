@@ -101,9 +101,9 @@ void FrameArc(const model::CalibrationRecord& frame, double cx, double cy, doubl
     const double d = 2 * kArcPi / segmentsPerTurn;
     const double count = std::round((end - start) / d);
     if (!(count >= 0) || count > kMaxArcSegments) return;
-    // Unturned, a point is where it is: turning by nothing through polar
-    // coordinates would put every point less than 0.00001 across from the
-    // centre onto the vertical through it, and flatten small circles.
+    // TurnAbout, not RotateAbout: that one puts every point less than 0.00001
+    // across from the centre onto the vertical through it, which flattens
+    // the circles of small windows.
     auto pointAt = [&](double t, double& x, double& y) {
         model::TurnAbout(x, y, rotation, cx + radius * std::cos(t),
                          cy + radius * std::sin(tilt) * std::sin(t), cx, cy);
