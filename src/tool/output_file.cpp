@@ -46,7 +46,7 @@ Target Examine(const std::string& output) {
         if (::lstat(target.path.c_str(), &info) != 0) {
             // A link to nothing yet is written through too, as the shell does.
             if (errno != ENOENT) target.refusal = Reason(errno);
-            return target;
+            break;
         }
         if (!S_ISLNK(info.st_mode)) {
             target.old = info;
@@ -67,12 +67,17 @@ Target Examine(const std::string& output) {
     }
     // What writing over the file in place would refuse, since a rename would
     // replace any of it without a question.
-    if (S_ISDIR(target.old->st_mode)) {
+    if (!target.refusal.empty()) return target;
+    if (target.old && S_ISDIR(target.old->st_mode)) {
         target.refusal = "it is a folder";
-    } else if (!S_ISREG(target.old->st_mode)) {
+    } else if (target.old && !S_ISREG(target.old->st_mode)) {
         target.refusal = "it is not a regular file";
-    } else if (::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) {
+    } else if (target.old && ::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) {
         target.refusal = errno == EACCES ? "it is write-protected" : Reason(errno);
+    } else if (::faccessat(AT_FDCWD, FolderOf(target.path).c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        // The new file goes into the folder: one that takes none is
+        // refused before anything is drawn for it.
+        target.refusal = Reason(errno);
     }
     return target;
 }

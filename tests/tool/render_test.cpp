@@ -639,7 +639,7 @@ TEST_F(RenderOutput, AReplacedPictureKeepsItsMode) {
 }
 
 // In a folder the user may write to, as the program's own saves refuse it.
-TEST_F(RenderOutput, AWriteProtectedPictureIsRefusedAndKept) {
+TEST_F(RenderOutput, AWriteProtectedPictureOrFolderIsRefusedAndKept) {
     SKIP_AS_ROOT();
     WriteText("kept.png", "the picture of last week");
     ASSERT_EQ(::chmod(Path("kept.png").c_str(), 0444), 0);
@@ -650,6 +650,18 @@ TEST_F(RenderOutput, AWriteProtectedPictureIsRefusedAndKept) {
     EXPECT_EQ(FileContent(Path("kept.png")), "the picture of last week");
     EXPECT_EQ(ModeOf("kept.png"), 0444u);
     EXPECT_EQ(Entries(), before);
+    // A folder that takes no new file, the same.
+    std::filesystem::create_directory(Path("locked"));
+    WriteText("locked/old.png", "old");
+    ASSERT_EQ(::chmod(Path("locked").c_str(), 0555), 0);
+    for (const std::string output : {"locked/old.png", "locked/new.png"}) {
+        const auto refused = RenderTo(output);
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_EQ(refused.err, "zqtool: " + output + ": cannot be written: Permission denied\n");
+    }
+    ASSERT_EQ(::chmod(Path("locked").c_str(), 0755), 0);
+    EXPECT_EQ(FileContent(Path("locked/old.png")), "old");
+    EXPECT_EQ(EntriesOf(Path("locked")), std::vector<std::string>{"old.png"});
 }
 
 TEST_F(RenderOutput, AnyNameTheFolderTakesIsWritten) {
