@@ -127,6 +127,33 @@ TEST_F(ZqTool, EvalPrintsAValueOfExactly999Point999AsANumber) {
     }
 }
 
+// Each step is its exact result rounded once: 1 + x at x = 2^-40 - 2^-79 is
+// just under the midpoint 1 + 2^-40, where the sum in double lies.
+TEST_F(ZqTool, EvalRoundsTheExactSumOnce) {
+    model::FunctionSet set = standard_;
+    set.fForm = model::PolynomialForm;
+    set.gForm = model::PolynomialForm;
+    set.hCombination = model::HFPlusG;
+    for (const model::Function which : {model::Function::F, model::Function::G}) {
+        model::FormSlot& slot = model::SlotOf(model::DefinitionOf(set, which), 1);
+        slot.coef.fill(model::ToReal48(0));
+        slot.expNum.fill(model::ToReal48(1));
+        slot.expDen.fill(model::ToReal48(1));
+        slot.coef[1] = model::ToReal48(1);
+    }
+    model::SlotOf(set.fDef, 1).coef[0] = model::ToReal48(1);  // F = 1 + x, G = x
+    WriteSet("SET.ZQN", set);
+    const auto result = Run({"eval", "SET.ZQN", "9.094947017712739e-13"});
+    EXPECT_EQ(result.exitCode, 0);
+    const auto lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), 1u);
+    const auto fields = Fields(lines[0], '\t');
+    ASSERT_EQ(fields.size(), 4u);
+    EXPECT_EQ(fields[1], "1");  // F
+    EXPECT_EQ(fields[2], "9.0949470177127388e-13");  // G = x, a six-byte real
+    EXPECT_EQ(fields[3], "1");  // H = F + G
+}
+
 TEST_F(ZqTool, EvalShowsEachXAsTypedWithTheModelsValues) {
     model::FunctionSet set = standard_;
     set.hCombination = model::HGOverF;
