@@ -185,4 +185,27 @@ TEST_P(OutputFile, AWriteThatFailsLeavesTheOldFileAndNothingBeside) {
     }
 }
 
+// Root replacing another user's picture gives it back to that user, so
+// that they can still write it in place.
+class OutputFileAsRoot : public OutputFile {};
+
+INSTANTIATE_TEST_SUITE_P(Temporaries, OutputFileAsRoot,
+                         ::testing::Values(Temporary::Unnamed, Temporary::Named),
+                         [](const auto& info) {
+                             return info.param == Temporary::Unnamed ? "Unnamed" : "Named";
+                         });
+
+TEST_P(OutputFileAsRoot, AReplacedFileKeepsItsOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root gives a file away";
+    MakeFile("theirs.png", "old", 0640);
+    ASSERT_EQ(::chown(At("theirs.png").c_str(), 65534, 65534), 0);
+    EXPECT_EQ(Replace("theirs.png", "new"), "");
+    struct stat info {};
+    ASSERT_EQ(::stat(At("theirs.png").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(FileContent(At("theirs.png")), "new");
+}
+
 }  // namespace

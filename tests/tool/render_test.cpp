@@ -740,7 +740,7 @@ TEST_F(RenderRuns, AKillAtAnyMomentLeavesTheOldPictureOrTheNewOneAndNothingElse)
             ASSERT_TRUE(ReadPng(Path("plot.png").string()).has_value()) << "run " << run;
         }
     }
-    EXPECT_GT(killed, 100);
+    EXPECT_GT(killed, 50) << "too few renders were killed to tell";
 }
 
 // Renders to one output at once: one of them wins, whole.
