@@ -1,22 +1,21 @@
-// zqtool: reads a function file and prints its values or its fields, for
-// people who work with function sets outside the program, and draws their
-// plots into picture files; it writes no other file. Evaluation, number texts
+// zqtool: reads a function file and prints its values, a table of them or its
+// fields, for people who work with function sets outside the program, and
+// draws their plots into picture files; it writes no other file. Evaluation, number texts
 // and plots are the program's own.
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "model/evaluation.hpp"
 #include "model/function_set.hpp"
 #include "model/number_text.hpp"
+#include "tool/private/function_values.hpp"
 #include "tool/private/record_file.hpp"
 #include "tool/private/render_command.hpp"
+#include "tool/private/table_command.hpp"
 
 namespace {
 
@@ -32,6 +31,10 @@ constexpr const char* kUsage =
     "                               640 x 480 (K 1 to 8, 2 by default) or --raw the\n"
     "                               screen's 640 x 350 picture; SVG and PDF as vectors;\n"
     "                               --paper for printing, on white\n"
+    "       zqtool table FILE --from A --to B --step S [--csv] [--digits N]\n"
+    "                               F, G and H at x = A, A + S, A + 2S, ... up to B\n"
+    "                               (B included when on the grid); --csv for a\n"
+    "                               spreadsheet; N significant digits (17 by default)\n"
     "       zqtool --help           this text\n"
     "FILE is a function file (*.ZQN); only its first 2085 bytes are read.\n";
 
@@ -45,33 +48,10 @@ std::optional<model::FunctionSet> ReadSet(const std::string& name) {
         std::span<const std::uint8_t, model::kFunctionSetSize>(bytes->data(), bytes->size()));
 }
 
-// Round-trip decimal, or the word.
-std::string ValueText(const model::Value& value) {
-    if (model::IsUndefined(value)) {
-        return "undefined";
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "%.17g", *value);
-    return text;
-}
-
-std::optional<double> ParseX(const std::string& text) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 int Evaluate(const std::string& fileName, const std::vector<std::string>& xTexts) {
     std::vector<double> xs;
     for (const auto& text : xTexts) {
-        const auto x = ParseX(text);
+        const auto x = tool::NumberOf(text);
         if (!x) {
             std::cerr << "zqtool: " << text << ": not a number\n";
             return kWrongCall;
@@ -83,12 +63,9 @@ int Evaluate(const std::string& fileName, const std::vector<std::string>& xTexts
         return kFileFailure;
     }
     for (std::size_t i = 0; i < xs.size(); ++i) {
-        const double x = xs[i];
-        std::cout << xTexts[i] << '\t' << ValueText(model::EvaluateFunction(x, *set, model::Function::F)) << '\t'
-                  << ValueText(model::EvaluateFunction(x, *set, model::Function::G)) << '\t'
-                  << ValueText(model::EvaluateH(x, *set)) << '\n';
+        tool::WriteRow(std::cout, xTexts[i], tool::ValuesAt(xs[i], *set), tool::RowFormat{});
     }
-    return 0;
+    return tool::OutputWritten(std::cout) ? 0 : kFileFailure;
 }
 
 template <typename Format>
@@ -156,6 +133,9 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 2 && args[0] == "dump") {
         return Dump(args[1]);
+    }
+    if (!args.empty() && args[0] == "table") {
+        return tool::TableCommand(std::vector<std::string>(args.begin() + 1, args.end()), ReadSet);
     }
     if (!args.empty() && args[0] == "render") {
         return tool::RenderCommand(std::vector<std::string>(args.begin() + 1, args.end()), ReadSet);

@@ -307,11 +307,12 @@ TEST_F(ZqTool, HelpAndWrongCallsShowTheUsage) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("zqtool eval FILE X..."), std::string::npos);
     EXPECT_NE(help.out.find("zqtool dump FILE"), std::string::npos);
+    EXPECT_NE(help.out.find("zqtool table FILE --from A --to B --step S"), std::string::npos);
 
     WriteSet("SET.ZQN", standard_);
     const std::vector<std::vector<std::string>> wrongCalls = {
         {}, {"frob"}, {"eval"}, {"eval", "SET.ZQN"}, {"dump"}, {"dump", "SET.ZQN", "1"},
-        {"--help", "dump"}, {"-h"},
+        {"--help", "dump"}, {"-h"}, {"tables", "SET.ZQN"},
     };
     for (const auto& args : wrongCalls) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -330,6 +331,183 @@ TEST_F(ZqTool, AnXThatIsNoNumberIsRefusedBeforeAnyOutput) {
         EXPECT_NE(result.exitCode, 0);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(Lines(result.err).size(), 1u) << result.err;
+    }
+}
+
+
+// ---- table ------------------------------------------------------------------
+
+struct GridCase {
+    const char* name;
+    std::vector<std::string> bounds;  // --from, --to, --step
+    std::vector<std::string> xs;      // the x column, in order
+};
+
+class ZqToolTable : public ZqTool, public ::testing::WithParamInterface<GridCase> {
+protected:
+    void SetUp() override {
+        ZqTool::SetUp();
+        // H = G / F: undefined where F is, at x = 0.
+        set_ = standard_;
+        set_.hCombination = model::HGOverF;
+        WriteSet("SET.ZQN", set_);
+    }
+    ToolResult Table(const std::vector<std::string>& bounds, std::vector<std::string> extra = {}) const {
+        std::vector<std::string> args = {"table", "SET.ZQN", "--from", bounds[0], "--to", bounds[1],
+                                         "--step", bounds[2]};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return Run(args);
+    }
+    model::FunctionSet set_;
+};
+
+// Each row is eval's line for the x it shows: the same values, the same texts.
+TEST_P(ZqToolTable, RowsRunFromAToBAndAreEvalsLinesForTheirX) {
+    const GridCase& c = GetParam();
+    const auto table = Table(c.bounds);
+    ASSERT_EQ(table.exitCode, 0) << table.err;
+    EXPECT_EQ(table.err, "");
+    auto rows = Lines(table.out);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0], "x\tF(x)\tG(x)\tH(x)");
+    rows.erase(rows.begin());
+    std::vector<std::string> xs;
+    for (const auto& row : rows) xs.push_back(Fields(row, '\t')[0]);
+    EXPECT_EQ(xs, c.xs);
+
+    std::vector<std::string> eval = {"eval", "SET.ZQN"};
+    eval.insert(eval.end(), xs.begin(), xs.end());
+    EXPECT_EQ(Lines(Run(eval).out), rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grids, ZqToolTable,
+    ::testing::Values(
+        GridCase{"halves", {"-1", "1", "0.5"}, {"-1.0", "-0.5", "0.0", "0.5", "1.0"}},
+        // 3 * 0.1 is not 0.3 in doubles; the row is 0.3 all the same, and B is in.
+        GridCase{"tenths_reach_b", {"0", "0.3", "0.1"}, {"0.0", "0.1", "0.2", "0.3"}},
+        GridCase{"b_off_the_grid", {"0", "1", "0.3"}, {"0.0", "0.3", "0.6", "0.9"}},
+        GridCase{"downwards", {"2", "-2", "-1"}, {"2", "1", "0", "-1", "-2"}},
+        GridCase{"a_is_b", {"1.5", "1.5", "-4"}, {"1.5"}},
+        GridCase{"no_minus_zero", {"-0.2", "0.2", "0.1"}, {"-0.2", "-0.1", "0.0", "0.1", "0.2"}},
+        GridCase{"exponents", {"0", "1e-3", "2.5e-4"},
+                 {"0.00000", "0.00025", "0.00050", "0.00075", "0.00100"}},
+        GridCase{"hexadecimal_in_full", {"0", "0.5", "0x1p-2"}, {"0", "0.25", "0.5"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ZqToolTable, TheLastOfManyRowsIsAPlusKTimesSNotASumOfSteps) {
+    const auto table = Table({"0", "100", "0.001"});
+    ASSERT_EQ(table.exitCode, 0) << table.err;
+    const auto rows = Lines(table.out);
+    ASSERT_EQ(rows.size(), 1u + 100001);
+    EXPECT_EQ(Fields(rows[1 + 33333], '\t')[0], "33.333");
+    EXPECT_EQ(Fields(rows.back(), '\t')[0], "100.000");
+}
+
+TEST_F(ZqToolTable, CsvHasAHeaderAndLeavesValuesWithoutValueEmpty) {
+    const auto text = Lines(Table({"-1", "3", "0.5"}).out);
+    const auto csv = Table({"-1", "3", "0.5"}, {"--csv"});
+    ASSERT_EQ(csv.exitCode, 0) << csv.err;
+    const auto rows = Lines(csv.out);
+    ASSERT_EQ(rows.size(), text.size());
+    EXPECT_EQ(rows[0], "x,F(x),G(x),H(x)");
+    EXPECT_EQ(rows[3], "0.0,,0,");  // F and H = G / F have no value at 0
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        std::vector<std::string> expected = Fields(text[i], '\t');
+        for (auto& field : expected) {
+            if (field == "undefined") field.clear();
+        }
+        auto fields = Fields(rows[i], ',');
+        fields.resize(4);  // getline drops an empty last field
+        EXPECT_EQ(fields, expected) << rows[i];
+    }
+}
+
+TEST_F(ZqToolTable, DigitsRoundEachValueToThatManySignificantDigits) {
+    for (const int digits : {1, 4, 17}) {
+        SCOPED_TRACE(digits);
+        const auto table = Table({"0.1", "0.9", "0.4"}, {"--digits", std::to_string(digits)});
+        ASSERT_EQ(table.exitCode, 0) << table.err;
+        const auto rows = Lines(table.out);
+        ASSERT_EQ(rows.size(), 4u);
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            const auto fields = Fields(rows[i], '\t');
+            const double x = std::strtod(fields[0].c_str(), nullptr);
+            const model::Value values[] = {model::EvaluateFunction(x, set_, model::Function::F),
+                                           model::EvaluateFunction(x, set_, model::Function::G),
+                                           model::EvaluateH(x, set_)};
+            for (int f = 0; f < 3; ++f) {
+                char expected[40];
+                std::snprintf(expected, sizeof expected, "%.*g", digits, *values[f]);
+                EXPECT_EQ(fields[1 + f], expected);
+            }
+        }
+    }
+}
+
+TEST_F(ZqToolTable, AMillionRowsArePrinted) {
+    const std::string command = "cd '" + folder_.string() + "' && '" ZQ_TOOL
+                                "' table SET.ZQN --from 1 --to 1e6 --step 1 --csv | wc -l > count.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(Read("count.txt"), "1000001\n");  // the header and a million rows
+}
+
+// Refused before the file is read: nothing on standard output, one line.
+TEST_F(ZqToolTable, WrongCallsAreRefusedWithExitTwoAndOneLine) {
+    const std::vector<std::vector<std::string>> calls = {
+        {"--step", "0"},                              // never reaches B
+        {"--step", "-0.0"},
+        {"--step", "-1"},                             // away from B
+        {"--from", "5", "--step", "0.5"},             // 5 to 1 upwards
+        {"--to", "1e6", "--step", "1"},               // 1,000,001 rows
+        {"--from", "-1e308", "--to", "1e308"},        // the span overflows
+        {"--step", "1e-300"},
+        {"--from", "abc"},
+        {"--to", "1.5x"},
+        {"--step", ""},
+        {"--from", "inf"},
+        {"--to", "nan"},
+        {"--digits", "0"},
+        {"--digits", "18"},
+        {"--digits", "4.5"},
+        {"--bogus"},
+        {"--csv", "OTHER.ZQN"},                       // two files
+        {"--to"},                                     // a value missing at the end
+    };
+    for (const auto& extra : calls) {
+        SCOPED_TRACE(::testing::PrintToString(extra));
+        // Later options override the defaults before them.
+        std::vector<std::string> args = {"table", "SET.ZQN", "--from", "0", "--to", "1", "--step", "0.25"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const auto result = Run(args);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(Lines(result.err).size(), 1u) << result.err;
+        EXPECT_EQ(result.err.rfind("zqtool: table: ", 0), 0u) << result.err;
+    }
+    for (const auto& missing : std::vector<std::vector<std::string>>{
+             {"table", "SET.ZQN", "--from", "0", "--to", "1"}, {"table", "--from", "0", "--to", "1", "--step", "1"}}) {
+        SCOPED_TRACE(::testing::PrintToString(missing));
+        const auto result = Run(missing);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(Lines(result.err).size(), 1u) << result.err;
+    }
+    const auto noFile = Run({"table", "MISSING.ZQN", "--from", "0", "--to", "1", "--step", "1"});
+    EXPECT_EQ(noFile.exitCode, 1);
+    EXPECT_EQ(noFile.out, "");
+    EXPECT_NE(noFile.err.find("MISSING.ZQN"), std::string::npos) << noFile.err;
+}
+
+// A full disk is a failure, not a table or a value that went nowhere.
+TEST_F(ZqToolTable, OutputThatCannotBeWrittenEndsWithExitOne) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    for (const char* call : {"table SET.ZQN --from 0 --to 10 --step 0.5", "eval SET.ZQN 1 2 3"}) {
+        SCOPED_TRACE(call);
+        const std::string command = "cd '" + folder_.string() + "' && '" ZQ_TOOL "' " + call +
+                                    " > /dev/full 2> err.txt";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        EXPECT_EQ(Lines(Read("err.txt")).size(), 1u) << Read("err.txt");
     }
 }
 

@@ -1,0 +1,195 @@
+#include "tool/private/table_command.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+
+#include "tool/private/function_values.hpp"
+
+namespace tool {
+namespace {
+
+constexpr int kFileFailure = 1;
+constexpr int kWrongCall = 2;
+// B counts as on the grid when it is this close to a row, in steps: well
+// above the rounding of (B - A) / S for a million rows, far below a step.
+constexpr double kOnTheGrid = 1e-9;
+// Fixed decimals only while the grid's numbers stay well inside a double's
+// precision; beyond, x is shown in full.
+constexpr int kMostDecimals = 15;
+constexpr double kLargestFixed = 1e15;
+
+struct TableCall {
+    std::string setFile;
+    std::optional<std::string> from;
+    std::optional<std::string> to;
+    std::optional<std::string> step;
+    bool csv = false;
+    int digits = kRoundTripDigits;
+};
+
+std::optional<int> DigitsOf(const std::string& text) {
+    if (text.empty() || text.size() > 2 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+        return std::nullopt;
+    }
+    const int digits = std::stoi(text);
+    if (digits < 1 || digits > kRoundTripDigits) return std::nullopt;
+    return digits;
+}
+
+// The call, or why it is wrong (one line).
+std::string ReadCall(const std::vector<std::string>& args, TableCall& call) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool takesValue = arg == "--from" || arg == "--to" || arg == "--step" || arg == "--digits";
+        if (takesValue && i + 1 == args.size()) return arg + " needs a value";
+        if (arg == "--from") {
+            call.from = args[++i];
+        } else if (arg == "--to") {
+            call.to = args[++i];
+        } else if (arg == "--step") {
+            call.step = args[++i];
+        } else if (arg == "--digits") {
+            const auto digits = DigitsOf(args[++i]);
+            if (!digits) return "--digits " + args[i] + ": not a whole number from 1 to 17";
+            call.digits = *digits;
+        } else if (arg == "--csv") {
+            call.csv = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return "unknown option " + arg;
+        } else if (!call.setFile.empty()) {
+            return "one function file only (" + call.setFile + ", " + arg + ")";
+        } else {
+            call.setFile = arg;
+        }
+    }
+    if (call.setFile.empty()) return "no function file";
+    if (!call.from || !call.to || !call.step) return "--from, --to and --step are all needed";
+    return "";
+}
+
+// The decimal places a plain decimal text shows (digits after the point, less
+// a power of ten), or nothing for other spellings (hexadecimal, inf, nan).
+std::optional<int> DecimalsOf(const std::string& text) {
+    std::size_t at = 0;
+    auto digitsFrom = [&](std::size_t& position) {
+        const std::size_t start = position;
+        while (position < text.size() && std::isdigit(static_cast<unsigned char>(text[position]))) ++position;
+        return position - start;
+    };
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    const std::size_t whole = digitsFrom(at);
+    std::size_t fraction = 0;
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        fraction = digitsFrom(at);
+    }
+    if (whole + fraction == 0) return std::nullopt;
+    long exponent = 0;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        bool negative = false;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+        const std::size_t start = at;
+        if (digitsFrom(at) == 0) return std::nullopt;
+        // A long exponent only says "far too many decimals" or "none".
+        for (std::size_t i = start; i < at; ++i) {
+            exponent = std::min(exponent * 10 + (text[i] - '0'), 1000000L);
+        }
+        if (negative) exponent = -exponent;
+    }
+    if (at != text.size()) return std::nullopt;
+    return static_cast<int>(std::clamp<long>(static_cast<long>(fraction) - exponent, 0, 1000000));
+}
+
+std::string ShortestText(double x) {
+    char text[40];
+    const auto result = std::to_chars(text, text + sizeof text, x);
+    return std::string(text, result.ptr);
+}
+
+// The x of a row as it is printed: A + k * S, never a sum of steps, rounded
+// to the decimals of A and S so that 0.1 * 3 shows as 0.3.
+std::string XText(double from, double step, long k, std::optional<int> decimals) {
+    const double x = from + static_cast<double>(k) * step;
+    if (!decimals) return ShortestText(x);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", *decimals, x);
+    std::string shown = text;
+    // A row at zero is 0, not -0 from a rounding just below it.
+    if (shown[0] == '-' && std::strtod(text, nullptr) == 0.0) shown.erase(0, 1);
+    return shown;
+}
+
+}  // namespace
+
+int TableCommand(const std::vector<std::string>& args, SetReader readSet) {
+    TableCall call;
+    auto wrong = [](const std::string& why) {
+        std::cerr << "zqtool: table: " << why << "\n";
+        return kWrongCall;
+    };
+    if (const std::string why = ReadCall(args, call); !why.empty()) return wrong(why);
+
+    double bounds[3];
+    const std::pair<const char*, const std::string*> given[3] = {
+        {"--from", &*call.from}, {"--to", &*call.to}, {"--step", &*call.step}};
+    for (int i = 0; i < 3; ++i) {
+        const auto number = NumberOf(*given[i].second);
+        if (!number || !std::isfinite(*number)) {
+            return wrong(std::string(given[i].first) + " " + *given[i].second + ": not a number");
+        }
+        bounds[i] = *number;
+    }
+    const double from = bounds[0];
+    const double to = bounds[1];
+    const double step = bounds[2];
+    if (step == 0) return wrong("--step " + *call.step + ": a step of zero never reaches --to");
+    if ((to - from) * step < 0) {
+        return wrong("--step " + *call.step + ": goes away from --to " + *call.to +
+                     " (the step's sign is that of --to less --from)");
+    }
+    // Rows k = 0..last with A + k * S not past B; B itself when it lies on the
+    // grid. The span may overflow to infinity: then the quotient does too.
+    const double steps = (to - from) / step;
+    if (!(steps + kOnTheGrid < static_cast<double>(kMostTableRows))) {
+        return wrong("from " + *call.from + " to " + *call.to + " by " + *call.step +
+                     " gives more than a million rows");
+    }
+    const long last = static_cast<long>(std::floor(steps + kOnTheGrid));
+
+    std::optional<int> decimals;
+    const auto fromDecimals = DecimalsOf(*call.from);
+    const auto stepDecimals = DecimalsOf(*call.step);
+    if (fromDecimals && stepDecimals) {
+        const int wanted = std::max(*fromDecimals, *stepDecimals);
+        const double largest = std::max(std::fabs(from), std::fabs(from + static_cast<double>(last) * step));
+        if (wanted <= kMostDecimals && largest * std::pow(10.0, wanted) < kLargestFixed) decimals = wanted;
+    }
+
+    const auto set = readSet(call.setFile);
+    if (!set) return kFileFailure;
+
+    RowFormat format;
+    format.digits = call.digits;
+    if (call.csv) {
+        format.separator = ',';
+        format.undefinedText = "";
+    }
+    const char separator = format.separator;
+    std::cout << 'x' << separator << "F(x)" << separator << "G(x)" << separator << "H(x)\n";
+    for (long k = 0; k <= last && std::cout.good(); ++k) {
+        const std::string xText = XText(from, step, k, decimals);
+        // The values are those of the x shown, as eval gives them for it.
+        WriteRow(std::cout, xText, ValuesAt(*NumberOf(xText), *set), format);
+    }
+    return OutputWritten(std::cout) ? 0 : kFileFailure;
+}
+
+}  // namespace tool
