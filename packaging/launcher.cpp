@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "pictures_folder.hpp"
+
 namespace {
 
 constexpr const char* kShippedFiles[] = {"ZQCAL.DAT", "ZQ_INTRO.TXT", "ZQ_INSTR.TXT"};
@@ -213,6 +215,8 @@ int main(int argc, char** argv) {
     }
     ::close(folder);
 
+    // The window's F12 pictures go where the user looks, unless set already.
+    ::setenv("ZQ_PICTURES_DIR", PicturesFolder(data).c_str(), 0);
     if (::setenv("ZQ_DIR", data.c_str(), 1) != 0) {
         Complain("cannot set ZQ_DIR: " + Reason(errno));
         return 1;

@@ -201,6 +201,61 @@ TEST_F(Installed, AFolderNamedByZqDirIsUsedAsItIs) {
     EXPECT_FALSE(fs::exists(DataFolder()));
 }
 
+struct PicturesCase {
+    const char* name;
+    const char* xdgAnswer;  // what xdg-user-dir PICTURES prints; nullptr: it fails
+    bool homePictures;      // ~/Pictures exists
+    const char* preset;     // ZQ_PICTURES_DIR as the user set it, or nullptr
+    const char* expected;   // "xdg", "home", "data" or "preset"
+};
+
+// The program is replaced by one that writes down the folder it is given.
+TEST_F(Installed, TheWindowsPicturesGoWhereTheUserLooks) {
+    const fs::path program = InPrefix("lib/zqgraph/zqgraph");
+    fs::remove(program);
+    WriteFile(program, "#!/bin/sh\nprintf '%s' \"$ZQ_PICTURES_DIR\" > \"$ZQ_DIR/pictures.txt\"\n");
+    fs::permissions(program, fs::perms::owner_all);
+    const fs::path bin = user_ / "bin";
+    const fs::path xdgPictures = user_ / "Bilder";
+    fs::create_directories(bin);
+    fs::create_directories(xdgPictures);
+
+    const PicturesCase cases[] = {
+        {"xdg_names_a_folder", "XDG", true, nullptr, "xdg"},
+        {"xdg_names_a_missing_folder", "/nowhere/Pictures", true, nullptr, "home"},
+        {"xdg_names_a_relative_folder", "Bilder", true, nullptr, "home"},
+        {"xdg_fails", nullptr, true, nullptr, "home"},
+        {"no_pictures_folder", nullptr, false, nullptr, "data"},
+        {"set_by_the_user", "XDG", true, "/my/shots", "preset"},
+    };
+    for (const PicturesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string answer = c.xdgAnswer == nullptr ? ""
+                                   : std::string(c.xdgAnswer) == "XDG" ? xdgPictures.string()
+                                                                       : c.xdgAnswer;
+        WriteFile(bin / "xdg-user-dir",
+                  c.xdgAnswer == nullptr ? "#!/bin/sh\nexit 1\n"
+                                         : "#!/bin/sh\n[ \"$1\" = PICTURES ] && printf '%s\\n' " +
+                                               ShellQuoted(answer) + "\n");
+        fs::permissions(bin / "xdg-user-dir", fs::perms::owner_all);
+        std::error_code ignored;
+        fs::remove_all(home_ / "Pictures", ignored);
+        if (c.homePictures) fs::create_directories(home_ / "Pictures");
+        std::string settings = "PATH=" + ShellQuoted(bin.string()) + ":/usr/bin:/bin";
+        if (c.preset != nullptr) settings += " ZQ_PICTURES_DIR=" + ShellQuoted(c.preset);
+        const CommandResult result = RunInstalled(settings);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+
+        const std::map<std::string, std::string> expected = {
+            {"xdg", xdgPictures.string()},
+            {"home", (home_ / "Pictures").string()},
+            {"data", DataFolder().string()},
+            {"preset", "/my/shots"}};
+        EXPECT_EQ(FileContent(DataFolder() / "pictures.txt"), expected.at(c.expected));
+    }
+    EXPECT_FALSE(fs::exists("/nowhere"));
+}
+
 TEST_F(Installed, OptionsAnswerWithoutMakingTheDataFolder) {
     const CommandResult help = RunInstalled("", "--help");
     EXPECT_EQ(help.exitCode, 0);
