@@ -1,9 +1,10 @@
 #include "host/snapshot.hpp"
 
-#include <png.h>
-
 #include <cstdio>
 #include <fstream>
+#include <optional>
+
+#include "host/palette_png.hpp"
 
 namespace host {
 namespace {
@@ -51,33 +52,14 @@ Snapshot TakeSnapshot(const platform::DisplayAdapter& display) {
 
 bool WritePalettePng(const platform::Image& image, const std::string& path) {
     using namespace platform;
+    const std::optional<std::string> bytes =
+        PalettePngBytes(kScreenWidth, kScreenHeight, kPalette, PngEffort::Fastest,
+                        [&image](int y) { return image.data() + y * kScreenWidth; });
+    if (!bytes) return false;
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool ok = png != nullptr && info != nullptr;
-    if (ok && setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file);
-        // A snapshot is taken at every wait of a scripted run: the fastest
-        // compression halves the time, and the file stays a few kilobytes.
-        png_set_compression_level(png, 1);
-        png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_PALETTE,
-                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_color colours[16];
-        for (int i = 0; i < 16; ++i) {
-            colours[i] = png_color{kPalette[i].red, kPalette[i].green, kPalette[i].blue};
-        }
-        png_set_PLTE(png, info, colours, 16);
-        png_write_info(png, info);
-        for (int y = 0; y < kScreenHeight; ++y) {
-            png_write_row(png, image.data() + y * kScreenWidth);
-        }
-        png_write_end(png, nullptr);
-    } else {
-        ok = false;
-    }
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0 && ok;
+    const bool written = std::fwrite(bytes->data(), 1, bytes->size(), file) == bytes->size();
+    return std::fclose(file) == 0 && written;
 }
 
 bool WriteSnapshotFiles(const Snapshot& snapshot, const std::string& folder, int number) {

@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/file_replacement.hpp"
 #include "platform/halt.hpp"
 #include "platform/text_console.hpp"
 
@@ -203,15 +204,6 @@ Replacement CreateReplacement(const FileVariable& file, std::optional<mode_t> mo
     Fail(file, step, code);
 }
 
-// Makes the rename itself last through a power cut; the record is already
-// safe under one name or the other, so a failure here is not reported.
-void SyncCurrentFolder() {
-    const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) return;
-    (void)::fsync(folder);
-    ::close(folder);
-}
-
 [[noreturn]] void FailedSearch(std::string_view pattern, int error) {
     RunError(ErrorCodeOf(error, kAccessDenied), "search " + std::string(pattern));
 }
@@ -345,27 +337,14 @@ Replacement BeginReplacement(std::string_view name, std::span<const std::uint8_t
     BindFile(file, name);
     const std::optional<mode_t> mode = ReplaceableMode(file);
     Replacement replacement = CreateReplacement(file, mode);
-    std::size_t done = 0;
-    while (done < record.size()) {
-        const ssize_t put =
-            ::write(replacement.descriptor, record.data() + done, record.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            Abandon(replacement, "write", ErrorCodeOf(put < 0 ? errno : 0, kDiskWriteError));
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    if (::fsync(replacement.descriptor) != 0) {
-        Abandon(replacement, "write", ErrorCodeOf(errno, kDiskWriteError));
-    }
+    const int error = WriteWholeAndFlush(replacement.descriptor, record.data(), record.size());
+    if (error != 0) Abandon(replacement, "write", ErrorCodeOf(error, kDiskWriteError));
     return replacement;
 }
 
 void FinishReplacement(Replacement& replacement) {
-    if (::rename(replacement.temporaryName.c_str(), replacement.name.c_str()) != 0) {
-        Abandon(replacement, "write", ErrorCodeOf(errno, kAccessDenied));
-    }
-    SyncCurrentFolder();
+    const int error = RenameIntoPlace(replacement.temporaryName, replacement.name);
+    if (error != 0) Abandon(replacement, "write", ErrorCodeOf(error, kAccessDenied));
     // The lock is held until the temporary's name is gone. The record was
     // on the disk before the rename, so a failing close loses nothing, but
     // it is still reported.

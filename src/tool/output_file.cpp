@@ -11,18 +11,16 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/file_replacement.hpp"
+
 namespace tool {
 namespace {
+
+using platform::FolderOf;
 
 // The kernel gives up on a path after as many links.
 constexpr int kMostLinks = 40;
 constexpr int kMostAttempts = 100;
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 std::string BaseName(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -112,21 +110,6 @@ std::string HiddenName(const std::string& path, bool shortName, int attempt) {
     return FolderOf(path) + "/" + prefix + RandomLetters(attempt);
 }
 
-bool WriteAll(int descriptor, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote < 0) return false;
-        if (wrote == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
-
 // The whole new file on the disk, with the old one's owner and permissions.
 // The error number when that failed, else 0.
 int Fill(int descriptor, const Target& target, const std::string& bytes) {
@@ -141,17 +124,7 @@ int Fill(int descriptor, const Target& target, const std::string& bytes) {
     // Some file systems (a memory stick's) keep no permissions: that costs
     // nothing but them.
     (void)::fchmod(descriptor, target.old ? target.old->st_mode & 07777 : NewFileMode());
-    if (!WriteAll(descriptor, bytes) || ::fsync(descriptor) != 0) return errno;
-    return 0;
-}
-
-// Makes the new name last through a power cut; the bytes are safe under one
-// name or the other, so a failure here is not reported.
-void SyncFolder(const std::string& path) {
-    const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) return;
-    (void)::fsync(folder);
-    ::close(folder);
+    return platform::WriteWholeAndFlush(descriptor, bytes.data(), bytes.size());
 }
 
 // Gives the unnamed file a name; 0, else the error number.
@@ -244,7 +217,7 @@ std::optional<std::string> ReplaceThroughUnnamed(const Target& target, const std
     if (!placed) return std::nullopt;
     if (error == 0) error = *placed;
     if (error != 0) return Reason(error);
-    SyncFolder(target.path);
+    platform::FlushFolderOf(target.path);
     return "";
 }
 
@@ -264,12 +237,11 @@ std::string ReplaceThroughNamed(const Target& target, const std::string& bytes) 
     }
     int error = Fill(descriptor, target, bytes);
     if (::close(descriptor) != 0 && error == 0 && errno != EINTR) error = errno;
-    if (error == 0 && ::rename(name.c_str(), target.path.c_str()) != 0) error = errno;
+    if (error == 0) error = platform::RenameIntoPlace(name, target.path);
     if (error != 0) {
         ::unlink(name.c_str());
         return Reason(error);
     }
-    SyncFolder(target.path);
     return "";
 }
 

@@ -1,12 +1,7 @@
 #include "tool/private/render_command.hpp"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <iostream>
@@ -14,11 +9,12 @@
 #include <utility>
 
 #include "graphics/standard_frame.hpp"
-#include "host/snapshot.hpp"
+#include "host/palette_png.hpp"
 #include "model/calibration_record.hpp"
 #include "platform/drawing_recorder.hpp"
 #include "tool/finished_plot.hpp"
 #include "tool/output_file.hpp"
+#include "tool/private/paper_palette.hpp"
 #include "tool/private/record_file.hpp"
 #include "tool/private/vector_picture.hpp"
 
@@ -50,51 +46,74 @@ bool EndsWith(const std::string& text, const std::string& ending) {
     });
 }
 
-std::optional<int> ScaleOf(const std::string& text) {
-    if (text.empty() || text.size() > 1 || !std::isdigit(static_cast<unsigned char>(text[0]))) {
-        return std::nullopt;
-    }
-    const int scale = text[0] - '0';
-    if (scale < 1 || scale > kLargestScale) return std::nullopt;
-    return scale;
+// Each option's step reads its value (empty for a flag) into the call and
+// says why it is wrong, or nothing.
+using OptionStep = std::string (*)(RenderCall& call, const std::string& value);
+
+std::string ReadLetter(RenderCall& call, const std::string& value) {
+    const char upper = value.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])))
+                                         : '\0';
+    if (upper < 'L' || upper > 'O') return "unknown plot letter " + value + " (L, M, N or O)";
+    call.letter = upper;
+    return "";
 }
 
-// The call, or why it is wrong (one line).
-std::string ReadCall(const std::vector<std::string>& args, RenderCall& call) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool takesValue = arg == "--plot" || arg == "--calibration" || arg == "--scale" || arg == "-o";
-        if (takesValue && i + 1 == args.size()) return arg + " needs a value";
-        if (arg == "--plot") {
-            const std::string& letter = args[++i];
-            const char upper = letter.size() == 1 ? static_cast<char>(std::toupper(
-                                                        static_cast<unsigned char>(letter[0])))
-                                                  : '\0';
-            if (upper < 'L' || upper > 'O') return "unknown plot letter " + letter + " (L, M, N or O)";
-            call.letter = upper;
-        } else if (arg == "--polar" || arg == "--rect") {
-            const char mode = arg == "--polar" ? 'P' : 'R';
-            if (call.mode != 0 && call.mode != mode) return "--polar and --rect together";
-            call.mode = mode;
-        } else if (arg == "--calibration") {
-            call.calibrationFile = args[++i];
-        } else if (arg == "--raw") {
-            call.raw = true;
-        } else if (arg == "--paper") {
-            call.paper = true;
-        } else if (arg == "--scale") {
-            call.scale = ScaleOf(args[++i]);
-            if (!call.scale) return "--scale " + args[i] + ": not a whole number from 1 to 8";
-        } else if (arg == "-o") {
-            call.output = args[++i];
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return "unknown option " + arg;
-        } else if (!call.setFile.empty()) {
-            return "one function file only (" + call.setFile + ", " + arg + ")";
-        } else {
-            call.setFile = arg;
-        }
+std::string ReadMode(RenderCall& call, char mode) {
+    if (call.mode != 0 && call.mode != mode) return "--polar and --rect together";
+    call.mode = mode;
+    return "";
+}
+
+std::string ReadScale(RenderCall& call, const std::string& value) {
+    if (value.size() == 1 && value[0] >= '1' && value[0] <= '0' + kLargestScale) {
+        call.scale = value[0] - '0';
+        return "";
     }
+    return "--scale " + value + ": not a whole number from 1 to 8";
+}
+
+struct Option {
+    const char* name;
+    bool takesValue;
+    OptionStep step;
+};
+
+constexpr Option kOptions[] = {
+    {"--plot", true, ReadLetter},
+    {"--polar", false, [](RenderCall& call, const std::string&) { return ReadMode(call, 'P'); }},
+    {"--rect", false, [](RenderCall& call, const std::string&) { return ReadMode(call, 'R'); }},
+    {"--calibration", true,
+     [](RenderCall& call, const std::string& value) {
+         call.calibrationFile = value;
+         return std::string();
+     }},
+    {"--raw", false,
+     [](RenderCall& call, const std::string&) {
+         call.raw = true;
+         return std::string();
+     }},
+    {"--paper", false,
+     [](RenderCall& call, const std::string&) {
+         call.paper = true;
+         return std::string();
+     }},
+    {"--scale", true, ReadScale},
+    {"-o", true,
+     [](RenderCall& call, const std::string& value) {
+         call.output = value;
+         return std::string();
+     }},
+};
+
+const Option* OptionNamed(const std::string& name) {
+    for (const Option& option : kOptions) {
+        if (name == option.name) return &option;
+    }
+    return nullptr;
+}
+
+// What the options leave to be checked together; why the call is wrong, or nothing.
+std::string CheckCall(RenderCall& call) {
     if (call.setFile.empty()) return "no function file";
     if (call.letter == 0) return "no plot: --plot L, M, N or O";
     if (call.output.empty()) return "no output: -o OUT.png, OUT.svg or OUT.pdf";
@@ -114,6 +133,25 @@ std::string ReadCall(const std::vector<std::string>& args, RenderCall& call) {
     return "";
 }
 
+// The call, or why it is wrong (one line).
+std::string ReadCall(const std::vector<std::string>& args, RenderCall& call) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (const Option* option = OptionNamed(arg)) {
+            if (option->takesValue && i + 1 == args.size()) return arg + " needs a value";
+            const std::string wrong = option->step(call, option->takesValue ? args[++i] : std::string());
+            if (!wrong.empty()) return wrong;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return "unknown option " + arg;
+        } else if (!call.setFile.empty()) {
+            return "one function file only (" + call.setFile + ", " + arg + ")";
+        } else {
+            call.setFile = arg;
+        }
+    }
+    return CheckCall(call);
+}
+
 std::optional<model::CalibrationRecord> ReadCalibration(const std::string& name) {
     const auto bytes = ReadRecordFile(name, model::kCalibrationRecordSize, "calibration file",
                                       "a calibration record (144 bytes)");
@@ -122,96 +160,22 @@ std::optional<model::CalibrationRecord> ReadCalibration(const std::string& name)
         std::span<const std::uint8_t, model::kCalibrationRecordSize>(bytes->data(), bytes->size()));
 }
 
-double Linear(std::uint8_t channel) {
-    const double c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double ContrastWithWhite(const platform::Rgb& rgb) {
-    const double luminance =
-        0.2126 * Linear(rgb.red) + 0.7152 * Linear(rgb.green) + 0.0722 * Linear(rgb.blue);
-    return 1.05 / (luminance + 0.05);
-}
-
-// The same hue, darkened until it reads on white as well as body text does.
-platform::Rgb ReadableOnWhite(const platform::Rgb& rgb) {
-    constexpr double kReadable = 4.5;
-    platform::Rgb dark = rgb;
-    for (double factor = 1.0; ContrastWithWhite(dark) < kReadable && factor > 0; factor -= 1.0 / 64) {
-        dark = {static_cast<std::uint8_t>(std::lround(rgb.red * factor)),
-                static_cast<std::uint8_t>(std::lround(rgb.green * factor)),
-                static_cast<std::uint8_t>(std::lround(rgb.blue * factor))};
-    }
-    return dark;
-}
-
-// For printing: a white page, the light-red reference (axes, grid and their
-// labels) a mid grey, every other colour dark enough to read.
-Palette PaperPalette() {
-    Palette palette = platform::kPalette;
-    for (platform::Rgb& rgb : palette) rgb = ReadableOnWhite(rgb);
-    palette[platform::kBlack] = {0xFF, 0xFF, 0xFF};
-    palette[platform::kWhite] = {0x00, 0x00, 0x00};  // white ink would not show
-    palette[platform::kLightRed] = {0x80, 0x80, 0x80};
-    return palette;
-}
-
 std::string BaseName(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Standard error goes nowhere while it lives: the PNG library says why a
-// write failed there on its own, and the one line about it is ours.
-class QuietStandardError {
-public:
-    QuietStandardError() : saved_(::dup(STDERR_FILENO)) {
-        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (nowhere >= 0) {
-            ::dup2(nowhere, STDERR_FILENO);
-            ::close(nowhere);
-        }
-    }
-    ~QuietStandardError() {
-        if (saved_ < 0) return;
-        ::dup2(saved_, STDERR_FILENO);
-        ::close(saved_);
-    }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
-
-private:
-    int saved_;
-};
-
-// A palette PNG written by the snapshot writer, into memory: the file is
-// written out in one place, which alone reports a failure.
-std::optional<std::string> SnapshotPng(const platform::Image& picture) {
-    const int memory = ::memfd_create("zqtool-picture", MFD_CLOEXEC);
-    if (memory < 0) return std::nullopt;
-    std::optional<std::string> bytes;
-    bool written = false;
-    {
-        const QuietStandardError quiet;
-        written = host::WritePalettePng(picture, "/proc/self/fd/" + std::to_string(memory));
-    }
-    if (written) {
-        std::string read;
-        char buffer[1 << 16];
-        ssize_t got = 0;
-        ::lseek(memory, 0, SEEK_SET);
-        while ((got = ::read(memory, buffer, sizeof buffer)) > 0) read.append(buffer, static_cast<std::size_t>(got));
-        if (got == 0) bytes = std::move(read);
-    }
-    ::close(memory);
-    return bytes;
 }
 
 std::optional<std::string> PictureBytes(const RenderCall& call, const FinishedPlot& plot) {
     const Palette palette = call.paper ? PaperPalette() : platform::kPalette;
     switch (call.format) {
         case OutputFormat::Png:
-            if (call.raw) return SnapshotPng(plot.picture);
+            if (call.raw) {
+                // The snapshot's own bytes.
+                return host::PalettePngBytes(
+                    platform::kScreenWidth, platform::kScreenHeight, platform::kPalette,
+                    host::PngEffort::Fastest,
+                    [&plot](int y) { return plot.picture.data() + y * platform::kScreenWidth; });
+            }
             return BlockPicture(plot.picture, palette, call.scale.value_or(2));
         case OutputFormat::Svg:
         case OutputFormat::Pdf: {

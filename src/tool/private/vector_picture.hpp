@@ -9,10 +9,9 @@
 #include "platform/colour.hpp"
 #include "platform/display_adapter.hpp"
 #include "platform/drawing_recorder.hpp"
+#include "tool/private/paper_palette.hpp"
 
 namespace tool {
-
-using Palette = std::array<platform::Rgb, 16>;
 
 enum class VectorFormat { Svg, Pdf };
 
