@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "golden/golden_cases.hpp"
 #include "graphics/standard_frame.hpp"
 #include "model/numeric_helpers.hpp"
 #include "patterns/math_patterns.hpp"
@@ -244,6 +245,79 @@ TEST_F(TitleAndPatterns, SuccessiveVisitsDrawIndependentPictures) {
     EXPECT_NEAR(repeats / double(kVisits - 1), 0.514, 0.13);
     ASSERT_GT(afterRose, 0);
     EXPECT_NEAR(roseAfterRose / double(afterRose), 0.625, 0.12);
+}
+
+// The pictures' pixels, pinned by hash for a few seeds and start times,
+// recorded before the flood fill was made faster: how the fill works may
+// change, never a pixel it paints. The rose's petal seeds often land outside
+// the curve, so its fills cover most of the page as well as small petals.
+std::string HashOfPage(const platform::Image& page) {
+    return golden::HashText(page.data(), page.size());
+}
+
+TEST_F(Patterns, EachPictureKeepsItsPixels) {
+    Start(std::string(100, 'k'));
+    int driver = platform::kDetect, mode = 0;
+    platform::InitGraph(driver, mode, "");
+    using Picture = void (*)(model::CalibrationRecord);
+    const Picture rose = [](model::CalibrationRecord f) {
+        patterns::RosePattern(f, patterns::PetalSeed::FromSequence);
+    };
+    const struct {
+        std::uint32_t seed;
+        const char* rose;
+        const char* polygon;
+        const char* grid;
+    } cases[] = {
+        {1, "d798bd9ab3a6e824", "63cb37f61b6c0f24", "6e35f8ab1e398dca"},
+        {7, "a73585f11e7243f3", "fe70ffe18581ebdb", "9a9fd3f225bfe5f2"},
+        {1234, "ada94ebfe4052da1", "c1666921d8b22f31", "3a48b2e91c892599"},
+        {99999, "9f45c73e538ab431", "5654f06467b7ec90", "0497ac6427184c96"},
+        {4000000000u, "7508f2f8bd2086c9", "e40100732cd2212d", "a835ea87f2c40b84"},
+    };
+    for (const auto& c : cases) {
+        const struct {
+            Picture picture;
+            const char* hash;
+        } pictures[] = {{rose, c.rose},
+                        {patterns::PolygonPattern, c.polygon},
+                        {patterns::EllipticGridPattern, c.grid}};
+        for (const auto& p : pictures) {
+            platform::SetRandomSeed(c.seed);
+            platform::ClearDevice();
+            p.picture(frame);
+            EXPECT_EQ(HashOfPage(Display().pages[Display().activePage]), p.hash) << c.seed;
+        }
+    }
+}
+
+// The title's rose, its brown page and the first picture of item P, for
+// start times across the day up to just before midnight.
+TEST_F(TitleAndPatterns, TheTitleAndTheFirstPictureKeepTheirPixels) {
+    const struct {
+        std::int64_t start;
+        const char* rose;
+        const char* title;
+        const char* picture;
+    } cases[] = {
+        {0, "acfc76637950f573", "15ecc688e40cf55b", "86ff8817023e5add"},
+        {12 * 3600 * 1000, "ad33b9628796c65d", "15ecc688e40cf55b", "8aff00f42e0ef985"},
+        {12 * 3600 * 1000 + 10, "0cd62c9094b1e745", "15ecc688e40cf55b", "b46dbbeccefbf785"},
+        {12 * 3600 * 1000 + 20, "a80e42d66718217f", "15ecc688e40cf55b", "ea072606fd269519"},
+        {9 * 3600 * 1000 + 123450, "7fd9f53e9ae96b57", "15ecc688e40cf55b", "d21d7e510f73c384"},
+        {17 * 3600 * 1000 + 45670, "ae32d9c53278d2bd", "15ecc688e40cf55b", "8ccf558e1838f4a3"},
+        {23 * 3600 * 1000 + 3599990, "772c6140799b2287", "15ecc688e40cf55b", "196f73779bb0daa3"},
+        {5 * 3600 * 1000 + 770, "3195136b331b9a47", "15ecc688e40cf55b", "4cf980ef80502c8e"},
+    };
+    for (const auto& c : cases) {
+        const auto result = Run("p<Enter><Enter>h", 9, c.start);
+        ASSERT_EQ(result.exitCode, 0) << c.start;
+        ASSERT_GE(result.snapshots.size(), 4u) << c.start;
+        ASSERT_FALSE(result.snapshots[3].textMode) << c.start;
+        EXPECT_EQ(HashOfPage(result.snapshots[0].image), c.rose) << c.start;
+        EXPECT_EQ(HashOfPage(result.snapshots[1].image), c.title) << c.start;
+        EXPECT_EQ(HashOfPage(result.snapshots[3].image), c.picture) << c.start;
+    }
 }
 
 }  // namespace
