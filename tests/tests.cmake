@@ -24,7 +24,8 @@ set(ZQ_TEST_SOURCES
     tests/platform/graphics_drawing_test.cpp tests/platform/graphics_text_test.cpp
     tests/platform/painter_test.cpp tests/platform/stroked_font_test.cpp
     tests/platform/text_console_test.cpp
-  tests/plot/axes_and_grid_test.cpp tests/plot/plot_parameters_screen_test.cpp
+  tests/plot/axes_and_grid_test.cpp tests/plot/calibrated_plots_test.cpp
+    tests/plot/plot_parameters_screen_test.cpp
     tests/plot/plot_screen_test.cpp
   tests/robustness/damaged_files_test.cpp tests/robustness/key_fuzz_test.cpp
   tests/shell/command_line_test.cpp tests/shell/main_menu_test.cpp

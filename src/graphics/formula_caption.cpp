@@ -284,7 +284,7 @@ void DrawExponent(const model::CalibrationRecord& frame, TextStyle& style,
 }
 
 void DrawFormulaCaption(model::CalibrationRecord frame, TextStyle style, model::Function which,
-                        const model::FunctionSet& set) {
+                        const model::FunctionSet& set, CaptionBand band) {
     if (which != model::Function::F) which = model::Function::G;
     const int form = model::FormOf(set, which);
     const std::string label = which == model::Function::F ? "F(x) = " : "G(x) = ";
@@ -293,9 +293,11 @@ void DrawFormulaCaption(model::CalibrationRecord frame, TextStyle style, model::
     platform::SetColor(colour);
     style.colour = static_cast<std::int16_t>(colour);
     ApplyTextStyle(frame, style);
-    const int x = platform::GetX(), y = platform::GetY();
-    ClearBand(static_cast<std::int16_t>(y));
-    platform::MoveTo(x, y);
+    if (band == CaptionBand::Cleared) {
+        const int x = platform::GetX(), y = platform::GetY();
+        ClearBand(static_cast<std::int16_t>(y));
+        platform::MoveTo(x, y);
+    }
 
     const Caption caption{frame, style, set, which,
                           model::SlotOf(model::DefinitionOf(set, which), form)};

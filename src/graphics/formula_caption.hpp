@@ -27,9 +27,14 @@ void DrawSmallText(const model::CalibrationRecord& frame, TextStyle& style,
 // Exponent p_k of the function's current form, raised; nothing when it is 1.
 void DrawExponent(const model::CalibrationRecord& frame, TextStyle& style,
                   const model::FunctionSet& set, model::Function which, int k);
+// Whether a caption clears the band around its line first. An edit screen
+// redraws its captions over their old selves; a plot writes each once, over
+// whatever its box, grid and curves put there on a calibrated screen.
+enum class CaptionBand { Cleared, Kept };
+
 // The caption of F, or of G for any other function, from the current position.
 void DrawFormulaCaption(model::CalibrationRecord frame, TextStyle style, model::Function which,
-                        const model::FunctionSet& set);
+                        const model::FunctionSet& set, CaptionBand band = CaptionBand::Cleared);
 
 // p_k of a slot as a value; not a number when its denominator is 0.
 double ExponentValue(const model::FormSlot& slot, int k);

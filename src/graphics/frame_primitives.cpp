@@ -32,13 +32,19 @@ void FrameLine(const model::CalibrationRecord& frame, double x1, double y1, doub
     FrameLine(model::MappingOf(frame), x1, y1, x2, y2);
 }
 
+bool FramePixel(const model::FrameMapping& mapping, double x, double y, int& px, int& py) {
+    if (!HasArea(mapping)) return false;
+    double realX = 0, realY = 0;
+    model::WorldToScreenRotated(realX, realY, x, y, mapping);
+    px = platform::ToPixel(realX);
+    py = platform::ToPixel(realY);
+    return true;
+}
+
 void FrameLine(const model::FrameMapping& mapping, double x1, double y1, double x2, double y2) {
-    if (!HasArea(mapping)) return;
-    double px1 = 0, py1 = 0, px2 = 0, py2 = 0;
-    model::WorldToScreenRotated(px1, py1, x1, y1, mapping);
-    model::WorldToScreenRotated(px2, py2, x2, y2, mapping);
-    platform::Line(platform::ToPixel(px1), platform::ToPixel(py1), platform::ToPixel(px2),
-                   platform::ToPixel(py2));
+    int px1 = 0, py1 = 0, px2 = 0, py2 = 0;
+    if (!FramePixel(mapping, x1, y1, px1, py1) || !FramePixel(mapping, x2, y2, px2, py2)) return;
+    platform::Line(px1, py1, px2, py2);
 }
 
 void FrameLineInside(const model::CalibrationRecord& frame, double x1, double y1, double x2,

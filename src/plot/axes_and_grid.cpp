@@ -114,15 +114,14 @@ std::string LabelText(double v, int n) {
     return text;
 }
 
-bool DrawAxesOrGrid(const model::CalibrationRecord& frame, graphics::TextStyle style, char mode,
+void DrawAxesOrGrid(const model::CalibrationRecord& frame, graphics::TextStyle style, char mode,
                     int colour) {
     if (mode == 'R') {
         DrawRectAxis(frame, style, 'x', colour, platform::kNormalWidth);
         DrawRectAxis(frame, style, 'y', colour, platform::kNormalWidth);
     } else if (mode == 'P') {
-        return DrawPolarGrid(frame, style, colour);
+        DrawPolarGrid(frame, style, colour);
     }
-    return false;
 }
 
 void DrawRectAxis(const model::CalibrationRecord& frame, graphics::TextStyle style, char axis,
@@ -179,17 +178,14 @@ void DrawRectTickLabel(const model::CalibrationRecord& frame, graphics::TextStyl
     graphics::FrameText(frame, style, w.xMin, v, text);
 }
 
-bool DrawPolarGrid(const model::CalibrationRecord& frame, graphics::TextStyle style, int colour) {
+void DrawPolarGrid(const model::CalibrationRecord& frame, graphics::TextStyle style, int colour) {
     style.horizJustify = 1;
     style.vertJustify = 1;
     const double radius = ToDouble(frame.windowYMax);
     const int n = TickExponent(radius - 0);
-    bool labelled = false;
     ForEachTick(0, radius, n, [&](double r, int m, int j) {
         DrawPolarTick(frame, style, r, n, m, j, colour);
-        labelled = labelled || (m == 0 && j == 0);
     });
-    return labelled;
 }
 
 void DrawPolarTick(model::CalibrationRecord frame, const graphics::TextStyle& style, double r,
@@ -235,13 +231,6 @@ void DrawAngleLabel(const model::CalibrationRecord& frame, const graphics::TextS
     const int x = platform::ToPixel(px);
     const int row = platform::ToPixel(py);
     platform::Line(x + kPiBars[i].from, row + kPiBarRow, x + kPiBars[i].to, row + kPiBarRow);
-}
-
-void RedrawTopAngleLabel(const model::CalibrationRecord& frame, const graphics::TextStyle& style) {
-    model::CalibrationRecord unturned = frame;
-    unturned.rotationDeg = model::ToReal48(0);
-    model::UpdateScreenTransform(unturned);
-    DrawAngleLabel(unturned, style, 0);
 }
 
 }  // namespace plot

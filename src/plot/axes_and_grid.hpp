@@ -11,8 +11,7 @@ namespace plot {
 
 // mode 'R' rectangular axes, 'P' polar grid; any other mode draws nothing.
 // A waiting key (left in the buffer) stops the ticks, grid lines and labels.
-// True when a polar grid's angle labels were drawn.
-bool DrawAxesOrGrid(const model::CalibrationRecord& frame, graphics::TextStyle style, char mode,
+void DrawAxesOrGrid(const model::CalibrationRecord& frame, graphics::TextStyle style, char mode,
                     int colour);
 
 void DrawRectAxis(const model::CalibrationRecord& frame, graphics::TextStyle style, char axis,
@@ -22,17 +21,13 @@ void DrawRectTick(const model::CalibrationRecord& frame, const graphics::TextSty
 void DrawRectTickLabel(const model::CalibrationRecord& frame, graphics::TextStyle style, char axis,
                        double v, int n);
 
-// True when the angle labels were drawn (no key cut the grid short first).
-bool DrawPolarGrid(const model::CalibrationRecord& frame, graphics::TextStyle style, int colour);
+void DrawPolarGrid(const model::CalibrationRecord& frame, graphics::TextStyle style, int colour);
 void DrawPolarTick(model::CalibrationRecord frame, const graphics::TextStyle& style, double r,
                    int n, int m, int j, int colour);
 void DrawRadiusLabel(const model::CalibrationRecord& frame, const graphics::TextStyle& style,
                      double r, int n);
 // The frame already turned by 45 * i degrees: ray i, counted from straight up.
 void DrawAngleLabel(const model::CalibrationRecord& frame, const graphics::TextStyle& style, int i);
-// The label of the upward ray again, on the unturned plot frame: G's caption
-// clears a band that reaches down over it.
-void RedrawTopAngleLabel(const model::CalibrationRecord& frame, const graphics::TextStyle& style);
 
 struct AxisBounds {
     double lo = 0;

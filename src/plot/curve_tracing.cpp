@@ -64,18 +64,35 @@ double ProgressEnd(const model::FrameMapping& mapping, const model::FunctionSet&
     return set.coordMode == 'P' ? MapXToFrame(WindowOf(mapping), set, x) : x;
 }
 
-void DrawProgress(const model::FrameMapping& mapping, const model::FunctionSet& set, double x,
-                  double previousX) {
+// The piece of bar from x to the previous x, as FrameLine would draw it: the
+// plot frame is never turned, so the piece lies on one pixel row.
+void DrawProgress(const model::FrameMapping& mapping, const model::FunctionSet& set,
+                  ProgressBar& bar, double x, double previousX) {
     if (set.coordMode != 'R' && set.coordMode != 'P') return;
-    const double bar = ProgressRow(WindowOf(mapping));
-    graphics::FrameLine(mapping, ProgressEnd(mapping, set, x), bar,
-                        ProgressEnd(mapping, set, previousX), bar);
+    const double b = ProgressRow(WindowOf(mapping));
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (!graphics::FramePixel(mapping, ProgressEnd(mapping, set, x), b, x1, y1) ||
+        !graphics::FramePixel(mapping, ProgressEnd(mapping, set, previousX), b, x2, y2)) {
+        return;
+    }
+    if (y1 == y2 && y1 >= 0 && y1 < platform::kScreenHeight && (bar.row < 0 || bar.row == y1)) {
+        bar.row = y1;
+        const int from = std::max(std::min(x1, x2), 0);
+        const int to = std::min(std::max(x1, x2), platform::kScreenWidth - 1);
+        for (int px = from; px <= to; ++px) {
+            auto& under = bar.under[static_cast<std::size_t>(px)];
+            if (under == ProgressBar::kUncovered) {
+                under = static_cast<std::int8_t>(platform::GetPixel(px, y1));
+            }
+        }
+    }
+    platform::Line(x1, y1, x2, y2);
 }
 
 // The frame is read once per curve, not at every sample.
 void PlotSegment(const model::FrameMapping& mapping, const model::FunctionSet& set, double x,
                  double& previousX, double y, double& previousY, FramePoint& current,
-                 FramePoint& previous, bool first) {
+                 FramePoint& previous, bool first, ProgressBar& bar) {
     const Window w = WindowOf(mapping);
     if (set.coordMode == 'R') {
         if (first) {
@@ -83,7 +100,7 @@ void PlotSegment(const model::FrameMapping& mapping, const model::FunctionSet& s
             previousY = y;
         }
         graphics::FrameLineInside(mapping, x, y, previousX, previousY);
-        DrawProgress(mapping, set, x, previousX);
+        DrawProgress(mapping, set, bar, x, previousX);
     } else if (set.coordMode == 'P') {
         model::PolarToRect(x, y, 0, 0, current.x, current.y);
         if (first) {
@@ -91,7 +108,7 @@ void PlotSegment(const model::FrameMapping& mapping, const model::FunctionSet& s
             previousY = y;
             previous = current;
         }
-        DrawProgress(mapping, set, x, previousX);
+        DrawProgress(mapping, set, bar, x, previousX);
         if (std::fabs(y) <= w.yMax && std::fabs(previousY) <= w.yMax) {
             graphics::FrameLineInside(mapping, current.x, current.y, previous.x, previous.y);
         }
@@ -103,9 +120,28 @@ void PlotSegment(const model::FrameMapping& mapping, const model::FunctionSet& s
 
 void PlotSegment(const model::CalibrationRecord& frame, const model::FunctionSet& set, double x,
                  double& previousX, double y, double& previousY, FramePoint& current,
-                 FramePoint& previous, bool first) {
+                 FramePoint& previous, bool first, ProgressBar& bar) {
     PlotSegment(model::MappingOf(frame), set, x, previousX, y, previousY, current, previous,
-                first);
+                first, bar);
+}
+
+void EraseProgressBar(ProgressBar& bar) {
+    if (bar.row < 0) return;
+    // Run by run of one colour, so a bar over nothing goes as one black line.
+    for (int x = 0; x < platform::kScreenWidth;) {
+        const std::int8_t colour = bar.under[static_cast<std::size_t>(x)];
+        int end = x;
+        while (end + 1 < platform::kScreenWidth &&
+               bar.under[static_cast<std::size_t>(end + 1)] == colour) {
+            ++end;
+        }
+        if (colour != ProgressBar::kUncovered) {
+            platform::SetColor(colour);
+            platform::Line(x, bar.row, end, bar.row);
+        }
+        x = end + 1;
+    }
+    bar = ProgressBar{};
 }
 
 int TraceCurve(const model::CalibrationRecord& frame, model::Function which,
@@ -119,8 +155,8 @@ int TraceCurve(const model::CalibrationRecord& frame, model::Function which,
     // xMax: it traces nothing. A range upside down ends after its first
     // sample, at xMin, whatever the sign of the step.
     const bool ends = xMin > xMax || (xMax > xMin && set.pointCount > 0);
-    double furthest = -INFINITY;  // the rightmost piece of the progress bar
     int samples = 0;
+    ProgressBar bar;
     const model::PreparedCurve curve = model::PrepareCurve(set, which);
     if (set.pointCount != 0 && ends) {
         const double baseStep = (xMax - xMin) / set.pointCount;
@@ -138,11 +174,11 @@ int TraceCurve(const model::CalibrationRecord& frame, model::Function which,
             const model::Value value = model::EvaluateCurve(x, curve);
             y = value.value_or(kNoValueStepValue);
             if (value) {
-                PlotSegment(mapping, set, x, previousX, y, previousY, current, previous, first);
+                PlotSegment(mapping, set, x, previousX, y, previousY, current, previous, first,
+                            bar);
             } else if (!previousDefined) {
-                DrawProgress(mapping, set, x, x);  // a dot of the bar, no point of the curve
+                DrawProgress(mapping, set, bar, x, x);  // a dot of the bar, no point of the curve
             }
-            furthest = std::max(furthest, ProgressEnd(mapping, set, x));
             double slope = 1;
             if (!first) {
                 slope = Ratio(std::fabs(y - previousY) * Ratio(boxHeight, w.yMax - w.yMin),
@@ -155,12 +191,8 @@ int TraceCurve(const model::CalibrationRecord& frame, model::Function which,
             step = AdaptiveStep(set, baseStep, y, slope);
         } while (!(x > xMax) && !platform::KeyPressed());
     }
+    EraseProgressBar(bar);
     platform::SetColor(platform::kBlack);
-    const double bar = ProgressRow(w);
-    const double end = w.xMax + 0.05 * (w.xMax - w.xMin);
-    graphics::FrameLine(frame, w.xMin, bar, end, bar);
-    // With few points the last sample can lie further right than that.
-    if (furthest > std::max(w.xMin, end)) graphics::FrameLine(frame, end, bar, furthest, bar);
     return samples;
 }
 

@@ -94,7 +94,9 @@ void PlotFunction(model::CalibrationRecord frame, graphics::TextStyle style,
         DrawHCaption(frame, style, set);
     } else {
         platform::MoveTo(40, row);
-        graphics::DrawFormulaCaption(frame, style, which, set);
+        // No band cleared: on a screen calibrated shorter the box, the grid,
+        // the curves and the polar labels reach up to the captions' rows.
+        graphics::DrawFormulaCaption(frame, style, which, set, graphics::CaptionBand::Kept);
     }
 }
 
@@ -103,16 +105,11 @@ void PlotScreen(model::CalibrationRecord calibration, char letter, std::int16_t&
     model::CalibrationRecord& frame = calibration;
     graphics::TextStyle style;
     const bool plots = letter >= 'L' && letter <= 'O';
-    bool angleLabels = false;
     if (plots) {
         SetUpPlot(frame, style, set, kAxesColour);
-        angleLabels = DrawAxesOrGrid(frame, style, set.coordMode, kAxesColour);
+        DrawAxesOrGrid(frame, style, set.coordMode, kAxesColour);
     }
-    // G's caption band reaches over the polar grid's top label: put it back.
-    const auto plotG = [&] {
-        PlotFunction(frame, style, Function::G, set);
-        if (angleLabels) RedrawTopAngleLabel(frame, style);
-    };
+    const auto plotG = [&] { PlotFunction(frame, style, Function::G, set); };
     switch (letter) {
         case 'K':
             PlotParametersScreen(set);

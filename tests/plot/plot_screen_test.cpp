@@ -219,8 +219,8 @@ TEST_F(PlotScreens, PointsWithoutAValueAreNeverDrawnWhateverTheWindow) {
     EXPECT_LE(polar.bottom, 214);
 }
 
-// G's caption clears a band down to row 84; the polar grid's top label
-// (" n/2", near row 83) must survive it.
+// G's caption (row 70) stands just above the polar grid's top label
+// (" n/2", near row 83); the label stays whole under it.
 TEST_F(PlotScreens, PolarAngleLabelsStayWholeUnderGsCaption) {
     model::FunctionSet set = StandardSet();
     set.coordMode = 'P';
