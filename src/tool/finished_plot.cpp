@@ -49,7 +49,7 @@ void RunPlotScreen(void (*screen)(model::CalibrationRecord, char, std::int16_t&,
 }  // namespace
 
 PlotRun DrawFinishedPlot(const model::CalibrationRecord& calibration, char letter,
-                         model::FunctionSet set) {
+                         model::FunctionSet set, Shapes shapes) {
     host::HeadlessOptions options;
     options.script = host::ParseKeyScript("<Enter>").groups;
     PlotHost host(std::move(options));
@@ -59,7 +59,7 @@ PlotRun DrawFinishedPlot(const model::CalibrationRecord& calibration, char lette
     try {
         platform::TextMode80x25();
         graphics::CheckGraphicsHardware();
-        platform::InstallDrawingRecorder(&recording);
+        if (shapes == Shapes::Recorded) platform::InstallDrawingRecorder(&recording);
         RunPlotScreen(plot::PlotScreen, calibration, letter, set);
     } catch (const platform::Halt& halt) {
         platform::InstallDrawingRecorder(nullptr);

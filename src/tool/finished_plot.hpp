@@ -15,7 +15,7 @@ namespace tool {
 struct FinishedPlot {
     platform::Image picture;  // what a snapshot of that wait shows
     int page = 0;             // the page shown
-    std::vector<platform::DrawnShape> recording;  // everything drawn until then
+    std::vector<platform::DrawnShape> recording;  // everything drawn until then, if recorded
 };
 
 struct PlotRun {
@@ -23,7 +23,11 @@ struct PlotRun {
     int exitCode = 0;  // when there is no plot: the program's, its message given
 };
 
+// Whether the shapes drawn are kept: only vector pictures use them, and a
+// plot of many samples draws many.
+enum class Shapes { Recorded, NotRecorded };
+
 PlotRun DrawFinishedPlot(const model::CalibrationRecord& calibration, char letter,
-                         model::FunctionSet set);
+                         model::FunctionSet set, Shapes shapes = Shapes::Recorded);
 
 }  // namespace tool

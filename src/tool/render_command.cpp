@@ -216,7 +216,8 @@ int RenderCommand(const std::vector<std::string>& args, SetReader readSet) {
     // Refused before the plot is drawn: nothing is made in vain.
     const std::string refusal = WhyNotReplaceable(call.output);
     if (!refusal.empty()) return CannotWrite(call.output, refusal);
-    const PlotRun run = DrawFinishedPlot(calibration, call.letter, *set);
+    const Shapes shapes = call.format == OutputFormat::Png ? Shapes::NotRecorded : Shapes::Recorded;
+    const PlotRun run = DrawFinishedPlot(calibration, call.letter, *set, shapes);
     if (!run.plot) return run.exitCode == 0 ? kFileFailure : run.exitCode;
     // A file-size limit is then a failed write, like a full disk.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "host/palette_png.hpp"
+
 namespace tool {
 namespace {
 
@@ -204,29 +206,23 @@ std::optional<std::string> VectorPicture(const std::vector<DrawnShape>& shapes,
 
 std::optional<std::string> BlockPicture(const platform::Image& page, const Palette& palette,
                                         int scale) {
+    // Each row of the picture is a row of the screen, widened: one palette
+    // number a pixel, made once for each run of rows that show the same row.
     const int width = platform::kScreenWidth * scale;
     const int height = static_cast<int>(kPictureHeight) * scale;
-    std::string bytes;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-    if (ok) {
-        cairo_surface_flush(surface);
-        unsigned char* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        for (int y = 0; y < height; ++y) {
-            const std::uint8_t* source = page.data() + ScreenRowOf(y, height) * platform::kScreenWidth;
-            auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-            for (int x = 0; x < width; ++x) {
-                const platform::Rgb& rgb = palette[source[x / scale] & 0x0F];
-                row[x] = (std::uint32_t{rgb.red} << 16) | (std::uint32_t{rgb.green} << 8) | rgb.blue;
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width));
+    int widened = -1;
+    return host::PalettePngBytes(width, height, palette, host::PngEffort::Fastest, [&](int y) {
+        const int screenRow = ScreenRowOf(y, height);
+        if (screenRow != widened) {
+            const std::uint8_t* source = page.data() + screenRow * platform::kScreenWidth;
+            for (int x = 0; x < platform::kScreenWidth; ++x) {
+                std::fill_n(row.begin() + x * scale, scale, static_cast<std::uint8_t>(source[x] & 0x0F));
             }
+            widened = screenRow;
         }
-        cairo_surface_mark_dirty(surface);
-        ok = cairo_surface_write_to_png_stream(surface, Append, &bytes) == CAIRO_STATUS_SUCCESS;
-    }
-    cairo_surface_destroy(surface);
-    if (!ok) return std::nullopt;
-    return bytes;
+        return static_cast<const std::uint8_t*>(row.data());
+    });
 }
 
 }  // namespace tool

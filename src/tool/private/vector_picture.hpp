@@ -28,8 +28,8 @@ std::optional<std::string> VectorPicture(const std::vector<platform::DrawnShape>
                                          const Palette& palette, VectorFormat format,
                                          const std::string& title);
 
-// The page at scale times 640 x 480: each screen pixel a block scale pixels
-// wide, and each row of the picture shows the screen row nearest to it, so
+// The page at scale times 640 x 480 as a palette PNG: each screen pixel a
+// block scale pixels wide, and each row of the picture shows the screen row nearest to it, so
 // that 350 rows fill 480 (a block is about 1.37 times scale rows tall, some
 // a row taller than others).
 std::optional<std::string> BlockPicture(const platform::Image& page, const Palette& palette,
