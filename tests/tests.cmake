@@ -12,7 +12,8 @@ set(ZQ_TEST_SOURCES
     tests/graphics/graphics_session_test.cpp tests/graphics/standard_frame_test.cpp
   tests/host/fixed_clock_test.cpp tests/host/key_script_test.cpp tests/host/screenshot_test.cpp
     tests/host/scripted_session_test.cpp tests/host/sdl_loading_test.cpp tests/host/snapshot_test.cpp
-    tests/host/window_keys_test.cpp tests/host/window_picture_test.cpp
+    tests/host/window_keys_test.cpp tests/host/window_notice_test.cpp
+    tests/host/window_picture_test.cpp
     tests/host/window_presenting_test.cpp
   tests/install/debian_package_test.cpp tests/install/installed_program_test.cpp
   tests/model/calibration_record_test.cpp tests/model/evaluation_fuzz_test.cpp

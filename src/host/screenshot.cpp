@@ -70,8 +70,8 @@ ScreenshotResult SaveScreenshot(const platform::DisplayAdapter& display,
         if (failure != 0 && failure != EEXIST) break;
     }
     if (descriptor < 0) {
-        result.problem = "cannot save the picture as " + prefix + result.name + ": " +
-                         (failure == EEXIST ? "too many pictures this second" : std::strerror(failure));
+        result.reason = failure == EEXIST ? "too many pictures this second" : std::strerror(failure);
+        result.problem = "cannot save the picture as " + prefix + result.name + ": " + result.reason;
         result.name.clear();
         return result;
     }
@@ -79,12 +79,15 @@ ScreenshotResult SaveScreenshot(const platform::DisplayAdapter& display,
     if (file == nullptr) ::close(descriptor);
     const platform::Image picture =
         StretchedPicture(WindowPicture(display), kScreenshotWidth, kScreenshotHeight);
+    errno = 0;
     const bool written = file != nullptr &&
                          WritePng(picture, kScreenshotWidth, kScreenshotHeight, file);
     const bool closed = file != nullptr && std::fclose(file) == 0;
+    const int writeError = errno;
     if (!written || !closed) {
         // No half-written picture left behind under a name that looks finished.
         ::unlink((prefix + result.name).c_str());
+        result.reason = writeError != 0 ? std::strerror(writeError) : "the picture could not be written";
         result.problem = "cannot write the picture " + prefix + result.name;
         result.name.clear();
     }

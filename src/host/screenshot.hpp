@@ -1,6 +1,6 @@
 #pragma once
-// F12 in the window: the picture as the window shows it, saved as a PNG in the
-// program's folder under a name that never replaces a file.
+// F12 in the window: the picture as the window shows it, saved as a PNG in a
+// folder under a name that never replaces a file.
 #include <ctime>
 #include <string>
 
@@ -19,6 +19,7 @@ std::string ScreenshotName(const std::tm& localTime, int take);
 struct ScreenshotResult {
     std::string name;     // the file written, in the folder
     std::string problem;  // why nothing was written, or empty
+    std::string reason;   // the problem's cause alone, for a short notice
 };
 
 // Writes the display's picture (cursor included) stretched to

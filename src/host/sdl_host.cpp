@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -107,8 +110,8 @@ std::optional<KeyPress> KeyOf(const SDL_Keysym& key) {
 
 }  // namespace
 
-SdlHost::SdlHost(CloseQuestion askBeforeClosing)
-    : askBeforeClosing_(std::move(askBeforeClosing)) {
+SdlHost::SdlHost(CloseQuestion askBeforeClosing, Clock clock)
+    : clock_(std::move(clock)), askBeforeClosing_(std::move(askBeforeClosing)) {
     for (std::size_t i = 0; i < colours_.size(); ++i) {
         const platform::Rgb& c = platform::kPalette[i];
         colours_[i] = 0xFF000000u | (std::uint32_t{c.red} << 16) |
@@ -190,13 +193,20 @@ std::string SdlHost::DisplayFailure() { return failure_; }
 
 int SdlHost::DetectedDriver() { return 9; }
 
+std::uint64_t SdlHost::Now() const { return clock_ ? clock_() : SDL_GetTicks64(); }
+
+void SdlHost::RestoreTitle() {
+    if (window_ == nullptr) return;
+    SDL_SetWindowTitle(window_, notice_.lines.empty() ? "zqgraph" : noticeTitle_.c_str());
+}
+
 std::vector<KeyPress> SdlHost::TakeKeys() {
     std::vector<KeyPress> keys;
     keys.swap(keys_);
-    // A saved picture's name stays in the title until the user goes on.
-    if (titleChanged_ && !keys.empty() && window_ != nullptr) {
-        SDL_SetWindowTitle(window_, "zqgraph");
+    // How to go on after a close stays in the title until the user goes on.
+    if (titleChanged_ && !keys.empty()) {
         titleChanged_ = false;
+        RestoreTitle();
     }
     return keys;
 }
@@ -280,19 +290,84 @@ void SdlHost::ToggleFullscreen() {
 
 void SdlHost::TakeScreenshot() {
     if (window_ == nullptr || lastDisplay_ == nullptr) return;
-    const ScreenshotResult saved = SaveScreenshot(*lastDisplay_, ".", std::time(nullptr));
+    const std::time_t when = std::time(nullptr);
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    const std::string programFolder = error ? std::string(".") : here.string();
+
+    // Where the user keeps pictures, if the installed command said so; a
+    // folder that takes none is never made, the program's folder takes it.
+    const char* asked = std::getenv("ZQ_PICTURES_DIR");
+    std::string folder = asked != nullptr && *asked != '\0' ? asked : "";
+    std::string refusal;
+    ScreenshotResult saved;
+    if (!folder.empty()) {
+        saved = SaveScreenshot(*lastDisplay_, folder, when);
+        if (!saved.problem.empty()) {
+            std::fprintf(stderr, "zqgraph: %s; saving in %s instead\n", saved.problem.c_str(),
+                         programFolder.c_str());
+            refusal = "(" + folder + ": " + saved.reason + ")";
+            folder.clear();
+        }
+    }
+    if (folder.empty()) {
+        folder = programFolder;
+        saved = SaveScreenshot(*lastDisplay_, ".", when);
+    }
+
     if (saved.problem.empty()) {
-        SDL_SetWindowTitle(window_, ("zqgraph - saved " + saved.name).c_str());
+        notice_.lines = {"Saved " + saved.name, "in " + folder};
+        if (!refusal.empty()) notice_.lines.push_back(refusal);
+        noticeTitle_ = "zqgraph - saved " + saved.name + " in " + folder;
     } else {
         std::fprintf(stderr, "zqgraph: %s\n", saved.problem.c_str());
-        SDL_SetWindowTitle(window_, "zqgraph - the picture could not be saved");
+        notice_.lines = {"The picture could not be saved", "(" + folder + ": " + saved.reason + ")"};
+        if (!refusal.empty()) notice_.lines.insert(notice_.lines.begin() + 1, refusal);
+        noticeTitle_ = "zqgraph - the picture could not be saved";
     }
-    titleChanged_ = true;
+    notice_.endsAt = Now() + kNoticeMilliseconds;
+    if (!titleChanged_) RestoreTitle();
+    pictureLost_ = true;
+}
+
+void SdlHost::EndNoticeIfDue() {
+    if (notice_.lines.empty() || NoticeShowing(notice_, Now())) return;
+    notice_ = WindowNotice{};
+    if (!titleChanged_) RestoreTitle();
+    pictureLost_ = true;
+}
+
+void SdlHost::DrawNotice(int outputWidth, int outputHeight, const PicturePlace& picture) {
+    const NoticePlace place = PlaceNotice(notice_.lines, outputWidth, outputHeight, picture);
+    const platform::Image box = NoticePicture(place);
+    if (box.empty()) return;
+    const int width = place.box.width / place.scale;
+    const int height = place.box.height / place.scale;
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (texture == nullptr) return;  // the picture is still right without it
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(pixels) +
+                                                         static_cast<std::ptrdiff_t>(y) * pitch);
+            for (int x = 0; x < width; ++x) {
+                row[x] = colours_[box[static_cast<std::size_t>(y) * width + x] & 0x0F];
+            }
+        }
+        SDL_UnlockTexture(texture);
+        const SDL_Rect where{place.box.x, place.box.y, place.box.width, place.box.height};
+        SDL_RenderCopy(renderer_, texture, nullptr, &where);
+    }
+    SDL_DestroyTexture(texture);
 }
 
 void SdlHost::Show(const platform::DisplayAdapter& display) {
+    EndNoticeIfDue();
     platform::Image image = WindowPicture(display);
-    lastPictureTicks_ = SDL_GetTicks64();
+    lastPictureTicks_ = Now();
     if (!pictureLost_ && image == shownImage_) return;
 
     void* pixels = nullptr;
@@ -320,6 +395,7 @@ void SdlHost::Show(const platform::DisplayAdapter& display) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
+    if (!notice_.lines.empty()) DrawNotice(width, height, place);
     SDL_RenderPresent(renderer_);
 
     // A picture that could not be drawn is tried again next time.
@@ -333,7 +409,7 @@ std::vector<KeyPress> SdlHost::Poll(const platform::DisplayAdapter& display) {
     lastDisplay_ = &display;
     if (++pollsSinceClock_ < kPollsPerClockReading) return {};
     pollsSinceClock_ = 0;
-    if (SDL_GetTicks64() - lastPictureTicks_ < kFrameMilliseconds) return TakeKeys();
+    if (Now() - lastPictureTicks_ < kFrameMilliseconds) return TakeKeys();
     Pump();
     Show(display);
     return TakeKeys();
@@ -356,16 +432,29 @@ std::vector<KeyPress> SdlHost::AwaitKeys(const platform::DisplayAdapter& display
     Show(display);
     while (keys_.empty()) {
         SDL_Event event;
-        if (SDL_WaitEvent(&event) == 0) {
-            std::fprintf(stderr, "zqgraph: waiting for a key failed: %s\n", SDL_GetError());
-            throw platform::Halt{1};
+        bool got = false;
+        if (notice_.lines.empty()) {
+            if (SDL_WaitEvent(&event) == 0) {
+                std::fprintf(stderr, "zqgraph: waiting for a key failed: %s\n", SDL_GetError());
+                throw platform::Halt{1};
+            }
+            got = true;
+        } else {
+            // The notice's end wakes the wait, so the picture is drawn
+            // again without it.
+            const std::uint64_t now = Now();
+            const std::uint64_t left = notice_.endsAt > now ? notice_.endsAt - now : 0;
+            got = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::uint64_t>(left, INT_MAX))) != 0;
         }
-        Take(event);
-        Pump();
+        if (got) {
+            Take(event);
+            Pump();
+        }
+        EndNoticeIfDue();
         if (pictureLost_) Show(display);
     }
     // What the program draws next gets a whole frame before it is shown.
-    lastPictureTicks_ = SDL_GetTicks64();
+    lastPictureTicks_ = Now();
     return TakeKeys();
 }
 
@@ -385,24 +474,26 @@ std::vector<KeyPress> SdlHost::Sleep(int milliseconds) {
         return {};
     }
     const std::uint64_t deadline =
-        SDL_GetTicks64() + static_cast<std::uint64_t>(std::max(milliseconds, 0));
+        Now() + static_cast<std::uint64_t>(std::max(milliseconds, 0));
     Pump();
     // The program may have drawn since the last picture: show it once more
     // during the wait, but no sooner than a frame after the last one.
     bool drawnSince = lastDisplay_ != nullptr;
     for (;;) {
-        std::uint64_t now = SDL_GetTicks64();
+        EndNoticeIfDue();
+        std::uint64_t now = Now();
         const bool wantPicture = lastDisplay_ != nullptr && (drawnSince || pictureLost_);
         if (wantPicture && now - lastPictureTicks_ >= kFrameMilliseconds) {
             Show(*lastDisplay_);
             drawnSince = false;
-            now = SDL_GetTicks64();
+            now = Now();
         }
         if (now >= deadline) break;
         std::uint64_t wakeAt = deadline;
         if (lastDisplay_ != nullptr && (drawnSince || pictureLost_)) {
             wakeAt = std::min(wakeAt, std::max(now + 1, lastPictureTicks_ + kFrameMilliseconds));
         }
+        if (!notice_.lines.empty()) wakeAt = std::min(wakeAt, notice_.endsAt);
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, static_cast<int>(wakeAt - now)) != 0) {
             Take(event);

@@ -2,15 +2,19 @@
 // The program's window: the display shown as a 4:3 picture in a resizable SDL2
 // window, keys from the keyboard. Nothing outside src/host/ sees SDL.
 // The window keeps three keys for itself: F11 and Alt+Enter switch
-// fullscreen on and off, F12 saves the picture in the current folder.
+// fullscreen on and off, F12 saves the picture in the folder ZQ_PICTURES_DIR
+// names (the installed command sets it), else in the program's folder, and
+// says where in a notice for two seconds.
 // Closed with edits not yet saved, it asks first: save, discard, or go back.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "host/close_question.hpp"
+#include "host/window_notice.hpp"
 #include "platform/display_adapter.hpp"
 #include "platform/host.hpp"
 
@@ -23,9 +27,12 @@ namespace host {
 
 class SdlHost final : public platform::Host {
 public:
+    // Milliseconds on a steady clock; SDL's unless a test brings its own.
+    using Clock = std::function<std::uint64_t()>;
+
     // Opens the window; never throws. When no window can be had, the reason
     // is in DisplayFailure() and every other call is harmless.
-    explicit SdlHost(CloseQuestion askBeforeClosing = AskBeforeClosing);
+    explicit SdlHost(CloseQuestion askBeforeClosing = AskBeforeClosing, Clock clock = {});
     ~SdlHost() override;
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
@@ -46,6 +53,8 @@ public:
     // The window itself, or null when there is none (tests look at it).
     SDL_Window* Window() const { return window_; }
     bool Fullscreen() const;
+    // The notice's lines while it is up, else none.
+    std::vector<std::string> NoticeLines() const { return notice_.lines; }
 
 private:
     bool Usable() const;
@@ -59,6 +68,13 @@ private:
     void CloseRequested();
     void ToggleFullscreen();
     void TakeScreenshot();
+    std::uint64_t Now() const;
+    // The title the window has when nothing else claims it.
+    void RestoreTitle();
+    // Takes the notice down once its time is up; then the picture is drawn
+    // again without it.
+    void EndNoticeIfDue();
+    void DrawNotice(int outputWidth, int outputHeight, const PicturePlace& picture);
     // Puts the display in the window, unless the window already shows it.
     void Show(const platform::DisplayAdapter& display);
     std::vector<platform::KeyPress> TakeKeys();
@@ -77,7 +93,11 @@ private:
     int pollsSinceClock_ = 0;
     bool pictureLost_ = false;  // exposed or resized since the last picture
     platform::Image shownImage_;  // with the cursor drawn in
-    bool titleChanged_ = false;   // the title names a saved picture
+    bool titleChanged_ = false;   // the title says how to go on after a close
+
+    Clock clock_;
+    WindowNotice notice_;
+    std::string noticeTitle_;
 
     std::vector<platform::KeyPress> keys_;
 

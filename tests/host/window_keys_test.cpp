@@ -5,14 +5,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <optional>
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "host/sdl_host.hpp"
+#include "host/window_notice.hpp"
 #include "host/window_picture.hpp"
 #include "platform/halt.hpp"
 #include "support/png_reading.hpp"
@@ -31,9 +36,11 @@ std::uint32_t Colour(int index) {
 class WindowKeys : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Screenshots land in the current folder, the program's folder.
+        // Screenshots land in the current folder, the program's folder,
+        // unless a test names a pictures folder.
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(folder_.Path());
+        Set("ZQ_PICTURES_DIR", nullptr);
         Set("SDL_VIDEODRIVER", "dummy");
         // The software renderer lets the test read back what was presented.
         Set("SDL_RENDER_DRIVER", "software");
@@ -41,7 +48,7 @@ protected:
             EXPECT_EQ(window, window_->Window());
             asked_.push_back(fileName);
             return answer_;
-        });
+        }, [this] { return clock_ ? clock_() : SDL_GetTicks64(); });
         if (!window_->DisplayFailure().empty()) {
             GTEST_SKIP() << "no SDL window on the dummy driver: " << window_->DisplayFailure();
         }
@@ -59,7 +66,8 @@ protected:
     void Set(const std::string& name, const char* value) {
         const char* old = std::getenv(name.c_str());
         saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        setenv(name.c_str(), value, 1);
+        if (value != nullptr) setenv(name.c_str(), value, 1);
+        else unsetenv(name.c_str());
     }
 
     void PushKey(SDL_Keycode key, Uint16 modifiers = KMOD_NONE, bool repeat = false) const {
@@ -96,15 +104,48 @@ protected:
             << SDL_GetError();
         return pixel & 0xFFFFFF;
     }
+    // The output's pixels in a rectangle, row by row.
+    std::vector<std::uint32_t> PresentedPixels(const host::PicturePlace& place) const {
+        SDL_Renderer* renderer = SDL_GetRenderer(window_->Window());
+        const SDL_Rect rect{place.x, place.y, place.width, place.height};
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(place.width) * place.height);
+        EXPECT_EQ(SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_RGB888, pixels.data(),
+                                       place.width * 4),
+                  0)
+            << SDL_GetError();
+        for (auto& pixel : pixels) pixel &= 0xFFFFFF;
+        return pixels;
+    }
+    host::PicturePlace OutputPicture() const {
+        int width = 0;
+        int height = 0;
+        SDL_GetRendererOutputSize(SDL_GetRenderer(window_->Window()), &width, &height);
+        return host::PlacePicture(width, height, window_->Fullscreen());
+    }
+    // Where the notice up now is drawn.
+    host::NoticePlace NoticeNow() const {
+        int width = 0;
+        int height = 0;
+        SDL_GetRendererOutputSize(SDL_GetRenderer(window_->Window()), &width, &height);
+        return host::PlaceNotice(window_->NoticeLines(), width, height, OutputPicture());
+    }
+    std::size_t NoticeTextPixels(const host::PicturePlace& box) const {
+        const auto pixels = PresentedPixels(box);
+        return static_cast<std::size_t>(
+            std::count(pixels.begin(), pixels.end(), Colour(host::kNoticeText)));
+    }
+    std::string Title() const { return SDL_GetWindowTitle(window_->Window()); }
+
     // Files named zqgraph-YYYYMMDD-HHMMSS.png, or with a -N before the .png.
-    std::vector<std::string> Screenshots() const {
+    std::vector<std::string> Screenshots() const { return Screenshots(folder_.Path()); }
+    std::vector<std::string> Screenshots(const std::filesystem::path& folder) const {
         auto digits = [](const std::string& text) {
             return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
                 return c >= '0' && c <= '9';
             });
         };
         std::vector<std::string> names;
-        for (const std::string& name : EntriesOf(folder_.Path())) {
+        for (const std::string& name : EntriesOf(folder)) {
             if (name.size() < 27 || name.rfind("zqgraph-", 0) != 0 ||
                 name.substr(name.size() - 4) != ".png" || name[16] != '-') {
                 continue;
@@ -127,6 +168,7 @@ protected:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
     std::optional<host::SdlHost> window_;
     platform::DisplayAdapter display_;
+    std::function<std::uint64_t()> clock_;  // SDL's when empty
 };
 
 TEST_F(WindowKeys, F11AndAltEnterSwitchFullscreenAndNeverReachTheProgram) {
@@ -212,6 +254,158 @@ TEST_F(WindowKeys, F12SavesTheCurrentPictureInTheProgramsFolderUnderNewNames) {
         EXPECT_EQ(picture->At(4, 4), Colour(4));
         EXPECT_EQ(picture->At(640, 480), Colour(1));
     }
+}
+
+TEST_F(WindowKeys, F12SavesInTheFolderZqPicturesDirNamesAndANoticeSaysWhere) {
+    const std::filesystem::path pictures = folder_ / "Pictures";
+    std::filesystem::create_directories(pictures);
+    Set("ZQ_PICTURES_DIR", pictures.c_str());
+    PushKey(SDLK_F12);
+    EXPECT_TRUE(KeysAfterAWait().empty());
+    const std::vector<std::string> names = Screenshots(pictures);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(EntriesOf(pictures), names);
+    EXPECT_EQ(EntriesOf(folder_.Path()), std::vector<std::string>{"Pictures"});
+    EXPECT_EQ(window_->NoticeLines(),
+              (std::vector<std::string>{"Saved " + names[0], "in " + pictures.string()}));
+    EXPECT_EQ(Title(), "zqgraph - saved " + names[0] + " in " + pictures.string());
+}
+
+// A folder that takes no picture is neither made nor written to: the
+// program's folder takes it, and the notice says why.
+TEST_F(WindowKeys, APicturesFolderThatTakesNoPictureLeavesItToTheProgramsFolder) {
+    testing_support::TemporaryFolder elsewhere;
+    const std::filesystem::path missing = elsewhere / "missing";
+    const std::filesystem::path file = elsewhere / "file";
+    testing_support::WriteFile(file, "not a folder");
+    std::vector<std::filesystem::path> refusing = {missing, file};
+    const std::filesystem::path locked = elsewhere / "locked";
+    std::filesystem::create_directories(locked);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (::access(locked.c_str(), W_OK) != 0) refusing.push_back(locked);  // not as root
+
+    for (const std::filesystem::path& folder : refusing) {
+        SCOPED_TRACE(folder.string());
+        Set("ZQ_PICTURES_DIR", folder.c_str());
+        const std::size_t before = Screenshots().size();
+        PushKey(SDLK_F12);
+        EXPECT_TRUE(KeysAfterAWait().empty());
+        const std::vector<std::string> names = Screenshots();
+        ASSERT_EQ(names.size(), before + 1);
+        const std::vector<std::string> lines = window_->NoticeLines();
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[0].rfind("Saved zqgraph-", 0), 0u) << lines[0];
+        EXPECT_EQ(lines[1], "in " + std::filesystem::current_path().string());
+        EXPECT_EQ(lines[2].rfind("(" + folder.string() + ": ", 0), 0u) << lines[2];
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_EQ(testing_support::FileContent(file), "not a folder");
+    EXPECT_TRUE(EntriesOf(locked).empty());
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+}
+
+// Over the picture's edge in a 4:3 window, in the letterbox in fullscreen;
+// the picture underneath and the saved file are as they were.
+TEST_F(WindowKeys, TheNoticeIsDrawnOnTheWindowOnlyNeverInThePicture) {
+    for (const bool fullscreen : {false, true}) {
+        SCOPED_TRACE(fullscreen ? "fullscreen" : "window");
+        if (fullscreen) {
+            PushKey(SDLK_F11);
+            EXPECT_TRUE(KeysAfterAWait().empty());
+            ASSERT_TRUE(window_->Fullscreen());
+        }
+        const std::size_t before = Screenshots().size();
+        PushKey(SDLK_F12);
+        EXPECT_TRUE(KeysAfterAWait().empty());
+        const host::PicturePlace picture = OutputPicture();
+        const host::NoticePlace notice = NoticeNow();
+        ASSERT_EQ(notice.lines.size(), 2u);
+        EXPECT_EQ(notice.inLetterbox, fullscreen);
+        EXPECT_GT(NoticeTextPixels(notice.box), 50u);
+
+        // Where the notice is not, the picture is the display's: all blue.
+        const auto shown = PresentedPixels(picture);
+        for (int y = 0; y < picture.height; ++y) {
+            const int outputY = picture.y + y;
+            if (outputY >= notice.box.y && outputY < notice.box.y + notice.box.height) continue;
+            for (int x = 0; x < picture.width; x += 7) {
+                ASSERT_EQ(shown[static_cast<std::size_t>(y) * picture.width + x], Colour(1))
+                    << x << ", " << y;
+            }
+        }
+        const std::vector<std::string> names = Screenshots();
+        ASSERT_EQ(names.size(), before + 1);
+        std::string newest = *std::max_element(names.begin(), names.end());
+        const auto saved = testing_support::ReadPng((folder_ / newest).string());
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_TRUE(std::all_of(saved->pixels.begin(), saved->pixels.end(),
+                                [](std::uint32_t pixel) { return pixel == Colour(1); }));
+    }
+}
+
+// On a clock the test moves: up for two seconds, then the picture without it
+// and the title as before.
+TEST_F(WindowKeys, TheNoticeEndsAfterTwoSecondsAndTheTitleReturns) {
+    std::uint64_t now = SDL_GetTicks64() + 100000;
+    clock_ = [&now] { return now; };
+    PushKey(SDLK_F12);
+    window_->Waiting(display_, platform::WaitKind::KeyRead);
+    const host::NoticePlace notice = NoticeNow();
+    ASSERT_EQ(notice.lines.size(), 2u);
+    EXPECT_GT(NoticeTextPixels(notice.box), 50u);
+    EXPECT_NE(Title(), "zqgraph");
+
+    now += host::kNoticeMilliseconds - 1;
+    window_->Waiting(display_, platform::WaitKind::KeyRead);
+    EXPECT_EQ(window_->NoticeLines().size(), 2u);
+    EXPECT_GT(NoticeTextPixels(notice.box), 50u);
+
+    now += 1;
+    window_->Waiting(display_, platform::WaitKind::KeyRead);
+    EXPECT_TRUE(window_->NoticeLines().empty());
+    EXPECT_EQ(NoticeTextPixels(notice.box), 0u);
+    const auto shown = PresentedPixels(notice.box);
+    EXPECT_TRUE(std::all_of(shown.begin(), shown.end(),
+                            [](std::uint32_t pixel) { return pixel == Colour(1); }));
+    EXPECT_EQ(Title(), "zqgraph");
+}
+
+// A wait for a key wakes once when the notice ends, so that it goes at its
+// time, and otherwise sleeps: the clock is read a few times, not in a loop.
+TEST_F(WindowKeys, TheNoticesEndWakesAWaitForAKeyWithoutSpinning) {
+    std::int64_t ahead = 0;
+    std::vector<std::uint64_t> readings;
+    clock_ = [&] {
+        const std::uint64_t real = SDL_GetTicks64();
+        readings.push_back(real);
+        return real + ahead;
+    };
+    PushKey(SDLK_F12);
+    EXPECT_TRUE(KeysAfterAWait().empty());
+    ASSERT_FALSE(window_->NoticeLines().empty());
+
+    // The notice now ends 100 ms from here; a key comes at 600 ms.
+    ahead = static_cast<std::int64_t>(host::kNoticeMilliseconds) - 100;
+    readings.clear();
+    const std::uint64_t start = SDL_GetTicks64();
+    const Uint32 windowId = SDL_GetWindowID(window_->Window());
+    std::thread typist([windowId] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = windowId;
+        SDL_strlcpy(event.text.text, "y", sizeof event.text.text);
+        SDL_PushEvent(&event);
+    });
+    const std::vector<KeyPress> keys = window_->AwaitKeys(display_);
+    typist.join();
+    EXPECT_EQ(keys, (std::vector<KeyPress>{{'y', false}}));
+    EXPECT_TRUE(window_->NoticeLines().empty());
+    EXPECT_EQ(Title(), "zqgraph");
+    EXPECT_TRUE(std::any_of(readings.begin(), readings.end(), [start](std::uint64_t reading) {
+        return reading >= start + 50 && reading < start + 550;
+    })) << "the wait did not wake when the notice ended";
+    EXPECT_LT(readings.size(), 40u);
 }
 
 // ---- Closing the window ------------------------------------------------------
