@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -64,6 +63,71 @@ void RasterLine(Canvas& canvas, const ClipBox& box, long long x1, long long y1, 
     }
 }
 
+// A fill is the set of a row's stretches of pixels not of the border colour,
+// within the clip, joined to those above and below that they touch. Each row
+// is split into its stretches once, the first time the fill looks at it and
+// before it paints any of it, so what counts as border is what the page held
+// when the fill began; the cost follows the rows and stretches reached, not
+// the pixels, however often a large area is filled again.
+struct Stretch {
+    long long left = 0, right = 0;
+    bool reached = false;
+};
+
+// Where a row's stretches lie in the list of all.
+struct RowStretches {
+    std::size_t first = 0, end = 0;
+    bool split = false;
+};
+
+struct Stretches {
+    std::vector<Stretch> all;
+    std::vector<RowStretches> rows;
+};
+
+RowStretches StretchesOfRow(Stretches& stretches, const Canvas& canvas, const ClipBox& box,
+                            std::uint8_t border, long long y) {
+    RowStretches& row = stretches.rows[static_cast<std::size_t>(y)];
+    if (row.split) return row;
+    const std::uint8_t* const pixels = canvas.pixels.data() + At(canvas, 0, y);
+    row.first = stretches.all.size();
+    for (long long x = box.left; x <= box.right;) {
+        const void* found =
+            std::memchr(pixels + x, border, static_cast<std::size_t>(box.right - x + 1));
+        const long long end =
+            found != nullptr ? static_cast<const std::uint8_t*>(found) - pixels : box.right + 1;
+        if (end > x) stretches.all.push_back(Stretch{x, end - 1});
+        x = end + 1;
+    }
+    row.end = stretches.all.size();
+    row.split = true;
+    return row;
+}
+
+// The first of the row's stretches that does not end before x.
+std::size_t FirstEndingFrom(const Stretches& stretches, const RowStretches& row, long long x) {
+    const auto begin = stretches.all.begin() + static_cast<std::ptrdiff_t>(row.first);
+    const auto end = stretches.all.begin() + static_cast<std::ptrdiff_t>(row.end);
+    return static_cast<std::size_t>(
+        std::partition_point(begin, end, [&](const Stretch& s) { return s.right < x; }) -
+        stretches.all.begin());
+}
+
+void PaintStretch(Canvas& canvas, long long y, long long left, long long right,
+                  const FillStyle& fill) {
+    std::uint8_t* const row = canvas.pixels.data() + At(canvas, 0, y);
+    const auto colour = static_cast<std::uint8_t>(fill.colour & 0x0F);
+    const auto background = static_cast<std::uint8_t>(fill.background & 0x0F);
+    const unsigned pattern = fill.rows != nullptr ? fill.rows[y & 7] : 0;
+    if (pattern == 0xFF || pattern == 0) {
+        std::fill(row + left, row + right + 1, pattern != 0 ? colour : background);
+        return;
+    }
+    for (long long x = left; x <= right; ++x) {
+        row[x] = ((pattern >> (7 - (x & 7))) & 1) != 0 ? colour : background;
+    }
+}
+
 }  // namespace
 
 ClipBox WholeCanvas(const Canvas& canvas) { return {0, 0, canvas.width - 1, canvas.height - 1}; }
@@ -111,58 +175,30 @@ void PaintFloodFill(Canvas canvas, const ClipBox& clip, long long seedX, long lo
     const ClipBox box = Within(canvas, clip);
     if (!Inside(box, seedX, seedY)) return;
     const auto borderColour = static_cast<std::uint8_t>(border & 0x0F);
-    // One byte a pixel says whether the fill may enter it: 1 for the border
-    // colour and for what it has filled, 0 for the rest. A row is set up when
-    // the fill first reaches it, so a small fill (a petal) costs only its own
-    // rows; whole runs are skipped with memchr. The title fills the screen.
-    const long long width = canvas.width;
-    std::uint8_t* const pixels = canvas.pixels.data();
-    // Not cleared here: each row is, when the fill reaches it.
-    const std::unique_ptr<std::uint8_t[]> closed(new std::uint8_t[canvas.pixels.size()]);
-    std::vector<bool> rowReached(static_cast<std::size_t>(canvas.height), false);
-    auto reach = [&](long long y) {
-        if (rowReached[y]) return;
-        const long long row = y * width;
-        for (long long x = 0; x < width; ++x) {
-            closed[row + x] = pixels[row + x] == borderColour ? 1 : 0;
-        }
-        rowReached[y] = true;
-    };
-    auto open = [&](long long at) { return closed[at] == 0; };
-    const auto colour = static_cast<std::uint8_t>(fill.colour & 0x0F);
-    const auto background = static_cast<std::uint8_t>(fill.background & 0x0F);
-    reach(seedY);
-    if (!open(seedY * width + seedX)) return;
-    std::vector<std::pair<long long, long long>> pending{{seedX, seedY}};
+    Stretches stretches;
+    stretches.all.reserve(1024);
+    stretches.rows.resize(static_cast<std::size_t>(canvas.height));
+    const RowStretches seedRow = StretchesOfRow(stretches, canvas, box, borderColour, seedY);
+    const std::size_t seed = FirstEndingFrom(stretches, seedRow, seedX);
+    if (seed == seedRow.end || stretches.all[seed].left > seedX) return;  // on the border
+    // Stretches reached and not yet painted: row and place in the list.
+    std::vector<std::pair<long long, std::size_t>> pending{{seedY, seed}};
+    stretches.all[seed].reached = true;
     while (!pending.empty()) {
-        const auto [sx, sy] = pending.back();
+        const auto [y, index] = pending.back();
         pending.pop_back();
-        const long long row = sy * width;
-        if (!open(row + sx)) continue;  // rows are reached before they are pushed
-        long long left = sx, right = sx;
-        while (left > box.left && open(row + left - 1)) --left;
-        while (right < box.right && open(row + right + 1)) ++right;
-        std::fill(closed.get() + row + left, closed.get() + row + right + 1, std::uint8_t{1});
-        const unsigned pattern = fill.rows != nullptr ? fill.rows[sy & 7] : 0;
-        if (pattern == 0xFF || pattern == 0) {
-            std::fill(pixels + row + left, pixels + row + right + 1, pattern != 0 ? colour : background);
-        } else {
-            for (long long px = left; px <= right; ++px) {
-                pixels[row + px] = ((pattern >> (7 - (px & 7))) & 1) != 0 ? colour : background;
-            }
-        }
-        // One seed for every run of open pixels above and below.
-        for (const long long ny : {sy - 1, sy + 1}) {
+        const long long left = stretches.all[index].left, right = stretches.all[index].right;
+        PaintStretch(canvas, y, left, right, fill);
+        // Every stretch above and below that shares a column with this one:
+        // the fill is four-connected, corners do not join.
+        for (const long long ny : {y - 1, y + 1}) {
             if (ny < box.top || ny > box.bottom) continue;
-            reach(ny);
-            const std::uint8_t* const next = closed.get() + ny * width;
-            long long px = left;
-            while (px <= right) {
-                const void* found = std::memchr(next + px, 0, static_cast<std::size_t>(right - px + 1));
-                if (found == nullptr) break;
-                px = static_cast<const std::uint8_t*>(found) - next;
-                pending.emplace_back(px, ny);
-                while (px <= right && next[px] == 0) ++px;
+            const RowStretches row = StretchesOfRow(stretches, canvas, box, borderColour, ny);
+            for (std::size_t i = FirstEndingFrom(stretches, row, left);
+                 i < row.end && stretches.all[i].left <= right; ++i) {
+                if (stretches.all[i].reached) continue;
+                stretches.all[i].reached = true;
+                pending.emplace_back(ny, i);
             }
         }
     }

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -120,6 +123,91 @@ TEST(Painter, FloodFillStopsAtTheBorderAndTheClipAndUsesItsPattern) {
               "42929433\n"
               "492924..\n"
               "444444..\n");
+}
+
+// What a flood fill must paint, found the slow way: every pixel reached from
+// the seed through left, right, up and down steps that stay in the clip and
+// keep off pixels of the border colour the page held before the fill.
+std::vector<std::uint8_t> FilledTheSlowWay(const SmallCanvas& page, const ClipBox& clip, int seedX,
+                                           int seedY, int border, const FillStyle& fill) {
+    std::vector<std::uint8_t> after = page.pixels;
+    auto open = [&](int x, int y) {
+        return x >= std::max<long long>(clip.left, 0) && x <= std::min<long long>(clip.right, page.width - 1) &&
+               y >= std::max<long long>(clip.top, 0) && y <= std::min<long long>(clip.bottom, page.height - 1) &&
+               page.pixels[static_cast<std::size_t>(y * page.width + x)] != border;
+    };
+    if (!open(seedX, seedY)) return after;
+    std::vector<bool> seen(page.pixels.size(), false);
+    std::vector<std::pair<int, int>> todo{{seedX, seedY}};
+    seen[static_cast<std::size_t>(seedY * page.width + seedX)] = true;
+    while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        const unsigned pattern = fill.rows[y & 7];
+        after[static_cast<std::size_t>(y * page.width + x)] =
+            static_cast<std::uint8_t>(((pattern >> (7 - (x & 7))) & 1) != 0 ? fill.colour : fill.background);
+        for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+            const int nx = x + dx, ny = y + dy;
+            if (!open(nx, ny) || seen[static_cast<std::size_t>(ny * page.width + nx)]) continue;
+            seen[static_cast<std::size_t>(ny * page.width + nx)] = true;
+            todo.emplace_back(nx, ny);
+        }
+    }
+    return after;
+}
+
+// Pages of scattered border pixels, walls with gaps, spirals the fill must
+// wind through, areas already of the fill colour, a fill in the border colour
+// itself, patterns and clips that cut the page: the fill paints what the slow
+// way paints, pixel for pixel.
+TEST(Painter, FloodFillPaintsExactlyTheAreaItReaches) {
+    static constexpr std::uint8_t kSolid[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    static constexpr std::uint8_t kHatch[8] = {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81};
+    static constexpr std::uint8_t kEmpty[8] = {};
+    std::mt19937 random(25);
+    auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    for (int trial = 0; trial < 400; ++trial) {
+        SmallCanvas page(1 + below(70), 1 + below(40));
+        const int border = below(16);
+        // Scattered pixels of a few colours, the border among them.
+        const int density = below(60);
+        for (auto& p : page.pixels) {
+            p = static_cast<std::uint8_t>(below(100) < density ? border : below(3));
+        }
+        auto wall = [&](int x, int y) {
+            page.pixels[static_cast<std::size_t>(y * page.width + x)] = static_cast<std::uint8_t>(border);
+        };
+        // Walls across and down with a gap or none, and now and then a
+        // spiral of rings, each open at one corner into the next.
+        for (int walls = below(4); walls > 0; --walls) {
+            const bool across = below(2) == 0;
+            const int at = below(across ? page.height : page.width);
+            const int length = across ? page.width : page.height;
+            const int gap = below(3) == 0 ? -1 : below(length);
+            for (int i = 0; i < length; ++i) {
+                if (i != gap) across ? wall(i, at) : wall(at, i);
+            }
+        }
+        if (trial % 10 == 0) {
+            for (int ring = 0; 2 * ring + 1 < std::min(page.width, page.height); ring += 2) {
+                const int l = ring, t = ring, r = page.width - 1 - ring, b = page.height - 1 - ring;
+                for (int x = l; x <= r; ++x) wall(x, t), wall(x, b);
+                for (int y = t; y <= b; ++y) wall(r, y);
+                for (int y = t + 2; y <= b; ++y) wall(l, y);
+            }
+        }
+        const ClipBox clip = below(3) == 0 ? WholeCanvas(page.canvas())
+                                           : ClipBox{below(page.width) - 2, below(page.height) - 2,
+                                                     below(page.width) + 2, below(page.height) + 2};
+        const std::uint8_t* const rows = trial % 3 == 0 ? kSolid : trial % 3 == 1 ? kHatch : kEmpty;
+        // Colours 0 to 2 are on the page already; the border colour now and then.
+        const int colour = below(4) == 0 ? border : below(3);
+        const FillStyle fill{rows, colour, below(16)};
+        const int seedX = below(page.width + 4) - 2, seedY = below(page.height + 4) - 2;
+        const std::vector<std::uint8_t> expected = FilledTheSlowWay(page, clip, seedX, seedY, border, fill);
+        PaintFloodFill(page.canvas(), clip, seedX, seedY, border, fill);
+        ASSERT_EQ(page.pixels, expected) << "trial " << trial;
+    }
 }
 
 }  // namespace
