@@ -493,7 +493,8 @@ std::vector<KeyPress> SdlHost::Sleep(int milliseconds) {
         if (lastDisplay_ != nullptr && (drawnSince || pictureLost_)) {
             wakeAt = std::min(wakeAt, std::max(now + 1, lastPictureTicks_ + kFrameMilliseconds));
         }
-        if (!notice_.lines.empty()) wakeAt = std::min(wakeAt, notice_.endsAt);
+        // Never before now: the wait's length must not wrap around.
+        if (!notice_.lines.empty()) wakeAt = std::min(wakeAt, std::max(now, notice_.endsAt));
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, static_cast<int>(wakeAt - now)) != 0) {
             Take(event);

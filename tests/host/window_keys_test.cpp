@@ -57,7 +57,9 @@ protected:
     }
     void TearDown() override {
         window_.reset();
-        for (const auto& [name, value] : saved_) {
+        // Backwards, so that a variable set twice ends as it began.
+        for (auto entry = saved_.rbegin(); entry != saved_.rend(); ++entry) {
+            const auto& [name, value] = *entry;
             if (value) setenv(name.c_str(), value->c_str(), 1);
             else unsetenv(name.c_str());
         }
@@ -405,6 +407,33 @@ TEST_F(WindowKeys, TheNoticesEndWakesAWaitForAKeyWithoutSpinning) {
     EXPECT_TRUE(std::any_of(readings.begin(), readings.end(), [start](std::uint64_t reading) {
         return reading >= start + 50 && reading < start + 550;
     })) << "the wait did not wake when the notice ended";
+    EXPECT_LT(readings.size(), 40u);
+}
+
+// A timed pause ends the notice at its time too, not at the pause's end.
+TEST_F(WindowKeys, TheNoticesEndWakesATimedPause) {
+    std::int64_t ahead = 0;
+    std::vector<std::uint64_t> readings;
+    clock_ = [&] {
+        const std::uint64_t real = SDL_GetTicks64();
+        readings.push_back(real);
+        return real + ahead;
+    };
+    PushKey(SDLK_F12);
+    EXPECT_TRUE(KeysAfterAWait().empty());
+    ASSERT_FALSE(window_->NoticeLines().empty());
+    const host::NoticePlace notice = NoticeNow();
+
+    ahead = static_cast<std::int64_t>(host::kNoticeMilliseconds) - 100;
+    readings.clear();
+    const std::uint64_t start = SDL_GetTicks64();
+    EXPECT_TRUE(window_->Sleep(500).empty());
+    EXPECT_TRUE(window_->NoticeLines().empty());
+    EXPECT_EQ(NoticeTextPixels(notice.box), 0u);
+    EXPECT_EQ(Title(), "zqgraph");
+    EXPECT_TRUE(std::any_of(readings.begin(), readings.end(), [start](std::uint64_t reading) {
+        return reading >= start + 90 && reading < start + 400;
+    })) << "the pause did not wake when the notice ended";
     EXPECT_LT(readings.size(), 40u);
 }
 

@@ -241,7 +241,8 @@ TEST_F(Installed, TheWindowsPicturesGoWhereTheUserLooks) {
         std::error_code ignored;
         fs::remove_all(home_ / "Pictures", ignored);
         if (c.homePictures) fs::create_directories(home_ / "Pictures");
-        std::string settings = "PATH=" + ShellQuoted(bin.string()) + ":/usr/bin:/bin";
+        // Whatever this process has, the case says what the command gets.
+        std::string settings = "env -u ZQ_PICTURES_DIR PATH=" + ShellQuoted(bin.string()) + ":/usr/bin:/bin";
         if (c.preset != nullptr) settings += " ZQ_PICTURES_DIR=" + ShellQuoted(c.preset);
         const CommandResult result = RunInstalled(settings);
         ASSERT_EQ(result.exitCode, 0) << result.err;
