@@ -1,12 +1,9 @@
 #pragma once
 // Included first in every source of the web build: the C++20 pieces that
 // emscripten's older C++ library (libc++ 14) lacks, made from the compiler's
-// builtins and the library's own parts exactly as later versions of the
-// library make them. Each is defined only where the library does not say it
-// has it.
+// builtins exactly as later versions of the library make them. Each is
+// defined only where the library does not say it has it.
 #include <bit>
-#include <cstddef>
-#include <memory>
 #include <type_traits>
 #include <version>
 
@@ -18,19 +15,6 @@ template <class To, class From>
              is_trivially_copyable_v<From>)
 constexpr To bit_cast(const From& from) noexcept {
     return __builtin_bit_cast(To, from);
-}
-#endif
-
-#if !defined(__cpp_lib_smart_ptr_for_overwrite)
-template <class T>
-    requires(!is_array_v<T>)
-unique_ptr<T> make_unique_for_overwrite() {
-    return unique_ptr<T>(new T);
-}
-template <class T>
-    requires is_unbounded_array_v<T>
-unique_ptr<T> make_unique_for_overwrite(size_t size) {
-    return unique_ptr<T>(new remove_extent_t<T>[size]);
 }
 #endif
 

@@ -12,11 +12,10 @@
 #include "host/fixed_clock.hpp"
 #include "host/headless_host.hpp"
 #include "host/sdl_host.hpp"
+#include "platform/halt.hpp"
 
 namespace host {
 namespace {
-
-constexpr int kUsageExitCode = 64;
 
 std::string Variable(const char* name) {
     const char* value = std::getenv(name);
@@ -25,7 +24,7 @@ std::string Variable(const char* name) {
 
 HostChoice Refuse(const std::string& message) {
     std::cerr << "zqgraph: " << message << std::endl;
-    return HostChoice{nullptr, kUsageExitCode};
+    return HostChoice{nullptr, platform::kUsageExitCode};
 }
 
 std::int64_t LocalMillisecondsSinceMidnight() {

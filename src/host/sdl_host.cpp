@@ -88,23 +88,25 @@ std::optional<KeyPress> KeyOf(const SDL_Keysym& key) {
     };
     switch (key.sym) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyPress{13, false};
-        case SDLK_ESCAPE: return KeyPress{27, false};
-        case SDLK_BACKSPACE: return KeyPress{8, false};
-        case SDLK_TAB: return KeyPress{9, false};
-        case SDLK_UP: return extended(72);
-        case SDLK_DOWN: return extended(80);
-        case SDLK_LEFT: return extended(75);
-        case SDLK_RIGHT: return extended(77);
-        case SDLK_HOME: return extended(71);
-        case SDLK_END: return extended(79);
-        case SDLK_PAGEUP: return extended(73);
-        case SDLK_PAGEDOWN: return extended(81);
-        case SDLK_INSERT: return extended(82);
-        case SDLK_DELETE: return extended(83);
+        case SDLK_KP_ENTER: return KeyPress{platform::kKeyEnter, false};
+        case SDLK_ESCAPE: return KeyPress{platform::kKeyEscape, false};
+        case SDLK_BACKSPACE: return KeyPress{platform::kKeyBackspace, false};
+        case SDLK_TAB: return KeyPress{platform::kKeyTab, false};
+        case SDLK_UP: return extended(platform::kScanUp);
+        case SDLK_DOWN: return extended(platform::kScanDown);
+        case SDLK_LEFT: return extended(platform::kScanLeft);
+        case SDLK_RIGHT: return extended(platform::kScanRight);
+        case SDLK_HOME: return extended(platform::kScanHome);
+        case SDLK_END: return extended(platform::kScanEnd);
+        case SDLK_PAGEUP: return extended(platform::kScanPageUp);
+        case SDLK_PAGEDOWN: return extended(platform::kScanPageDown);
+        case SDLK_INSERT: return extended(platform::kScanInsert);
+        case SDLK_DELETE: return extended(platform::kScanDelete);
         default: break;
     }
-    if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) return extended(59 + (key.sym - SDLK_F1));
+    if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) {
+        return extended(platform::kScanF1 + (key.sym - SDLK_F1));
+    }
     return std::nullopt;
 }
 

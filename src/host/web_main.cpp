@@ -7,12 +7,11 @@
 
 #include "host/fixed_clock.hpp"
 #include "host/private/web_host.hpp"
+#include "platform/halt.hpp"
 #include "shell/program.hpp"
 #include "storage/file_list.hpp"
 
 namespace {
-
-constexpr int kUsageExitCode = 64;
 
 // The page's clock parameter, empty when there is none.
 EM_JS(char*, PageClockSetting, (), {
@@ -43,7 +42,7 @@ int main() {
         options.fixedStartMilliseconds = host::ParseClockSetting(clock);
         if (!options.fixedStartMilliseconds) {
             PageRefuses("The clock parameter must be HH:MM:SS.hh, for example 12:00:00.00.");
-            return kUsageExitCode;
+            return platform::kUsageExitCode;
         }
     }
     host::WebHost web(options);

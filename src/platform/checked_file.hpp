@@ -51,7 +51,8 @@ void EraseFile(FileVariable& file);
 // close), or the record written as the file's only content. The write goes
 // to a new file in the same folder, flushed to the disk and then renamed
 // over the name, so a failed write leaves the old file whole; a folder or a
-// write-protected file of that name is refused (code 5) as before.
+// write-protected file of that name is refused (code 5), as an open for
+// writing refuses it.
 void ReadFirstRecord(std::string_view name, std::span<std::uint8_t> record);
 void WriteOnlyRecord(std::string_view name, std::span<const std::uint8_t> record);
 

@@ -3,6 +3,10 @@
 // point, which restores the display and returns the exit code.
 namespace platform {
 
+// The exit code for a call the program cannot understand: a wrong option,
+// setting or page parameter (the BSD convention EX_USAGE).
+constexpr int kUsageExitCode = 64;
+
 struct Halt {
     int exitCode = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // What the machine asks of the world outside: a place to show the display
-// and a source of key presses. Hosts are the SDL2 window and the headless
-// host; the platform calls them only through this interface.
+// and a source of key presses. Hosts are the SDL2 window, the headless host
+// and the web page; the platform calls them only through this interface.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -39,7 +39,7 @@ public:
     virtual int DetectedDriver() = 0;
 
     // A key test while the program draws: may show the display (at most
-    // about 60 times a second) and returns keys typed meanwhile; never blocks.
+    // once every 33 ms) and returns keys typed meanwhile; never blocks.
     virtual std::vector<KeyPress> Poll(const DisplayAdapter& display) = 0;
     // The program waits (a key read, a line input, the end of a timed pause):
     // the display is shown as it stands.

@@ -1,5 +1,7 @@
 #include "shell/command_line.hpp"
 
+#include "platform/halt.hpp"
+
 namespace shell {
 
 std::string UsageText() {
@@ -52,7 +54,7 @@ CommandLineOutcome ReadCommandLine(const std::vector<std::string>& arguments,
     }
     const std::string& wrong =
         arguments[0] == "--help" || arguments[0] == "--version" ? arguments[1] : arguments[0];
-    outcome.exitCode = kUsageExitCode;
+    outcome.exitCode = platform::kUsageExitCode;
     outcome.standardError = "zqgraph: cannot use the argument '" + wrong + "'\n\n" + UsageText();
     return outcome;
 }

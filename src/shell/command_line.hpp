@@ -14,9 +14,6 @@ struct CommandLineOutcome {
     std::string standardError;
 };
 
-// The exit code for a call the program cannot understand.
-constexpr int kUsageExitCode = 64;
-
 CommandLineOutcome ReadCommandLine(const std::vector<std::string>& arguments,
                                    std::string_view version);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/host_selection.hpp"
+#include "platform/halt.hpp"
 #include "shell/command_line.hpp"
 #include "shell/program.hpp"
 #include "shell/private/program_folder.hpp"
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
     const shell::ProgramFolder folder = shell::ProgramFolderFromEnvironment();
     if (!folder.problem.empty()) {
         std::cerr << "zqgraph: " << folder.problem << std::endl;
-        return shell::kUsageExitCode;
+        return platform::kUsageExitCode;
     }
     // The host reads its settings' paths from the folder the program was
     // started in; the program's own files live in its folder.
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
     if (!choice.host) return choice.exitCode;
     if (const std::string problem = shell::EnterProgramFolder(folder); !problem.empty()) {
         std::cerr << "zqgraph: " << problem << std::endl;
-        return shell::kUsageExitCode;
+        return platform::kUsageExitCode;
     }
     return shell::RunProgram(*choice.host);
 }
