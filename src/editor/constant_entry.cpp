@@ -36,27 +36,24 @@ std::string_view EntryInstruction(FieldKind kind) {
     return "";
 }
 
-void ProcessEntry(EditingState& state, model::FunctionSet& set, bool first, bool& ok) {
+bool ProcessEntry(EditingState& state, model::FunctionSet& set, bool first) {
     (state.which == model::Function::F ? set.fForm : set.gForm) =
         static_cast<std::int16_t>(state.form);
-    if (state.text.empty()) {
-        ok = true;
-    } else {
-        AcceptEntry(state, set, ok);
-    }
+    const bool ok = state.text.empty() || AcceptEntry(state, set);
     platform::MoveTo(40, 28);
     graphics::DrawFormulaCaption(state.frame, state.style, state.which, set);
     HighlightFormLine(state, set);
     DrawFieldValue(state, state.form, state.field);
     ShowEntryPrompt(state.frame, state.style, first, ok, SelectedEntry(state).fieldKind);
     state.text.clear();
+    return ok;
 }
 
-void AcceptEntry(EditingState& state, model::FunctionSet& set, bool& ok) {
+bool AcceptEntry(EditingState& state, model::FunctionSet& set) {
     const model::Function which = state.which;
     const std::string_view text = state.text;
     EntryField& entry = EntryAt(state.table, which, state.form, state.field);
-    ok = false;
+    bool ok = false;
     switch (entry.fieldKind) {
         case FieldKind::Number:
         case FieldKind::Base: {
@@ -87,6 +84,7 @@ void AcceptEntry(EditingState& state, model::FunctionSet& set, bool& ok) {
         case FieldKind::Empty: break;  // an empty entry takes nothing
     }
     if (ok) SetFieldTexts(entry, which, set, state.form);
+    return ok;
 }
 
 void StoreConstant(model::Function which, std::string_view name, const model::Real48& value,
@@ -144,8 +142,9 @@ void EraseLastChar(EditingState& state) {
     if (!state.text.empty()) state.text.pop_back();
 }
 
-void LowerCaseLetter(char& character) {
-    if (character >= 'A' && character <= 'Z') character = static_cast<char>(character - 'A' + 'a');
+char LowerCaseLetter(char character) {
+    if (character >= 'A' && character <= 'Z') return static_cast<char>(character - 'A' + 'a');
+    return character;
 }
 
 void TypeCharacter(std::string& text, char character) {

@@ -15,10 +15,9 @@
 
 namespace editor {
 
-void EditFunction(bool& quitRequested, model::CalibrationRecord calibration,
-                  model::Function which, model::FunctionSet& set) {
+void EditFunction(model::CalibrationRecord calibration, model::Function which,
+                  model::FunctionSet& set) {
     graphics::OpenGraphics();
-    quitRequested = false;
     EditingState state;
     state.frame = calibration;
     state.which = which;
@@ -43,12 +42,10 @@ void EditFG(EditingState& state, model::FunctionSet& set) {
 
     const model::FormSlot& slot = model::SlotOf(model::DefinitionOf(set, state.which), state.form);
     state.text = model::NumberToText(slot.coef[state.form == model::PolynomialForm ? 5 : 1]);
-    bool ok = false;
-    ProcessEntry(state, set, true, ok);
+    ProcessEntry(state, set, true);
 
     while (!done) {
-        char key = static_cast<char>(platform::ReadKey());
-        LowerCaseLetter(key);
+        const char key = LowerCaseLetter(static_cast<char>(platform::ReadKey()));
         if (key == 0) {
             switch (platform::ReadKey()) {
                 case platform::kScanUp: MoveForm(state, set, Direction::Back); break;
@@ -60,9 +57,9 @@ void EditFG(EditingState& state, model::FunctionSet& set) {
         } else if (key == static_cast<char>(platform::kKeyBackspace)) {
             EraseLastChar(state);
         } else if (key == static_cast<char>(platform::kKeyEnter)) {
-            FinishEntry(state, set, ExitKey::Enter, done);
+            done = FinishEntry(state, set, ExitKey::Enter);
         } else if (key == static_cast<char>(platform::kKeyEscape)) {
-            FinishEntry(state, set, ExitKey::Escape, done);
+            done = FinishEntry(state, set, ExitKey::Escape);
         } else {
             TypeCharacter(state.text, key);
         }

@@ -7,7 +7,8 @@
 
 namespace editor {
 
-void EditFunction(bool& quitRequested, model::CalibrationRecord calibration,
-                  model::Function which, model::FunctionSet& set);
+// Always leaves for the main menu.
+void EditFunction(model::CalibrationRecord calibration, model::Function which,
+                  model::FunctionSet& set);
 
 }  // namespace editor

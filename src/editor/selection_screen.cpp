@@ -64,20 +64,20 @@ void DrawHScreen(model::CalibrationRecord& frame, graphics::TextStyle& style,
     platform::MoveTo(70, 105);
     platform::OutText("Select a function by using the arrow keys:");
     for (int combination = 1; combination <= 8; ++combination) DrawHCombination(combination);
-    HighlightHLine(frame, style, set);
+    HighlightChosenHCombination(frame, style, set);
 }
 
-void DrawHLine(model::CalibrationRecord&, graphics::TextStyle&, const model::FunctionSet& set) {
+void DrawChosenHCombination(const model::FunctionSet& set) {
     DrawHCombination(set.hCombination);
 }
 
-void HighlightHLine(model::CalibrationRecord& frame, graphics::TextStyle& style,
-                    const model::FunctionSet& set) {
+void HighlightChosenHCombination(model::CalibrationRecord& frame, graphics::TextStyle& style,
+                                 const model::FunctionSet& set) {
     const int remembered = platform::GetColor();
     platform::SetColor(graphics::kCurrentColour);
     style.colour = graphics::kCurrentColour;
     graphics::ApplyTextStyle(frame, style);
-    DrawHLine(frame, style, set);
+    DrawChosenHCombination(set);
     platform::SetColor(remembered);
     style.colour = static_cast<std::int16_t>(remembered);
     graphics::ApplyTextStyle(frame, style);
@@ -90,30 +90,25 @@ bool CanMove(int current, int count, Direction direction, bool ok) {
 }
 
 void MoveForm(EditingState& state, model::FunctionSet& set, Direction direction) {
-    bool ok = false;
-    ProcessEntry(state, set, false, ok);
+    const bool ok = ProcessEntry(state, set, false);
     if (!CanMove(state.form, 5, direction, ok)) return;
     DrawFormLine(state, set, state.form);
     Step(state.form, 5, direction);
     state.field = 1;
-    ProcessEntry(state, set, false, ok);
+    ProcessEntry(state, set, false);
 }
 
 void MoveField(EditingState& state, model::FunctionSet& set, Direction direction) {
-    bool ok = false;
-    ProcessEntry(state, set, false, ok);
+    const bool ok = ProcessEntry(state, set, false);
     const int count = FieldCount(model::FormOf(set, state.which));
     if (!CanMove(state.field, count, direction, ok)) return;
     Step(state.field, count, direction);
-    ProcessEntry(state, set, false, ok);
+    ProcessEntry(state, set, false);
 }
 
-void FinishEntry(EditingState& state, model::FunctionSet& set, ExitKey key, bool& done) {
-    done = false;
-    bool ok = false;
-    ProcessEntry(state, set, false, ok);
-    if (key == ExitKey::Escape) done = true;
-    if (key == ExitKey::Enter && ok) done = true;
+bool FinishEntry(EditingState& state, model::FunctionSet& set, ExitKey key) {
+    const bool ok = ProcessEntry(state, set, false);
+    return key == ExitKey::Escape || ok;
 }
 
 void MoveHSelection(int& current, Direction direction) { Step(current, 8, direction); }
@@ -121,9 +116,9 @@ void MoveHSelection(int& current, Direction direction) { Step(current, 8, direct
 void ShowHSelection(model::CalibrationRecord& frame, graphics::TextStyle& style,
                     model::FunctionSet& set, int current) {
     BeginEditorPage(frame, style, static_cast<std::int16_t>(platform::GetColor()), false);
-    DrawHLine(frame, style, set);
+    DrawChosenHCombination(set);
     set.hCombination = static_cast<std::int16_t>(current);
-    HighlightHLine(frame, style, set);
+    HighlightChosenHCombination(frame, style, set);
 }
 
 }  // namespace editor

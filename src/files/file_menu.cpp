@@ -27,8 +27,8 @@ using platform::kWhite;
 constexpr int kNamesPerRow = 6;
 constexpr int kFirstNameLine = 3;
 constexpr int kHighlightWidth = 11;
-constexpr std::string_view kDefaultFileName = "DEFAULT.ZQN";
-constexpr std::string_view kStandardFileName = "STANDARD.ZQN";
+using storage::kDefaultFileName;
+using storage::kStandardFileName;
 
 int RowOf(int entry) { return (entry - 1) / kNamesPerRow; }
 int ColumnOf(int entry) { return (entry - 1) % kNamesPerRow; }
@@ -130,11 +130,13 @@ char SelectFileAndOption(const FileList& fileList, std::int16_t& fileIndex) {
     }
 }
 
-void FileMenu(bool& quitRequested, model::FunctionSet& functionSet, std::int16_t& fileIndex,
-              FileList& fileList, storage::SavedSet& saved) {
-    quitRequested = false;
+storage::Next FileMenu(storage::Session& session) {
+    model::FunctionSet& functionSet = session.functionSet;
+    FileList& fileList = session.fileList;
+    std::int16_t& fileIndex = session.fileIndex;
+    storage::Next next = storage::Next::MainMenu;
     bool done = false;
-    while (!quitRequested && !done) {
+    while (next != storage::Next::Quit && !done) {
         const char option = SelectFileAndOption(fileList, fileIndex);
         const std::string name = FileNameOf(fileList[fileIndex]);
         // Whether the set in memory is now a file's content.
@@ -157,18 +159,19 @@ void FileMenu(bool& quitRequested, model::FunctionSet& functionSet, std::int16_t
                 done = true;
                 break;
             case kQuitOption:
-                quitRequested = true;
+                next = storage::Next::Quit;
                 loaded = false;
                 break;
             default:
                 loaded = false;
                 break;
         }
-        if (loaded) saved = storage::SavedAs(FileNameOf(fileList[fileIndex]), functionSet);
+        if (loaded) session.saved = storage::SavedAs(FileNameOf(fileList[fileIndex]), functionSet);
     }
     platform::TextColor(kWhite);
     platform::TextBackground(kBlue);
     platform::ClrScr();
+    return next;
 }
 
 void CreateFunctionFile(const model::FunctionSet& functionSet, FileList& fileList,

@@ -7,6 +7,7 @@
 
 #include "storage/file_list.hpp"
 #include "storage/function_files.hpp"
+#include "storage/session.hpp"
 #include "model/function_set.hpp"
 
 namespace files {
@@ -32,11 +33,10 @@ void MoveFileHighlight(const FileList& fileList, int lastRow, int oldEntry, int 
 // highlighted entry.
 char SelectFileAndOption(const FileList& fileList, std::int16_t& fileIndex);
 
-// Main-menu item I. Clears quitRequested on entry and sets it for Quit.
-// After every option but Quit the set in memory is a file's content again,
-// and saved says so.
-void FileMenu(bool& quitRequested, model::FunctionSet& functionSet, std::int16_t& fileIndex,
-              FileList& fileList, storage::SavedSet& saved);
+// Main-menu item I: Quit for its Quit option, else the main menu. After
+// every option but Quit the set in memory is a file's content again, and
+// the session's saved record says so.
+storage::Next FileMenu(storage::Session& session);
 
 // The set (just loaded from the highlighted file) saved under a new name,
 // which becomes the current file.

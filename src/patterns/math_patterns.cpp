@@ -46,8 +46,7 @@ int OtherColour(int p) {
 
 }  // namespace
 
-void MathPatterns(bool& quitRequested, model::CalibrationRecord frame) {
-    quitRequested = false;
+void MathPatterns(model::CalibrationRecord frame) {
     graphics::OpenGraphics();
     graphics::BeginDrawingPage(platform::kYellow);
     graphics::ResetStandardFrame(frame);

@@ -19,8 +19,8 @@ using VertexList = std::array<Vertex, 41>;
 enum class PetalSeed { FromClock, FromSequence };
 
 // Main-menu item P: pictures until a key is pressed, all drawn from the one
-// sequence the generator was seeded with at start-up.
-void MathPatterns(bool& quitRequested, model::CalibrationRecord frame);
+// sequence the generator was seeded with at start-up; then the main menu.
+void MathPatterns(model::CalibrationRecord frame);
 
 // One picture each on the current page, then a pause of a second.
 void RosePattern(model::CalibrationRecord frame);  // the petals from the clock

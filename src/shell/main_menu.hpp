@@ -8,14 +8,17 @@
 
 namespace shell {
 
+// The letter of the item chosen; the highlight's place is kept for the next
+// time.
 char MainMenu(const storage::FileList& fileList, std::int16_t& menuRow, std::int16_t& menuColumn,
               std::int16_t fileIndex);
 void DrawMainMenu(const storage::FileList& fileList, std::int16_t fileIndex);
 void DrawMenuItem(const storage::FileList& fileList, std::int16_t fileIndex, int column, int row,
                   int textColour, int backgroundColour);
-void MoveHighlight(const storage::FileList& fileList, std::int16_t fileIndex, int newColumn,
-                   int newRow, int oldRow, int oldColumn, char& letter);
-void UpperCaseLetter(char& character);
+// The highlight from the old place to the new; the new item's letter.
+char MoveHighlight(const storage::FileList& fileList, std::int16_t fileIndex, int oldColumn,
+                   int oldRow, int newColumn, int newRow);
+char UpperCaseLetter(char character);
 
 // The text of item J, naming the current file.
 std::string SaveLabel(const storage::FileList& fileList, std::int16_t fileIndex);

@@ -17,6 +17,8 @@ constexpr std::size_t kMaxEntryLength = 20;
 // always shows.
 constexpr std::string_view kDefaultBaseName = "DEFAULT";
 constexpr std::string_view kStandardBaseName = "STANDARD";
+constexpr std::string_view kDefaultFileName = "DEFAULT.ZQN";
+constexpr std::string_view kStandardFileName = "STANDARD.ZQN";
 
 using FileList = std::array<std::string, kFileListCapacity + 1>;
 

@@ -40,14 +40,14 @@ bool HasUnsavedEdits(const model::FunctionSet& functionSet, const SavedSet& save
 void SetUpFunctionSet(model::FunctionSet& functionSet, FileList& fileList,
                       std::int16_t& fileIndex) {
     model::SetStandardValues(functionSet);
-    WriteFunctionFile("STANDARD.ZQN", functionSet);
-    const auto names = platform::SearchDirectory("DEFAULT.ZQN");
-    if (std::find(names.begin(), names.end(), "DEFAULT.ZQN") != names.end()) {
-        ReadFunctionFile("DEFAULT.ZQN", functionSet);
+    WriteFunctionFile(kStandardFileName, functionSet);
+    const auto names = platform::SearchDirectory(kDefaultFileName);
+    if (std::find(names.begin(), names.end(), kDefaultFileName) != names.end()) {
+        ReadFunctionFile(kDefaultFileName, functionSet);
     } else {
-        WriteFunctionFile("DEFAULT.ZQN", functionSet);
+        WriteFunctionFile(kDefaultFileName, functionSet);
     }
-    RebuildFileList("DEFAULT", fileList, fileIndex);
+    RebuildFileList(kDefaultBaseName, fileList, fileIndex);
 }
 
 }  // namespace storage

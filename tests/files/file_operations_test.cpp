@@ -526,7 +526,7 @@ TEST_F(FileOperations, SavingIntoAWriteProtectedFolderIsRefusedAndLeavesTheOldFi
 struct MemoryCase {
     const char* keys;
     const char* loadedFrom;  // null: the edited set is kept
-    bool quitRequested;
+    bool quits;  // the menu says Quit comes next
     const char* currentFile;
     friend std::ostream& operator<<(std::ostream& out, const MemoryCase& c) { return out << c.keys; }
 };
@@ -540,17 +540,19 @@ TEST_P(SetInMemory, IsTheFileTheOptionLoadedOrTheEditsWhenNothingWasLoaded) {
     host::HeadlessHost headless(options);
     platform::StartMachine(headless);
     platform::TextMode80x25();
-    model::FunctionSet set{};
-    storage::FileList list{};
-    std::int16_t index = 0;
+    storage::Session session;
+    model::FunctionSet& set = session.functionSet;
+    storage::FileList& list = session.fileList;
+    std::int16_t& index = session.fileIndex;
+    storage::SavedSet& saved = session.saved;
     storage::SetUpFunctionSet(set, list, index);
-    storage::SavedSet saved = storage::SavedAs("DEFAULT.ZQN", set);
+    saved = storage::SavedAs("DEFAULT.ZQN", set);
     const auto edits = testing_support::RandomArray<model::kFunctionSetSize>(15);
     set = model::DecodeFunctionSet(edits);
-    bool quitRequested = true;  // cleared on entry
+    storage::Next next = storage::Next::MainMenu;
     int exitCode = 0;
     try {
-        files::FileMenu(quitRequested, set, index, list, saved);
+        next = files::FileMenu(session);
     } catch (const platform::Halt& halt) {
         exitCode = halt.exitCode;
     }
@@ -562,7 +564,7 @@ TEST_P(SetInMemory, IsTheFileTheOptionLoadedOrTheEditsWhenNothingWasLoaded) {
         const Bytes file = ReadBytes(c.loadedFrom);
         EXPECT_EQ(Bytes(inMemory.begin(), inMemory.end()), file);
     }
-    EXPECT_EQ(quitRequested, c.quitRequested);
+    EXPECT_EQ(next == storage::Next::Quit, c.quits);
     EXPECT_EQ(storage::FileNameOf(list[index]), c.currentFile);
     // Edits still in memory stay unsaved; a set just loaded or written is not.
     EXPECT_EQ(storage::HasUnsavedEdits(set, saved), c.loadedFrom == nullptr);

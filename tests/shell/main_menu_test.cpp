@@ -162,11 +162,7 @@ TEST(UpperCaseLetter, ChangesOnlySmallLetters) {
     const struct {
         char in, out;
     } cases[] = {{'a', 'A'}, {'z', 'Z'}, {'A', 'A'}, {'1', '1'}, {'{', '{'}, {'`', '`'}, {0, 0}};
-    for (const auto& c : cases) {
-        char character = c.in;
-        shell::UpperCaseLetter(character);
-        EXPECT_EQ(character, c.out);
-    }
+    for (const auto& c : cases) EXPECT_EQ(shell::UpperCaseLetter(c.in), c.out) << c.in;
 }
 
 }  // namespace

@@ -18,11 +18,12 @@ namespace editor {
 constexpr std::size_t kMaxTypedLength = 20;
 
 // The entry step on the typed text; first only for the first display of a
-// screen. The typed text is used up.
-void ProcessEntry(EditingState& state, model::FunctionSet& set, bool first, bool& ok);
+// screen. The typed text is used up. True when the text was accepted (an
+// empty one always is).
+bool ProcessEntry(EditingState& state, model::FunctionSet& set, bool first);
 // Checks the typed text by the selected field's kind and stores it when it
-// is accepted.
-void AcceptEntry(EditingState& state, model::FunctionSet& set, bool& ok);
+// is accepted; true then.
+bool AcceptEntry(EditingState& state, model::FunctionSet& set);
 // Write into the slot of the function's current form by the field name;
 // other names store nothing.
 void StoreConstant(model::Function which, std::string_view name, const model::Real48& value,
@@ -39,7 +40,7 @@ std::string_view EntryInstruction(FieldKind kind);
 void EchoEntry(EditingState& state);
 void EraseLastChar(EditingState& state);
 
-void LowerCaseLetter(char& character);
+char LowerCaseLetter(char character);
 // Appends a key to the typed text when it is one a constant can hold.
 void TypeCharacter(std::string& text, char character);
 // "." and "+." become "0.", "-." becomes "-0.".

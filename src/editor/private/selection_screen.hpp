@@ -19,17 +19,17 @@ void DrawHScreen(model::CalibrationRecord& frame, graphics::TextStyle& style,
 // The text of an H combination; empty for a code outside 1..8.
 std::string_view HCombinationText(int combination);
 // The set's combination at its list place, in the current colour.
-void DrawHLine(model::CalibrationRecord& frame, graphics::TextStyle& style,
-               const model::FunctionSet& set);
+void DrawChosenHCombination(const model::FunctionSet& set);
 // The same in white, the colour restored afterwards.
-void HighlightHLine(model::CalibrationRecord& frame, graphics::TextStyle& style,
-                    const model::FunctionSet& set);
+void HighlightChosenHCombination(model::CalibrationRecord& frame, graphics::TextStyle& style,
+                                 const model::FunctionSet& set);
 
 // Up (Back) or Down (Forward) to another form, Left or Right to another field.
 void MoveForm(EditingState& state, model::FunctionSet& set, Direction direction);
 void MoveField(EditingState& state, model::FunctionSet& set, Direction direction);
-// Enter leaves once the typed text is accepted, Escape in any case.
-void FinishEntry(EditingState& state, model::FunctionSet& set, ExitKey key, bool& done);
+// Enter leaves once the typed text is accepted, Escape in any case: true
+// when the screen is left.
+bool FinishEntry(EditingState& state, model::FunctionSet& set, ExitKey key);
 // Whether a step from current stays within 1..count, after an accepted entry.
 bool CanMove(int current, int count, Direction direction, bool ok);
 

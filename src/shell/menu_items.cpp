@@ -1,0 +1,90 @@
+#include "shell/private/menu_items.hpp"
+
+#include <array>
+
+#include "calibration/calibration_screen.hpp"
+#include "editor/function_editor.hpp"
+#include "files/file_menu.hpp"
+#include "patterns/math_patterns.hpp"
+#include "plot/plot_parameters_screen.hpp"
+#include "plot/plot_screen.hpp"
+#include "viewer/text_document_viewer.hpp"
+
+namespace shell {
+namespace {
+
+using storage::Next;
+using storage::Session;
+
+template <model::Function which>
+Next Edit(Session& session) {
+    editor::EditFunction(session.calibration, which, session.functionSet);
+    return Next::MainMenu;
+}
+
+template <char letter>
+Next Plot(Session& session) {
+    plot::PlotScreen(session.calibration, letter, session.fileIndex, session.fileList,
+                     session.functionSet);
+    return Next::MainMenu;
+}
+
+// [column - 1][row - 1]
+constexpr std::array<std::array<MenuItem, 8>, 2> kItems = {{
+    {{{'A', "Introduction ............ A",
+       [](Session&) { viewer::ShowIntroduction(); return Next::MainMenu; }},
+      {'B', "Operating instructions .. B",
+       [](Session&) { viewer::ShowInstructions(); return Next::MainMenu; }},
+      {'C', "Calibrate screen ........ C",
+       [](Session& session) {
+           calibration::CalibrateScreen(session.calibration);
+           return Next::MainMenu;
+       }},
+      {'D', "Edit F(x) ............... D", Edit<model::Function::F>},
+      {'E', "Edit G(x) ............... E", Edit<model::Function::G>},
+      {'F', "Edit H(x) ............... F", Edit<model::Function::H>},
+      {'H', "Quit .................... H", [](Session&) { return Next::Quit; }},
+      {}}},
+    {{{'I', "Select, create or delete a file .. I", files::FileMenu},
+      {'J', nullptr,
+       [](Session& session) {
+           storage::SaveToCurrentFile(session);
+           return Next::MainMenu;
+       }},
+      {'K', "Select plot parameters ........... K",
+       [](Session& session) {
+           // Leaving the parameters saves them, as item J saves.
+           plot::PlotParametersScreen(session.functionSet);
+           storage::SaveToCurrentFile(session);
+           return Next::MainMenu;
+       }},
+      {'L', "Plot F(x) ........................ L", Plot<'L'>},
+      {'M', "Plot G(x) ........................ M", Plot<'M'>},
+      {'N', "Plot H(x) ........................ N", Plot<'N'>},
+      {'O', "Plot F(x) and G(x) ............... O", Plot<'O'>},
+      {'P', "Math patterns .................... P",
+       [](Session& session) {
+           patterns::MathPatterns(session.calibration);
+           return Next::MainMenu;
+       }}}},
+}};
+
+constexpr int kLastRow[2] = {7, 8};
+
+}  // namespace
+
+const MenuItem& MenuItemAt(int column, int row) { return kItems[column - 1][row - 1]; }
+
+int LastMenuRow(int column) { return kLastRow[column - 1]; }
+
+const MenuItem* MenuItemLettered(char letter) {
+    if (letter == 0) return nullptr;
+    for (const auto& column : kItems) {
+        for (const MenuItem& item : column) {
+            if (item.letter == letter) return &item;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace shell
