@@ -233,9 +233,32 @@ double ExponentValue(const model::FormSlot& slot, int k) {
     return ToDouble(slot.expNum[k]) / denominator;
 }
 
+std::string_view HCombinationCaption(int combination) {
+    switch (combination) {
+        case model::HFPlusG: return "H(x) = F(x) + G(x)";
+        case model::HFMinusG: return "H(x) = F(x) - G(x)";
+        case model::HGMinusF: return "H(x) = G(x) - F(x)";
+        case model::HFTimesG: return "H(x) = F(x) * G(x)";
+        case model::HFOverG: return "H(x) = F(x) / G(x)";
+        case model::HGOverF: return "H(x) = G(x) / F(x)";
+        case model::HFOfG: return "H(x) = F(G(x))";
+        case model::HGOfF: return "H(x) = G(F(x))";
+        default: return "";
+    }
+}
+
+void BeginFormulaPage(model::CalibrationRecord& frame, TextStyle& style, std::int16_t colour) {
+    BeginDrawingPage(colour);
+    SetFormulaDrawing(frame, style, colour);
+}
+
 void BeginEditorPage(model::CalibrationRecord& frame, TextStyle& style,
                      std::int16_t colour, bool newPage) {
     if (newPage) BeginDrawingPage(colour);
+    SetFormulaDrawing(frame, style, colour);
+}
+
+void SetFormulaDrawing(model::CalibrationRecord& frame, TextStyle& style, std::int16_t colour) {
     platform::SetColor(colour);
     platform::SetLineStyle(platform::kSolidLine, 0, platform::kNormalWidth);
     ResetStandardFrame(frame);

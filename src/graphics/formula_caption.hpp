@@ -16,6 +16,11 @@ namespace graphics {
 constexpr int kCurrentColour = platform::kWhite;  // what the user works on now
 constexpr int kRaise = 7;  // pixels an exponent stands above its text
 
+// The drawing state of a page of formulas: the standard frame, solid thin
+// lines, and text in the small font at 1.5, left and top aligned, in colour.
+void SetFormulaDrawing(model::CalibrationRecord& frame, TextStyle& style, std::int16_t colour);
+// A new page of formulas: the page cleared, then its drawing state.
+void BeginFormulaPage(model::CalibrationRecord& frame, TextStyle& style, std::int16_t colour);
 // Starts an editor page (newPage) or re-applies its drawing state.
 void BeginEditorPage(model::CalibrationRecord& frame, TextStyle& style,
                      std::int16_t colour, bool newPage);
@@ -35,6 +40,10 @@ enum class CaptionBand { Cleared, Kept };
 // The caption of F, or of G for any other function, from the current position.
 void DrawFormulaCaption(model::CalibrationRecord frame, TextStyle style, model::Function which,
                         const model::FunctionSet& set, CaptionBand band = CaptionBand::Cleared);
+
+// "H(x) = F(x) + G(x)" and the other combinations, as the editor lists them
+// and a plot writes them; empty for a code that names none.
+std::string_view HCombinationCaption(int combination);
 
 // p_k of a slot as a value; not a number when its denominator is 0.
 double ExponentValue(const model::FormSlot& slot, int k);

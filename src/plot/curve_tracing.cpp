@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "graphics/frame_primitives.hpp"
 #include "graphics/function_colour.hpp"
-#include "model/evaluation.hpp"
 #include "model/numeric_helpers.hpp"
 #include "platform/graphics_drawing.hpp"
 #include "platform/keyboard.hpp"
@@ -14,6 +14,8 @@ namespace plot {
 namespace {
 
 using model::ToDouble;
+
+constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
 
 struct Window {
     double xMin, xMax, yMin, yMax;
@@ -34,7 +36,7 @@ double ProgressRow(const Window& w) { return w.yMin - 0.07 * (w.yMax - w.yMin); 
 constexpr double kNoValueStepValue = static_cast<double>(0xF9FFEF9DB2LL) / 0x1p30;
 
 // a / b, with a zero divisor giving no number instead of a fault.
-double Ratio(double a, double b) { return b == 0 ? NAN : a / b; }
+double Ratio(double a, double b) { return b == 0 ? kNoNumber : a / b; }
 
 double MapXToFrame(const Window& w, const model::FunctionSet& set, double x) {
     const double xMin = ToDouble(set.xMin), xMax = ToDouble(set.xMax);
@@ -60,69 +62,113 @@ double AdaptiveStep(const model::FunctionSet& set, double baseStep, double y, do
 
 namespace {
 
-double ProgressEnd(const model::FrameMapping& mapping, const model::FunctionSet& set, double x) {
-    return set.coordMode == 'P' ? MapXToFrame(WindowOf(mapping), set, x) : x;
+// The pixel of the bar at sample x; the end a piece shares with the piece
+// before is mapped once.
+bool BarPixel(CurveTracer& t, double x, BarEnd& end) {
+    if (t.lastEnd.known && t.lastEnd.x == x) {
+        end = t.lastEnd;
+        return true;
+    }
+    const double mapped = t.set.coordMode == 'P' ? MapXToFrame(WindowOf(t.mapping), t.set, x) : x;
+    end.x = x;
+    end.known = graphics::FramePixel(t.mapping, mapped, ProgressRow(WindowOf(t.mapping)), end.px,
+                                     end.py);
+    return end.known;
+}
+
+// Paints the pixels from `from` to `to` of the bar's row that the bar has not
+// covered yet, keeping what each showed. A covered pixel needs no second
+// coat: while a curve is traced only its own colour is painted.
+void CoverRow(ProgressBar& bar, int from, int to) {
+    for (int px = from; px <= to;) {
+        if (bar.under[static_cast<std::size_t>(px)] != ProgressBar::kUncovered) {
+            ++px;
+            continue;
+        }
+        const int start = px;
+        for (; px <= to && bar.under[static_cast<std::size_t>(px)] == ProgressBar::kUncovered;
+             ++px) {
+            bar.under[static_cast<std::size_t>(px)] =
+                static_cast<std::int8_t>(platform::GetPixel(px, bar.row));
+        }
+        platform::Line(start, bar.row, px - 1, bar.row);
+    }
 }
 
 // The piece of bar from x to the previous x, as FrameLine would draw it: the
 // plot frame is never turned, so the piece lies on one pixel row.
-void DrawProgress(const model::FrameMapping& mapping, const model::FunctionSet& set,
-                  ProgressBar& bar, double x, double previousX) {
-    if (set.coordMode != 'R' && set.coordMode != 'P') return;
-    const double b = ProgressRow(WindowOf(mapping));
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    if (!graphics::FramePixel(mapping, ProgressEnd(mapping, set, x), b, x1, y1) ||
-        !graphics::FramePixel(mapping, ProgressEnd(mapping, set, previousX), b, x2, y2)) {
+void DrawProgress(CurveTracer& t, double x, double previousX) {
+    if (t.set.coordMode != 'R' && t.set.coordMode != 'P') return;
+    BarEnd here, before;
+    if (!BarPixel(t, x, here)) return;
+    t.lastEnd = here;
+    if (!BarPixel(t, previousX, before)) return;
+    ProgressBar& bar = t.bar;
+    const int y = here.py;
+    if (y == before.py && y >= 0 && y < platform::kScreenHeight && (bar.row < 0 || bar.row == y)) {
+        bar.row = y;
+        CoverRow(bar, std::max(std::min(here.px, before.px), 0),
+                 std::min(std::max(here.px, before.px), platform::kScreenWidth - 1));
         return;
     }
-    if (y1 == y2 && y1 >= 0 && y1 < platform::kScreenHeight && (bar.row < 0 || bar.row == y1)) {
-        bar.row = y1;
-        const int from = std::max(std::min(x1, x2), 0);
-        const int to = std::min(std::max(x1, x2), platform::kScreenWidth - 1);
-        for (int px = from; px <= to; ++px) {
-            auto& under = bar.under[static_cast<std::size_t>(px)];
-            if (under == ProgressBar::kUncovered) {
-                under = static_cast<std::int8_t>(platform::GetPixel(px, y1));
-            }
-        }
-    }
-    platform::Line(x1, y1, x2, y2);
+    platform::Line(here.px, here.py, before.px, before.py);
 }
 
-// The frame is read once per curve, not at every sample.
-void PlotSegment(const model::FrameMapping& mapping, const model::FunctionSet& set, double x,
-                 double& previousX, double y, double& previousY, FramePoint& current,
-                 FramePoint& previous, bool first, ProgressBar& bar) {
-    const Window w = WindowOf(mapping);
-    if (set.coordMode == 'R') {
-        if (first) {
-            previousX = x;
-            previousY = y;
+// The sample's piece of curve, joined to the sample before unless it is the
+// first of a stretch, and its piece of bar.
+void DrawSegment(CurveTracer& t, double x, double y) {
+    if (t.set.coordMode == 'R') {
+        if (t.first) {
+            t.previousX = x;
+            t.previousY = y;
         }
-        graphics::FrameLineInside(mapping, x, y, previousX, previousY);
-        DrawProgress(mapping, set, bar, x, previousX);
-    } else if (set.coordMode == 'P') {
+        graphics::FrameLineInside(t.mapping, x, y, t.previousX, t.previousY);
+        DrawProgress(t, x, t.previousX);
+    } else if (t.set.coordMode == 'P') {
+        FramePoint current;
         model::PolarToRect(x, y, 0, 0, current.x, current.y);
-        if (first) {
-            previousX = x;
-            previousY = y;
-            previous = current;
+        if (t.first) {
+            t.previousX = x;
+            t.previousY = y;
+            t.previousPoint = current;
         }
-        DrawProgress(mapping, set, bar, x, previousX);
-        if (std::fabs(y) <= w.yMax && std::fabs(previousY) <= w.yMax) {
-            graphics::FrameLineInside(mapping, current.x, current.y, previous.x, previous.y);
+        DrawProgress(t, x, t.previousX);
+        const double radius = t.mapping.windowYMax;
+        if (std::fabs(y) <= radius && std::fabs(t.previousY) <= radius) {
+            graphics::FrameLineInside(t.mapping, current.x, current.y, t.previousPoint.x,
+                                      t.previousPoint.y);
         }
-        previous = current;
+        t.previousPoint = current;
     }
 }
 
 }  // namespace
 
-void PlotSegment(const model::CalibrationRecord& frame, const model::FunctionSet& set, double x,
-                 double& previousX, double y, double& previousY, FramePoint& current,
-                 FramePoint& previous, bool first, ProgressBar& bar) {
-    PlotSegment(model::MappingOf(frame), set, x, previousX, y, previousY, current, previous,
-                first, bar);
+CurveTracer StartTrace(const model::CalibrationRecord& frame, const model::FunctionSet& set) {
+    CurveTracer t{.mapping = model::MappingOf(frame), .set = set};
+    const Window w = WindowOf(t.mapping);
+    if (set.pointCount != 0) t.baseStep = (ToDouble(set.xMax) - ToDouble(set.xMin)) / set.pointCount;
+    t.xScale = Ratio(ToDouble(frame.boxWidth), w.xMax - w.xMin);
+    t.yScale = Ratio(ToDouble(frame.boxHeight), w.yMax - w.yMin);
+    return t;
+}
+
+double TraceSample(CurveTracer& t, double x, const model::Value& value) {
+    const double y = value.value_or(kNoValueStepValue);
+    if (value) {
+        DrawSegment(t, x, y);
+    } else if (!t.previousDefined) {
+        DrawProgress(t, x, x);  // a dot of the bar, no point of the curve
+    }
+    double slope = 1;
+    if (!t.first) {
+        slope = Ratio(std::fabs(y - t.previousY) * t.yScale, std::fabs(x - t.previousX) * t.xScale);
+    }
+    t.previousX = x;
+    t.previousY = y;
+    t.previousDefined = value.has_value();
+    t.first = !t.previousDefined;
+    return AdaptiveStep(t.set, t.baseStep, y, slope);
 }
 
 void EraseProgressBar(ProgressBar& bar) {
@@ -147,51 +193,26 @@ void EraseProgressBar(ProgressBar& bar) {
 int TraceCurve(const model::CalibrationRecord& frame, model::Function which,
                const model::FunctionSet& set) {
     platform::SetColor(graphics::FunctionColour(which));
-    const model::FrameMapping mapping = model::MappingOf(frame);
-    const Window w = WindowOf(mapping);
     const double xMin = ToDouble(set.xMin), xMax = ToDouble(set.xMax);
-    const double boxWidth = ToDouble(frame.boxWidth), boxHeight = ToDouble(frame.boxHeight);
     // A set from a damaged file may have no points, or steps that never pass
     // xMax: it traces nothing. A range upside down ends after its first
     // sample, at xMin, whatever the sign of the step.
     const bool ends = xMin > xMax || (xMax > xMin && set.pointCount > 0);
     int samples = 0;
-    ProgressBar bar;
+    CurveTracer tracer = StartTrace(frame, set);
     const model::PreparedCurve curve = model::PrepareCurve(set, which);
     if (set.pointCount != 0 && ends) {
-        const double baseStep = (xMax - xMin) / set.pointCount;
-        double step = baseStep;
-        double x = xMin - step, previousX = x;
-        double y = 0, previousY = 0;
-        bool previousDefined = true;  // the value before the first counts as defined
-        FramePoint current, previous;
-        bool first = true;
+        double step = tracer.baseStep;
+        double x = xMin - step;
         do {
             const double next = x + step;
             if (next == x || std::isnan(next)) break;  // a step that no longer moves x
             x = next;
             ++samples;
-            const model::Value value = model::EvaluateCurve(x, curve);
-            y = value.value_or(kNoValueStepValue);
-            if (value) {
-                PlotSegment(mapping, set, x, previousX, y, previousY, current, previous, first,
-                            bar);
-            } else if (!previousDefined) {
-                DrawProgress(mapping, set, bar, x, x);  // a dot of the bar, no point of the curve
-            }
-            double slope = 1;
-            if (!first) {
-                slope = Ratio(std::fabs(y - previousY) * Ratio(boxHeight, w.yMax - w.yMin),
-                              std::fabs(x - previousX) * Ratio(boxWidth, w.xMax - w.xMin));
-            }
-            previousX = x;
-            previousY = y;
-            previousDefined = value.has_value();
-            first = !previousDefined;
-            step = AdaptiveStep(set, baseStep, y, slope);
+            step = TraceSample(tracer, x, model::EvaluateCurve(x, curve));
         } while (!(x > xMax) && !platform::KeyPressed());
     }
-    EraseProgressBar(bar);
+    EraseProgressBar(tracer.bar);
     platform::SetColor(platform::kBlack);
     return samples;
 }

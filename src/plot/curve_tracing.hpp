@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "model/calibration_record.hpp"
+#include "model/evaluation.hpp"
 #include "model/function_set.hpp"
 #include "platform/display_adapter.hpp"
 
@@ -26,14 +27,36 @@ struct ProgressBar {
     ProgressBar() { under.fill(kUncovered); }
 };
 
+// Where a bar end lies in pixels, kept for the next piece, which starts there.
+struct BarEnd {
+    double x = 0;
+    int px = 0, py = 0;
+    bool known = false;
+};
+
+// One curve being traced: its frame and set, the sample before, and the bar
+// so far. The colour is the curve's, set before the first sample.
+struct CurveTracer {
+    model::FrameMapping mapping;
+    const model::FunctionSet& set;
+    double baseStep = 0;
+    double xScale = 0, yScale = 0;  // page units per window unit
+    double previousX = 0, previousY = 0;
+    FramePoint previousPoint{};   // a polar sample's place in the plane
+    bool previousDefined = true;  // the value before the first counts as defined
+    bool first = true;            // no defined sample to join to
+    ProgressBar bar{};
+    BarEnd lastEnd{};
+};
+
+CurveTracer StartTrace(const model::CalibrationRecord& frame, const model::FunctionSet& set);
+// Draws what the sample at x adds to the curve and to the bar; returns the
+// step to the next sample.
+double TraceSample(CurveTracer& tracer, double x, const model::Value& value);
 // Returns how many samples it took.
 int TraceCurve(const model::CalibrationRecord& frame, model::Function which,
                const model::FunctionSet& set);
 double AdaptiveStep(const model::FunctionSet& set, double baseStep, double y, double slope);
-// One piece of curve and of the progress bar under the box.
-void PlotSegment(const model::CalibrationRecord& frame, const model::FunctionSet& set, double x,
-                 double& previousX, double y, double& previousY, FramePoint& current,
-                 FramePoint& previous, bool first, ProgressBar& bar);
 // Puts back what the bar covered.
 void EraseProgressBar(ProgressBar& bar);
 // Where x of the function's range lies on the frame's x range.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <string_view>
 
 #include "storage/function_files.hpp"
 #include "graphics/formula_caption.hpp"
@@ -75,13 +77,10 @@ void SetUpPlot(model::CalibrationRecord& frame, graphics::TextStyle& style,
     if (set.coordMode == 'P') SetPolarWindow(frame, radius);
 }
 
-void DrawHCaption(const model::CalibrationRecord&, const graphics::TextStyle&,
-                  const model::FunctionSet& set) {
-    static constexpr const char* kTexts[] = {
-        "H(x) = F(x) + G(x)", "H(x) = F(x) - G(x)", "H(x) = G(x) - F(x)", "H(x) = F(x) * G(x)",
-        "H(x) = F(x) / G(x)", "H(x) = G(x) / F(x)", "H(x) = F(G(x))",     "H(x) = G(F(x))"};
+void DrawHCaption(const model::FunctionSet& set) {
     platform::MoveTo(470, 28);
-    if (model::IsHCombination(set.hCombination)) platform::OutText(kTexts[set.hCombination - 1]);
+    const std::string_view caption = graphics::HCombinationCaption(set.hCombination);
+    if (!caption.empty()) platform::OutText(caption);
 }
 
 void PlotFunction(model::CalibrationRecord frame, graphics::TextStyle style,
@@ -89,9 +88,9 @@ void PlotFunction(model::CalibrationRecord frame, graphics::TextStyle style,
     const int colour = graphics::FunctionColour(which);
     const int row = which == model::Function::G ? 70 : 28;
     TraceCurve(frame, which, set);
-    graphics::BeginEditorPage(frame, style, static_cast<std::int16_t>(colour), false);
+    graphics::SetFormulaDrawing(frame, style, static_cast<std::int16_t>(colour));
     if (which == model::Function::H) {
-        DrawHCaption(frame, style, set);
+        DrawHCaption(set);
     } else {
         platform::MoveTo(40, row);
         // No band cleared: on a screen calibrated shorter the box, the grid,
@@ -100,37 +99,45 @@ void PlotFunction(model::CalibrationRecord frame, graphics::TextStyle style,
     }
 }
 
-void PlotScreen(model::CalibrationRecord calibration, char letter, std::int16_t& fileIndex,
-                storage::FileList& fileList, model::FunctionSet& set) {
+std::optional<PlotItem> PlotItemOf(char letter) {
+    switch (letter) {
+        case 'L': return PlotItem::F;
+        case 'M': return PlotItem::G;
+        case 'N': return PlotItem::FGAndH;
+        case 'O': return PlotItem::FAndG;
+        default: return std::nullopt;
+    }
+}
+
+void PlotScreen(model::CalibrationRecord calibration, PlotItem item,
+                const model::FunctionSet& set) {
+    static constexpr Function kF[] = {Function::F}, kG[] = {Function::G};
+    static constexpr Function kFGH[] = {Function::F, Function::G, Function::H};
+    static constexpr Function kFG[] = {Function::F, Function::G};
+    std::span<const Function> curves = kF;
+    if (item == PlotItem::G) curves = kG;
+    if (item == PlotItem::FGAndH) curves = kFGH;
+    if (item == PlotItem::FAndG) curves = kFG;
     model::CalibrationRecord& frame = calibration;
     graphics::TextStyle style;
-    const bool plots = letter >= 'L' && letter <= 'O';
-    if (plots) {
-        SetUpPlot(frame, style, set, kAxesColour);
-        DrawAxesOrGrid(frame, style, set.coordMode, kAxesColour);
+    SetUpPlot(frame, style, set, kAxesColour);
+    DrawAxesOrGrid(frame, style, set.coordMode, kAxesColour);
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        // A key typed ahead leaves the curves not begun undrawn.
+        if (i > 0 && platform::KeyPressed()) break;
+        PlotFunction(frame, style, curves[i], set);
     }
-    const auto plotG = [&] { PlotFunction(frame, style, Function::G, set); };
-    switch (letter) {
-        case 'K':
-            PlotParametersScreen(set);
-            storage::SaveCurrentFile(set, fileList, fileIndex);
-            break;
-        case 'L': PlotFunction(frame, style, Function::F, set); break;
-        case 'M': plotG(); break;
-        case 'N':
-            PlotFunction(frame, style, Function::F, set);
-            if (!platform::KeyPressed()) plotG();
-            if (!platform::KeyPressed()) PlotFunction(frame, style, Function::H, set);
-            break;
-        case 'O':
-            PlotFunction(frame, style, Function::F, set);
-            if (!platform::KeyPressed()) plotG();
-            break;
-        default: break;
-    }
-    if (plots) {
-        platform::ReadLine();
-        graphics::LeaveGraphics();
+    platform::ReadLine();
+    graphics::LeaveGraphics();
+}
+
+void PlotScreen(model::CalibrationRecord calibration, char letter, std::int16_t& fileIndex,
+                storage::FileList& fileList, model::FunctionSet& set) {
+    if (letter == 'K') {
+        PlotParametersScreen(set);
+        storage::SaveCurrentFile(set, fileList, fileIndex);
+    } else if (const std::optional<PlotItem> item = PlotItemOf(letter)) {
+        PlotScreen(calibration, *item, set);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The plot screens of main-menu items K to O: K edits the plot parameters
-// and saves the set; L, M, N and O plot F, G, H, or F and G.
+// The plot screens of main-menu items L to O: F, G, H, or F and G over the
+// box or the polar grid, each curve with its caption.
 #include <cstdint>
+#include <optional>
 
 #include "storage/file_list.hpp"
 #include "graphics/text_style.hpp"
@@ -10,6 +11,15 @@
 
 namespace plot {
 
+enum class PlotItem { F, G, FGAndH, FAndG };
+// The item of main-menu letter L, M, N or O.
+std::optional<PlotItem> PlotItemOf(char letter);
+
+// Plots the item's curves in turn, each with its caption, until a key is
+// typed ahead, then waits for a line.
+void PlotScreen(model::CalibrationRecord calibration, PlotItem item,
+                const model::FunctionSet& set);
+// Item K (the parameters, then the save), or the plot of letter L to O.
 void PlotScreen(model::CalibrationRecord calibration, char letter, std::int16_t& fileIndex,
                 storage::FileList& fileList, model::FunctionSet& set);
 void SetUpPlot(model::CalibrationRecord& frame, graphics::TextStyle& style,
@@ -20,7 +30,6 @@ void SetPolarWindow(model::CalibrationRecord& frame, double radius);
 // The curve, then its caption.
 void PlotFunction(model::CalibrationRecord frame, graphics::TextStyle style,
                   model::Function which, const model::FunctionSet& set);
-void DrawHCaption(const model::CalibrationRecord& frame, const graphics::TextStyle& style,
-                  const model::FunctionSet& set);
+void DrawHCaption(const model::FunctionSet& set);
 
 }  // namespace plot

@@ -126,10 +126,10 @@ Image CaptionAlone(const model::CalibrationRecord& calibration, const model::Fun
     model::CalibrationRecord frame = calibration;
     graphics::TextStyle style;
     plot::SetUpPlot(frame, style, set, kAxes);
-    graphics::BeginEditorPage(frame, style,
-                              static_cast<std::int16_t>(graphics::FunctionColour(which)), false);
+    graphics::SetFormulaDrawing(frame, style,
+                                static_cast<std::int16_t>(graphics::FunctionColour(which)));
     if (which == Function::H) {
-        plot::DrawHCaption(frame, style, set);
+        plot::DrawHCaption(set);
     } else {
         platform::MoveTo(40, which == Function::F ? 28 : 70);
         graphics::DrawFormulaCaption(frame, style, which, set, graphics::CaptionBand::Kept);
