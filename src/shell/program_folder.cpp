@@ -1,4 +1,4 @@
-#include "shell/private/program_folder.hpp"
+#include "shell/program_folder.hpp"
 
 #include <unistd.h>
 

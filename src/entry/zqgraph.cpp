@@ -7,7 +7,7 @@
 #include "platform/halt.hpp"
 #include "shell/command_line.hpp"
 #include "shell/program.hpp"
-#include "shell/private/program_folder.hpp"
+#include "shell/program_folder.hpp"
 
 #ifndef ZQ_VERSION
 #error "the build passes the version as ZQ_VERSION"
