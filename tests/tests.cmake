@@ -17,7 +17,8 @@ set(ZQ_TEST_SOURCES
     tests/host/window_presenting_test.cpp
   tests/install/debian_package_test.cpp tests/install/installed_program_test.cpp
   tests/model/calibration_record_test.cpp tests/model/evaluation_fuzz_test.cpp
-    tests/model/evaluation_test.cpp tests/model/function_set_test.cpp
+    tests/model/evaluation_shortcut_test.cpp tests/model/evaluation_test.cpp
+    tests/model/function_set_test.cpp
     tests/model/number_text_test.cpp tests/model/numeric_helpers_test.cpp tests/model/real48_test.cpp
     tests/model/real_power_shortcut_test.cpp tests/model/short_string_test.cpp
   tests/patterns/math_patterns_test.cpp tests/patterns/timed_pause_test.cpp

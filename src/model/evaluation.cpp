@@ -15,7 +15,9 @@ namespace {
 // Inside, a step without a value is NaN: no six-byte real is NaN, and a
 // double passes from step to step in a register, where std::optional went
 // through memory at every step (a store-forwarding stall, a third of a
-// plot's time). The interface gives Value as before.
+// plot's time). The interface gives Value as before. NaN also carries itself
+// through every sum and product, so a run of such steps is checked once, at
+// its end.
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
 bool IsNone(double value) { return std::isnan(value); }
@@ -27,16 +29,36 @@ bool IsSixByteRange(double value) {
     return std::isfinite(value) && std::fabs(value) < kBeyondLargest;
 }
 
-// A step's value as the six-byte arithmetic holds it: rounded to the nearest
-// (40 significant bits), flushed to 0 below the smallest magnitude, and no
-// value when there is no such real.
-double Checked(double nearest) { return std::isfinite(nearest) ? nearest : kNone; }
-double Stored(double value) { return Checked(NearestSixByte(value)); }
-// The same for the exact result of a step on two six-byte reals, rounded
-// once: the double of a + b, a b or a / b is not rounded again.
-double StoredSum(double a, double b) { return Checked(NearestSixByteSum(a, b)); }
-double StoredProduct(double a, double b) { return Checked(NearestSixByteProduct(a, b)); }
-double StoredQuotient(double a, double b) { return Checked(NearestSixByteQuotient(a, b)); }
+constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+constexpr std::uint64_t kDroppedMask = 0x1FFF;  // the double's bits a six-byte real lacks
+constexpr std::uint64_t kHalfUnit = 0x1000;     // half the six-byte real's last bit
+constexpr std::uint64_t kSmallest = std::uint64_t{1023 - 128} << 52;  // 2^-128
+constexpr std::uint64_t kBeyond = std::uint64_t{1023 + 127} << 52;    // 2^127
+
+// The magnitude rounded to the six-byte precision, halves away from zero: a
+// fraction that overflows carries into the exponent, as rounding the
+// significand would.
+std::uint64_t RoundedMagnitude(std::uint64_t bits) {
+    return ((bits & ~kSignBit) + kHalfUnit) & ~kDroppedMask;
+}
+
+// A step's value as the six-byte arithmetic holds it: NearestSixByte, with
+// no value where that is infinite or NaN. Its three range tests are one here:
+// NaN and infinity round to at least 2^127 too.
+double Stored(double value) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const std::uint64_t rounded = RoundedMagnitude(bits);
+    if (rounded - kSmallest < kBeyond - kSmallest) [[likely]] {
+        return std::bit_cast<double>((bits & kSignBit) | rounded);
+    }
+    return rounded < kSmallest ? 0.0 : kNone;
+}
+
+// The exact result of a step on two six-byte reals, rounded once: the
+// double of a + b, a b or a / b is not rounded again.
+double StoredSum(double a, double b) { return Stored(real48_bits::SumToRound(a, b)); }
+double StoredProduct(double a, double b) { return Stored(real48_bits::ProductToRound(a, b)); }
+double StoredQuotient(double a, double b) { return Stored(real48_bits::QuotientToRound(a, b)); }
 
 // Rounding to a 32-bit integer, as the old Round did, has no result outside.
 bool FitsLongint(double rounded) { return rounded >= -2147483648.0 && rounded <= 2147483647.0; }
@@ -94,63 +116,137 @@ bool IsOdd(double whole) { return (static_cast<std::int64_t>(whole) & 1) != 0; }
     return negative ? -magnitude : magnitude;
 }
 
-// The six-byte real nearest a value known to within one unit of its last
-// bit, when it lies in 1E-30..1E30 and its bits below the six-byte precision
-// are more than 512 units (2^-44 of it) from one half. 10^(p log10 |x|)
-// comes back within 2^-45 of the true power there (log and exp within an
-// ulp), so it rounds to the same six-byte real; none otherwise.
-double NearestIfClear(double approximation) {
-    const double magnitude = std::fabs(approximation);
-    const std::uint64_t dropped = std::bit_cast<std::uint64_t>(approximation) & 0x1FFF;
-    constexpr std::uint64_t kHalf = 0x1000, kMargin = 512;
-    if (magnitude > 1E-30 && magnitude < 1E30 &&
-        (dropped < kHalf - kMargin || dropped > kHalf + kMargin)) {
-        return NearestSixByte(approximation);
+// x^1, x^2 and x^3 by the rule are 10^(p log10 |x|) rounded to a six-byte
+// real; x, x x and x x x give the same six-byte real wherever the rule's
+// double lies on the same side of every midpoint, and this tells where.
+//
+// The rule's double R against the true power V: with log and exp within an
+// ulp (relative 2u, u = 2^-53) and each of the four roundings between them
+// within u (log10 |x| is a logarithm over the logarithm of 10, which BtoP
+// takes again), the exponent Y = ln V is reached as Y (1 + d), |d| < 9.001u,
+// and exp adds its 2u: |R - V| / V < 9.002u |Y| + 2.001u. For V of binary
+// exponent e, |Y| <= 0.6932 (|e| + 1), so R is within 6.24 |e| + 8.3 units
+// of the last bit of V's binade, and V within one binade of the shortcut's
+// double A, so within 6.24 |e| + 14.6 of A's units. A itself is within 2
+// units of V (x exact, x x one rounding, x x x two). When the 13 dropped
+// bits of A lie more than 8 |e| + 24 units from one half, no midpoint lies
+// between A and R: the next one the other way is 4096 units away, and across
+// a power of two 2048 at least, far beyond the margin's 504 at |e| = 60.
+// That |e| also keeps A far inside the six-byte range (and 1E-37, and the
+// rule's limit of 10^38), so rounding A takes no range test. NaN, infinity,
+// zero and subnormals have |e| above 60 and go by the rule.
+bool RoundsAsTheRule(std::uint64_t bits) {
+    const int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+    const int size = exponent < 0 ? -exponent : exponent;
+    const int dropped = static_cast<int>(bits & kDroppedMask);
+    const int fromHalf = dropped < 0x1000 ? 0x1000 - dropped : dropped - 0x1000;
+    return size <= 60 && fromHalf > 8 * size + 24;
+}
+
+// x^p (p = 1, 2, 3) from its double `approximation`, else by the rule.
+double SmallPower(double approximation, double x, double p) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(approximation);
+    if (RoundsAsTheRule(bits)) [[likely]] {
+        return std::bit_cast<double>((bits & kSignBit) | RoundedMagnitude(bits));
     }
-    return kNone;
+    return PowerByLogarithms(x, p, 1);
+}
+
+// 0^0 has no value; any other six-byte real to the power 0 is 1.
+double ZerothPower(double x) { return IsSixByteRange(x) && std::fabs(x) >= 1E-37 ? 1.0 : kNone; }
+
+PowerKind KindOf(double num, double den) {
+    if (den == 1) {
+        if (num == 0) return PowerKind::Zeroth;
+        if (num == 1) return PowerKind::First;
+        if (num == 2) return PowerKind::Second;
+        if (num == 3) return PowerKind::Third;
+    }
+    return PowerKind::ByLogarithms;
 }
 
 // The common powers take a shortcut where it provably gives the rule's bits:
 // x^0, x^1 (every binomial of the product form, every unused term), x^2 and
 // x^3 (polynomials), from x itself or its products.
-double Power(double x, double num, double den) {
-    if (den == 1) {
-        if (num == 0) {
-            // A polynomial's constant term: 1, but 0^0 has no value.
-            return IsSixByteRange(x) && std::fabs(x) >= 1E-37 ? 1.0 : kNone;
-        }
-        double power = kNone;
-        if (num == 1) power = NearestIfClear(x);
-        if (num == 2) power = NearestIfClear(x * x);
-        if (num == 3) power = NearestIfClear(x * x * x);
-        if (!IsNone(power)) return power;
+double PowerOf(double x, PowerKind kind, double num, double den) {
+    switch (kind) {
+        case PowerKind::Zeroth: return ZerothPower(x);
+        case PowerKind::First: return SmallPower(x, x, 1);
+        case PowerKind::Second: return SmallPower(x * x, x, 2);
+        case PowerKind::Third: return SmallPower(x * x * x, x, 3);
+        case PowerKind::ByLogarithms: break;
     }
     return PowerByLogarithms(x, num, den);
 }
 
-double Term(double x, const SlotArrays& a, std::size_t i, std::size_t j) {
-    const double power = Power(x, a.expNum[j], a.expDen[j]);
-    if (IsNone(power)) {
-        return kNone;
-    }
-    return StoredProduct(a.coef[i], power);
+double Power(double x, double num, double den) { return PowerOf(x, KindOf(num, den), num, den); }
+
+// Power j of the slot, of any base.
+double SlotPower(double base, const PreparedFunction& f, std::size_t j) {
+    return PowerOf(base, f.powers[j], f.slot.expNum[j], f.slot.expDen[j]);
 }
 
-double ShiftedTerm(double x, const SlotArrays& a, std::size_t i, std::size_t k, std::size_t j) {
-    const double term = Term(x, a, i, j);
-    if (IsNone(term)) {
-        return kNone;
+// The same of a step's value, a six-byte real (or none): its 13 dropped bits
+// are 0, 4096 units from one half, so the first power is the base itself
+// wherever the shortcut's exponent test passes.
+double SlotPowerOfStored(double base, const PreparedFunction& f, std::size_t j) {
+    if (f.powers[j] == PowerKind::First) {
+        const std::uint64_t biased = (std::bit_cast<std::uint64_t>(base) >> 52) & 0x7FF;
+        if (biased - (1023 - 60) <= 120) [[likely]] return base;
     }
-    return StoredSum(term, a.coef[k]);
+    return SlotPower(base, f, j);
 }
 
-double Binomial(double x, const SlotArrays& a, std::size_t i, std::size_t k, std::size_t j,
-                std::size_t m) {
-    const double base = ShiftedTerm(x, a, i, k, j);
+// c_i v for a six-byte real v (or none). A power of two c_i only scales v:
+// the product is exact with v's fraction, so only its range is tested.
+double CoefficientTimes(const PreparedFunction& f, std::size_t i, double v) {
+    if ((f.scalings >> i & 1u) != 0) {
+        const double product = f.slot.coef[i] * v;
+        const std::uint64_t biased = (std::bit_cast<std::uint64_t>(product) >> 52) & 0x7FF;
+        if (biased - (1023 - 128) < 255) [[likely]] return product;  // 2^-128 <= |product| < 2^127
+        return Stored(product);
+    }
+    return StoredProduct(f.slot.coef[i], v);
+}
+
+double Term(double x, const PreparedFunction& f, std::size_t i, std::size_t j) {
+    return CoefficientTimes(f, i, SlotPower(x, f, j));
+}
+
+double ShiftedTerm(double x, const PreparedFunction& f, std::size_t i, std::size_t k,
+                   std::size_t j) {
+    return StoredSum(Term(x, f, i, j), f.slot.coef[k]);
+}
+
+double Binomial(double x, const PreparedFunction& f, std::size_t i, std::size_t k,
+                std::size_t j, std::size_t m) {
+    const double base = ShiftedTerm(x, f, i, k, j);
     if (IsNone(base)) {
         return kNone;
     }
-    return Power(base, a.expNum[m], a.expDen[m]);
+    return SlotPowerOfStored(base, f, m);
+}
+
+// The polynomial and the product form take several powers of x itself: the
+// common ones are taken once per x, not once per term.
+struct PowersOfX {
+    std::array<double, 4> power{kNone, kNone, kNone, kNone};  // by PowerKind
+};
+
+PowersOfX TakePowersOfX(double x, std::uint8_t which) {
+    PowersOfX p;
+    if ((which & 1u) != 0) p.power[0] = ZerothPower(x);
+    if ((which & 2u) != 0) p.power[1] = SmallPower(x, x, 1);
+    if ((which & 4u) != 0) p.power[2] = SmallPower(x * x, x, 2);
+    if ((which & 8u) != 0) p.power[3] = SmallPower(x * x * x, x, 3);
+    return p;
+}
+
+double PowerOfX(double x, const PowersOfX& powers, const PreparedFunction& f, std::size_t j) {
+    const PowerKind kind = f.powers[j];
+    return kind == PowerKind::ByLogarithms
+               ? PowerByLogarithms(x, f.slot.expNum[j], f.slot.expDen[j])
+               : powers.power[static_cast<std::size_t>(kind)];
 }
 
 double Logarithm(double y, double b) {
@@ -161,59 +257,57 @@ double Logarithm(double y, double b) {
 }
 
 // Each form has its steps inlined (flatten), down to the logarithms of a
-// power, which stay out of line.
-[[gnu::flatten]] double PolynomialValue(double x, const SlotArrays& a) {
-    double s = a.coef[0];
+// power and the midpoints, which stay out of line.
+[[gnu::flatten]] double PolynomialValue(double x, const PreparedFunction& f) {
+    const PowersOfX powers = TakePowersOfX(x, f.powersOfX);
+    double s = f.slot.coef[0];
     for (std::size_t i = 1; i <= 5; ++i) {
-        // A zero coefficient still evaluates its power: 0 * x^(1/2) has no value for x < 0.
-        const double term = Term(x, a, i, i);
-        if (IsNone(term)) {
-            return kNone;
-        }
-        s = StoredSum(s, term);
-        if (IsNone(s)) {
-            return kNone;
+        // A zero coefficient still takes its power: 0 * x^(1/2) has no value for x < 0.
+        const double power = PowerOfX(x, powers, f, i);
+        if ((f.zeroTerms >> i & 1u) != 0) {
+            // The term is +0, or none with its power; s a six-byte real
+            // (never -0) or none, so s + 0 is s itself, rounded or not.
+            s += 0.0 * power;
+        } else {
+            s = StoredSum(s, CoefficientTimes(f, i, power));
         }
     }
-    return Power(s, a.expNum[0], a.expDen[0]);
+    if (IsNone(s)) {
+        return kNone;
+    }
+    return SlotPowerOfStored(s, f, 0);
 }
 
-[[gnu::flatten]] double ProductValue(double x, const SlotArrays& a) {
-    const double first = Binomial(x, a, 1, 2, 1, 2);
-    const double second = Binomial(x, a, 3, 4, 3, 4);
-    const double third = Binomial(x, a, 5, 6, 5, 6);
-    if (IsNone(first) || IsNone(second) || IsNone(third)) {
-        return kNone;
-    }
-    const double firstTwo = StoredProduct(first, second);
-    if (IsNone(firstTwo)) {
-        return kNone;
-    }
-    const double all = StoredProduct(firstTwo, third);
+[[gnu::flatten]] double ProductValue(double x, const PreparedFunction& f) {
+    const PowersOfX powers = TakePowersOfX(x, f.powersOfX);
+    const auto binomial = [&](std::size_t i, std::size_t k, std::size_t m) {
+        const double base =
+            StoredSum(CoefficientTimes(f, i, PowerOfX(x, powers, f, i)), f.slot.coef[k]);
+        return IsNone(base) ? kNone : SlotPowerOfStored(base, f, m);
+    };
+    // (c1 x^p1 + c2)^p2 (c3 x^p3 + c4)^p4 (c5 x^p5 + c6)^p6, all to the p7.
+    const double all = StoredProduct(StoredProduct(binomial(1, 2, 2), binomial(3, 4, 4)),
+                                     binomial(5, 6, 6));
     if (IsNone(all)) {
         return kNone;
     }
-    return Power(all, a.expNum[7], a.expDen[7]);
+    return SlotPowerOfStored(all, f, 7);
 }
 
 // {c1 + c2 v}^p, the outer step of the last three forms.
-double OuterPower(double v, const SlotArrays& a, std::size_t p) {
+double OuterPower(double v, const PreparedFunction& f, std::size_t p) {
     if (IsNone(v)) {
         return kNone;
     }
-    const double scaled = StoredProduct(a.coef[2], v);
-    if (IsNone(scaled)) {
-        return kNone;
-    }
-    const double w = StoredSum(scaled, a.coef[1]);
+    const double w = StoredSum(CoefficientTimes(f, 2, v), f.slot.coef[1]);
     if (IsNone(w)) {
         return kNone;
     }
-    return Power(w, a.expNum[p], a.expDen[p]);
+    return SlotPowerOfStored(w, f, p);
 }
 
-[[gnu::flatten]] double TrigValue(double x, const SlotArrays& a, TrigName trig) {
-    const double u = ShiftedTerm(x, a, 3, 4, 2);
+[[gnu::flatten]] double TrigValue(double x, const PreparedFunction& f) {
+    const double u = ShiftedTerm(x, f, 3, 4, 2);
     if (IsNone(u)) {
         return kNone;
     }
@@ -221,7 +315,7 @@ double OuterPower(double v, const SlotArrays& a, std::size_t p) {
     const double sine = Stored(std::sin(u));
     const double cosine = Stored(std::cos(u));
     double base = kNone;
-    switch (trig) {
+    switch (f.trig) {
         case TrigName::Sin: base = sine; break;
         case TrigName::Cos: base = cosine; break;
         case TrigName::Tan:
@@ -235,23 +329,24 @@ double OuterPower(double v, const SlotArrays& a, std::size_t p) {
     if (IsNone(base)) {
         return kNone;
     }
-    return OuterPower(Power(base, a.expNum[1], a.expDen[1]), a, 3);
+    return OuterPower(SlotPowerOfStored(base, f, 1), f, 3);
 }
 
-[[gnu::flatten]] double ExponentialValue(double x, const SlotArrays& a) {
-    const double u = ShiftedTerm(x, a, 3, 4, 1);
+[[gnu::flatten]] double ExponentialValue(double x, const PreparedFunction& f) {
+    const double u = ShiftedTerm(x, f, 3, 4, 1);
     if (IsNone(u)) {
         return kNone;
     }
-    return OuterPower(Power(a.coef[0], u, 1), a, 2);
+    // The exponent changes with x, so its kind is found here.
+    return OuterPower(Power(f.slot.coef[0], u, 1), f, 2);
 }
 
-[[gnu::flatten]] double LogarithmicValue(double x, const SlotArrays& a) {
-    const double u = ShiftedTerm(x, a, 3, 4, 1);
+[[gnu::flatten]] double LogarithmicValue(double x, const PreparedFunction& f) {
+    const double u = ShiftedTerm(x, f, 3, 4, 1);
     if (IsNone(u) || u <= 0) {
         return kNone;
     }
-    return OuterPower(Logarithm(u, a.coef[0]), a, 2);
+    return OuterPower(Logarithm(u, f.slot.coef[0]), f, 2);
 }
 
 std::string_view TrigNameOf(const FunctionSet& set, Function which) {
@@ -267,25 +362,57 @@ TrigName TrigNameFrom(std::string_view name) {
     return TrigName::None;
 }
 
-double FormValue(int form, double x, const SlotArrays& slot, TrigName trig) {
-    switch (form) {
+PreparedFunction Prepared(int form, TrigName trig, const SlotArrays& slot) {
+    PreparedFunction f;
+    f.form = form;
+    f.trig = trig;
+    f.slot = slot;
+    for (std::size_t k = 0; k < 10; ++k) {
+        f.powers[k] = KindOf(slot.expNum[k], slot.expDen[k]);
+        // A power of two in the six-byte range: no fraction bits, exponent 2^-128 .. 2^126.
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(slot.coef[k]);
+        const std::uint64_t biased = (bits >> 52) & 0x7FF;
+        if ((bits & ((std::uint64_t{1} << 52) - 1)) == 0 && biased - (1023 - 128) < 255) {
+            f.scalings |= static_cast<std::uint16_t>(1u << k);
+        }
+    }
+    const auto takesFromX = [&f](std::size_t j) {
+        if (f.powers[j] != PowerKind::ByLogarithms) {
+            f.powersOfX |= static_cast<std::uint8_t>(1u << static_cast<unsigned>(f.powers[j]));
+        }
+    };
+    if (form == PolynomialForm) {
+        for (std::size_t j = 1; j <= 5; ++j) takesFromX(j);
+        // A zero term leaves s as it is only where s is a six-byte real from
+        // the start: so it is in any set read from a record.
+        const double c0 = slot.coef[0];
+        if (std::bit_cast<std::uint64_t>(ToDouble(ToReal48(c0))) == std::bit_cast<std::uint64_t>(c0)) {
+            for (std::size_t i = 1; i <= 5; ++i) {
+                if (slot.coef[i] == 0) f.zeroTerms |= static_cast<std::uint16_t>(1u << i);
+            }
+        }
+    }
+    if (form == ProductForm) {
+        for (const std::size_t j : {1, 3, 5}) takesFromX(j);
+    }
+    return f;
+}
+
+double FunctionValue(double x, const PreparedFunction& f) {
+    switch (f.form) {
         case PolynomialForm:
-            return PolynomialValue(x, slot);
+            return PolynomialValue(x, f);
         case ProductForm:
-            return ProductValue(x, slot);
+            return ProductValue(x, f);
         case TrigForm:
-            return TrigValue(x, slot, trig);
+            return TrigValue(x, f);
         case ExponentialForm:
-            return ExponentialValue(x, slot);
+            return ExponentialValue(x, f);
         case LogarithmicForm:
-            return LogarithmicValue(x, slot);
+            return LogarithmicValue(x, f);
         default:
             return kNone;
     }
-}
-
-double FunctionValue(double x, const PreparedFunction& function) {
-    return FormValue(function.form, x, function.slot, function.trig);
 }
 
 double HValue(double x, const PreparedCurve& curve) {
@@ -341,31 +468,29 @@ SlotArrays LoadSlotArrays(const FunctionSet& set, Function which, int form) {
 }
 
 Value PowerTerm(double x, const SlotArrays& slot, std::size_t i, std::size_t j) {
-    return ToValue(Term(x, slot, i, j));
+    return ToValue(Term(x, Prepared(0, TrigName::None, slot), i, j));
 }
 
 Value ShiftedPowerTerm(double x, const SlotArrays& slot, std::size_t i, std::size_t k,
                        std::size_t j) {
-    return ToValue(ShiftedTerm(x, slot, i, k, j));
+    return ToValue(ShiftedTerm(x, Prepared(0, TrigName::None, slot), i, k, j));
 }
 
 Value BinomialPower(double x, const SlotArrays& slot, std::size_t i, std::size_t k,
                     std::size_t j, std::size_t m) {
-    return ToValue(Binomial(x, slot, i, k, j, m));
+    return ToValue(Binomial(x, Prepared(0, TrigName::None, slot), i, k, j, m));
 }
 
 Value LogBase(double y, double b) { return ToValue(Logarithm(y, b)); }
 
 Value EvaluateForm(int form, double x, const SlotArrays& slot, std::string_view trigName) {
-    return ToValue(FormValue(form, x, slot, TrigNameFrom(trigName)));
+    return ToValue(FunctionValue(x, Prepared(form, TrigNameFrom(trigName), slot)));
 }
 
 PreparedFunction PrepareFunction(const FunctionSet& set, Function which) {
-    PreparedFunction function;
-    function.form = FormOf(set, which);
-    function.trig = TrigNameFrom(TrigNameOf(set, which));
-    if (IsFormKind(function.form)) function.slot = LoadSlotArrays(set, which, function.form);
-    return function;
+    const int form = FormOf(set, which);
+    return Prepared(form, TrigNameFrom(TrigNameOf(set, which)),
+                    IsFormKind(form) ? LoadSlotArrays(set, which, form) : SlotArrays{});
 }
 
 PreparedCurve PrepareCurve(const FunctionSet& set, Function which) {

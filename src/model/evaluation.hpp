@@ -74,10 +74,18 @@ Value EvaluateH(double x, const FunctionSet& set);
 // and EvaluateH give.
 enum class TrigName : std::uint8_t { Sin, Cos, Tan, Ctn, None };
 
+// How each exponent of a slot is taken: x^0..x^3 (denominator exactly 1)
+// have shortcuts, every other power goes by the logarithms.
+enum class PowerKind : std::uint8_t { Zeroth, First, Second, Third, ByLogarithms };
+
 struct PreparedFunction {
     int form = 0;
     TrigName trig = TrigName::None;
     SlotArrays slot;
+    std::array<PowerKind, 10> powers{};  // of expNum[k] / expDen[k]
+    std::uint8_t powersOfX = 0;          // bit k: a term takes x^k from x itself
+    std::uint16_t zeroTerms = 0;         // bit i: the polynomial's term i adds nothing but its power's definedness
+    std::uint16_t scalings = 0;          // bit i: coef[i] is a power of two
 };
 
 struct PreparedCurve {

@@ -44,20 +44,6 @@ Real48 ToReal48(double value) {
     return Pack(exponent, (bits >> kDropped) & kFractionMask, negative);
 }
 
-namespace real48_bits {
-
-double NearestSixByteAtMidpoint(double nearest, double rest) {
-    if (rest != 0 && std::signbit(rest) != std::signbit(nearest)) {
-        // The exact result lies nearer zero than the midpoint: one double unit
-        // toward zero leaves it just under one half, so it rounds down. The
-        // low bits are not 0, so the step stays in the exponent.
-        return NearestSixByte(std::bit_cast<double>(std::bit_cast<std::uint64_t>(nearest) - 1));
-    }
-    return NearestSixByte(nearest);
-}
-
-}  // namespace real48_bits
-
 Real48 SixByteProduct(double a, double b) {
     return ToReal48(ToDouble(ToReal48(a)) * ToDouble(ToReal48(b)));
 }

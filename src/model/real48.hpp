@@ -79,49 +79,90 @@ inline bool IsSixByteMidpoint(double value) {
     return (std::bit_cast<std::uint64_t>(value) & kDroppedMask) == std::uint64_t{1} << (kDropped - 1);
 }
 
-// The six-byte real nearest an exact result whose nearest double is the
-// midpoint `nearest`; `rest` has the sign of the exact result less it (0 when
-// they are equal, a tie, which goes away from zero).
-double NearestSixByteAtMidpoint(double nearest, double rest);
+// For an exact result whose nearest double `nearest` is a midpoint, and
+// `rest` the exact result less it: the double that rounds as the exact
+// result does. Where the exact result lies nearer zero, one double unit
+// toward zero leaves it just under one half, so it rounds down (the low bits
+// are not 0, so the step stays in the exponent); a tie (rest 0) goes away
+// from zero as the midpoint itself does.
+inline double TowardExact(double nearest, double rest) {
+    if (rest != 0 && std::signbit(rest) != std::signbit(nearest)) {
+        return std::bit_cast<double>(std::bit_cast<std::uint64_t>(nearest) - 1);
+    }
+    return nearest;
+}
+
+// a b less its double `product`, exactly, for six-byte reals a and b
+// (Dekker's product). Each splits into its top 20 significant bits and the
+// rest, at most 20 more, so every partial product has at most 40 bits and is
+// exact, and so is each difference: they shrink by 2^-18 at every step while
+// their last bits stay above the exact product's. Six-byte magnitudes
+// (2^-128 to 2^127) keep every part far from underflow and overflow. A few
+// multiplications in place of std::fma, which is a library call unless the
+// build targets a processor with it.
+inline double ProductRest(double a, double b, double product) {
+    constexpr std::uint64_t kLowBits = (std::uint64_t{1} << 33) - 1;  // below the top 20
+    const double aHigh = std::bit_cast<double>(std::bit_cast<std::uint64_t>(a) & ~kLowBits);
+    const double bHigh = std::bit_cast<double>(std::bit_cast<std::uint64_t>(b) & ~kLowBits);
+    const double aLow = a - aHigh;
+    const double bLow = b - bHigh;
+    return aLow * bLow - (((product - aHigh * bHigh) - aLow * bHigh) - aHigh * bLow);
+}
+
+// The double that rounds to the six-byte real nearest the exact sum, product
+// or quotient of two six-byte reals: the double result itself, except on a
+// midpoint that the exact result is not on, where the exact rest decides (a
+// sum's error by TwoSum, a product's by ProductRest, a quotient's remainder
+// by a fused multiply-add). Only then is the rest computed, so the usual case
+// costs one test.
+inline double SumToRound(double a, double b) {
+    const double sum = a + b;
+    if (IsSixByteMidpoint(sum)) [[unlikely]] {
+        const double bPart = sum - a;
+        return TowardExact(sum, (a - (sum - bPart)) + (b - bPart));
+    }
+    return sum;
+}
+
+inline double ProductToRound(double a, double b) {
+    const double product = a * b;
+    if (IsSixByteMidpoint(product)) [[unlikely]] {
+        return TowardExact(product, ProductRest(a, b, product));
+    }
+    return product;
+}
+
+// b is not 0.
+inline double QuotientToRound(double a, double b) {
+    const double quotient = a / b;
+    if (IsSixByteMidpoint(quotient)) [[unlikely]] {
+        // a - quotient b is exact; the exact quotient exceeds `quotient` by it over b.
+        const double remainder = std::fma(-quotient, b, a);
+        const double rest = remainder == 0 ? 0.0
+                            : std::signbit(remainder) == std::signbit(b) ? 1.0
+                                                                         : -1.0;
+        return TowardExact(quotient, rest);
+    }
+    return quotient;
+}
 
 }  // namespace real48_bits
 
 // The six-byte real nearest the exact sum, product or quotient of two
 // six-byte reals, rounded once: the double result rounded again would be one
 // unit off wherever it lands on a midpoint that the exact result is not on.
-// Only then is the exact rest computed (a sum's error by TwoSum, a product's
-// or quotient's by a fused multiply-add), so the usual case costs one test.
 // Range as NearestSixByte; an infinite or NaN result stays so.
 inline double NearestSixByteSum(double a, double b) {
-    const double sum = a + b;
-    if (real48_bits::IsSixByteMidpoint(sum)) [[unlikely]] {
-        const double bPart = sum - a;
-        const double rest = (a - (sum - bPart)) + (b - bPart);
-        return real48_bits::NearestSixByteAtMidpoint(sum, rest);
-    }
-    return NearestSixByte(sum);
+    return NearestSixByte(real48_bits::SumToRound(a, b));
 }
 
 inline double NearestSixByteProduct(double a, double b) {
-    const double product = a * b;
-    if (real48_bits::IsSixByteMidpoint(product)) [[unlikely]] {
-        return real48_bits::NearestSixByteAtMidpoint(product, std::fma(a, b, -product));
-    }
-    return NearestSixByte(product);
+    return NearestSixByte(real48_bits::ProductToRound(a, b));
 }
 
 // b is not 0.
 inline double NearestSixByteQuotient(double a, double b) {
-    const double quotient = a / b;
-    if (real48_bits::IsSixByteMidpoint(quotient)) [[unlikely]] {
-        // a - quotient b is exact; the exact quotient exceeds `quotient` by it over b.
-        const double remainder = std::fma(-quotient, b, a);
-        const double rest = remainder == 0 ? 0.0
-                            : std::signbit(remainder) == std::signbit(b) ? 1.0
-                                                                         : -1.0;
-        return real48_bits::NearestSixByteAtMidpoint(quotient, rest);
-    }
-    return NearestSixByte(quotient);
+    return NearestSixByte(real48_bits::QuotientToRound(a, b));
 }
 
 // A product and a quotient of constants in six-byte arithmetic: each operand

@@ -376,3 +376,67 @@ TEST(SixByteArithmeticTest, AgreesWithExactArithmeticOnRandomOperands) {
         EXPECT_GT(mended, 5);
     }
 }
+
+namespace {
+
+// Operands of few significant bits, as small whole coefficients and the
+// sums and products of a plot make them: their exact results land on
+// midpoints often, exactly or not, which random 40-bit operands rarely do.
+TEST(SixByteArithmeticTest, AgreesWithExactArithmeticWhereShortFractionsMeetMidpoints) {
+    std::mt19937_64 random(23);
+    // Half the operands short, half of any length.
+    const auto shortReal = [&random](int exponent) {
+        const int bits = random() % 2 ? 40 : 1 + static_cast<int>(random() % 16);
+        const std::uint64_t significand = (random() >> (64 - bits)) | std::uint64_t{1} << (bits - 1);
+        return std::ldexp(static_cast<double>(significand), exponent - bits + 1) *
+               (random() % 2 == 0 ? 1 : -1);
+    };
+    for (const Op op : {Op::Sum, Op::Product, Op::Quotient}) {
+        SCOPED_TRACE(static_cast<int>(op));
+        int midpoints = 0;
+        for (int i = 0; i < 300000; ++i) {
+            const int e = static_cast<int>(random() % 240) - 120;
+            const int apart = static_cast<int>(random() % 60);
+            const double a = shortReal(e);
+            const double b = shortReal(op == Op::Sum ? e - apart : static_cast<int>(random() % 240) - 120);
+            const double expected = ExactlyRounded(op, a, b);
+            ASSERT_EQ(RoundedOnce(op, a, b), expected)
+                << std::hexfloat << a << (op == Op::Sum ? " + " : op == Op::Product ? " * " : " / ") << b;
+            const double plain = op == Op::Sum ? a + b : op == Op::Product ? a * b : a / b;
+            midpoints += model::real48_bits::IsSixByteMidpoint(plain);
+        }
+        // Sums and products of short operands fall on midpoints often, most
+        // of them exactly (ties); quotients rarely.
+        if (op != Op::Quotient) {
+            EXPECT_GT(midpoints, 3000);
+        }
+    }
+}
+
+// The exact rest of a product of six-byte reals without a fused
+// multiply-add: the same as one, on any operands of the six-byte range.
+TEST(SixByteArithmeticTest, ProductRestIsTheFusedMultiplyAddsRest) {
+    std::mt19937_64 random(24);
+    const auto any = [&random] {
+        Real48 r;
+        for (auto& b : r.bytes) b = static_cast<std::uint8_t>(random());
+        if (random() % 4 == 0) r.bytes[1] = r.bytes[2] = r.bytes[3] = 0;  // short fractions
+        return ToDouble(r);
+    };
+    for (int i = 0; i < 400000; ++i) {
+        const double a = any(), b = any();
+        const double product = a * b;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(model::real48_bits::ProductRest(a, b, product) + 0.0),
+                  std::bit_cast<std::uint64_t>(std::fma(a, b, -product) + 0.0))
+            << std::hexfloat << a << " * " << b;
+    }
+    for (const double edge : {0x1p-128, -0x1p-128, 0x1.fffffffffep126, 0x1.fffffffffep-128, 1.0}) {
+        for (const double other : {0x1p-128, 0x1.fffffffffep126, -0x1.0000000002p0, 0.0}) {
+            EXPECT_EQ(model::real48_bits::ProductRest(edge, other, edge * other) + 0.0,
+                      std::fma(edge, other, -(edge * other)) + 0.0)
+                << std::hexfloat << edge << " * " << other;
+        }
+    }
+}
+
+}  // namespace

@@ -25,19 +25,32 @@ double WithBits(std::uint64_t sign, std::uint64_t exponent, std::uint64_t fracti
     return std::bit_cast<double>(sign << 63 | exponent << 52 | (fraction & ((1ULL << 52) - 1)));
 }
 
+// The margin around one half outside which the shortcut is taken, in units
+// of the double's last bit, for a value of binary exponent e (|e| <= 60).
+std::uint64_t MarginAt(int e) { return 8 * static_cast<std::uint64_t>(e < 0 ? -e : e) + 24; }
+
+// The 13 bits below the six-byte precision this far from one half.
+std::uint64_t FromHalf(std::mt19937_64& random, std::uint64_t fraction, std::uint64_t offset) {
+    const std::uint64_t dropped = random() % 2 ? 0x1000 + offset : 0x1000 - offset;
+    return (fraction & ~std::uint64_t{0x1FFF}) | dropped;
+}
+
 // The first power is where the shortcut is taken: any double, and above all
 // those whose bits below the six-byte precision sit just outside the margin
-// around one half, where an error of the logarithms would show first.
+// around one half, where an error of the logarithms would show first, and
+// the exponents where the margin ends.
 // The power 0 has a shortcut of its own, checked over the same x.
 TEST(RealPowerShortcut, TheFirstPowerIsTheRulesValueBitForBit) {
     std::mt19937_64 random(1);
     for (int i = 0; i < 300000; ++i) {
-        const std::uint64_t exponent = 1023 - 130 + random() % 260;  // 2^-130 .. 2^130
+        std::uint64_t exponent = 1023 - 130 + random() % 260;  // 2^-130 .. 2^130
         std::uint64_t fraction = random();
-        if (i % 2 == 0) {
-            const std::uint64_t offset = 480 + random() % 100;  // around the margin of 512
-            const std::uint64_t dropped = random() % 2 ? 0x1000 + offset : 0x1000 - offset;
-            fraction = (fraction & ~std::uint64_t{0x1FFF}) | dropped;
+        if (i % 4 == 0) {
+            fraction = FromHalf(random, fraction, 480 + random() % 100);  // around 512
+        } else if (i % 4 == 1) {
+            const int e = static_cast<int>(random() % 131) - 65;  // 2^-65 .. 2^65
+            exponent = static_cast<std::uint64_t>(1023 + e);
+            fraction = FromHalf(random, fraction, MarginAt(e) - 6 + random() % 12);
         }
         const double x = WithBits(random() % 2, exponent, fraction);
         ASSERT_NO_FATAL_FAILURE(ExpectSameBits(x, 1, 1));
@@ -50,7 +63,10 @@ TEST(RealPowerShortcut, TheFirstPowerIsTheRulesValueBitForBit) {
 TEST(RealPowerShortcut, TheEdgesOfTheFirstPowerAreTheRules) {
     const double cases[] = {0.0,     -0.0,   1.0,    -1.0,     1E-30,   1E30,    -1E30,
                             1E-37,   9E-38,  1E38,   1.7E38,   -1.7E38, 0x1p127, 0x1p-128,
-                            1E-300,  1E300,  INFINITY, -INFINITY, NAN,  999.999, 0x1.0000000001p0};
+                            1E-300,  1E300,  INFINITY, -INFINITY, NAN,  999.999, 0x1.0000000001p0,
+                            // where the shortcut's exponents end
+                            0x1.0000000000fffp60, 0x1.fffffffffefffp60, 0x1.0000000000fffp61,
+                            -0x1.0000000000fffp-60, 0x1.fffffffffefffp-61, 0x1.0000000001001p-61};
     for (const double x : cases) {
         ExpectSameBits(x, 1, 1);
         ExpectSameBits(x, 0, 1);
@@ -76,9 +92,13 @@ TEST(RealPowerShortcut, TheEdgesOfTheFirstPowerAreTheRules) {
 TEST(RealPowerShortcut, TheSecondAndThirdPowersAreTheRulesValuesBitForBit) {
     std::mt19937_64 random(2);
     auto nearMargin = [](double product) {
-        const std::uint64_t dropped = std::bit_cast<std::uint64_t>(product) & 0x1FFF;
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(product);
+        const std::uint64_t dropped = bits & 0x1FFF;
         const std::uint64_t distance = dropped > 0x1000 ? dropped - 0x1000 : 0x1000 - dropped;
-        return distance >= 480 && distance < 580;
+        const int e = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+        const std::uint64_t margin = MarginAt(e);
+        return (distance >= 480 && distance < 580) ||
+               (e >= -62 && e <= 62 && distance + 6 >= margin && distance < margin + 6);
     };
     for (const int p : {2, 3}) {
         int near = 0;
