@@ -1,8 +1,6 @@
 #include "platform/stroked_font.hpp"
 
-#include <cctype>
 #include <fstream>
-#include <iterator>
 
 namespace platform {
 namespace {
@@ -26,8 +24,15 @@ constexpr std::array<Face, kLastStrokedFont> kFaces = {{
 constexpr int kOrigin = 'R';
 constexpr int kBaseline = 9;
 
-// Reads the text of a .jhf file one glyph at a time. A glyph's line may be
-// wrapped, so line ends inside a glyph are skipped.
+// Where a glyph's paths and a path's points lie in the font's lists, while
+// the lists still grow.
+struct Stretch {
+    std::size_t first = 0, count = 0;
+};
+
+// Reads the text of a .jhf file one glyph at a time into one list of points
+// and one of paths. A glyph's line may be wrapped, so line ends inside a
+// glyph are skipped.
 class JhfReader {
 public:
     explicit JhfReader(std::string_view text) : text_(text) {}
@@ -38,25 +43,32 @@ public:
     }
 
     // The next glyph, or false when its line is damaged.
-    bool NextGlyph(StrokedGlyph& glyph) {
+    bool NextGlyph(std::vector<StrokePoint>& points, std::vector<Stretch>& paths, int& width,
+                   Stretch& glyphPaths) {
         int number = 0, pairs = 0;
         if (!Number(5, number) || !Number(3, pairs) || pairs < 1) return false;
         char left = 0, right = 0;
         if (!Next(left) || !Next(right)) return false;
-        glyph = StrokedGlyph{};
-        glyph.width = right - left;
-        std::vector<StrokePoint> path;
+        width = right - left;
+        glyphPaths = Stretch{paths.size(), 0};
+        Stretch path{points.size(), 0};
+        auto endPath = [&] {
+            if (path.count == 0) return;
+            paths.push_back(path);
+            ++glyphPaths.count;
+        };
         for (int i = 1; i < pairs; ++i) {
             char x = 0, y = 0;
             if (!Next(x) || !Next(y)) return false;
             if (x == ' ' && y == 'R') {  // the pen goes up
-                if (!path.empty()) glyph.paths.push_back(std::move(path));
-                path.clear();
+                endPath();
+                path = Stretch{points.size(), 0};
                 continue;
             }
-            path.push_back({x - left, kBaseline - (y - kOrigin)});
+            points.push_back({x - left, kBaseline - (y - kOrigin)});
+            ++path.count;
         }
-        if (!path.empty()) glyph.paths.push_back(std::move(path));
+        endPath();
         (void)number;  // the Hershey number of the glyph, not needed here
         return true;
     }
@@ -77,7 +89,7 @@ private:
             char c = 0;
             if (!Next(c)) return false;
             if (c == ' ' && !any) continue;
-            if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+            if (c < '0' || c > '9') return false;
             value = value * 10 + (c - '0');
             any = true;
         }
@@ -88,17 +100,45 @@ private:
     std::size_t at_ = 0;
 };
 
+// The whole file, or nothing when it cannot be read.
+std::optional<std::string> FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return std::nullopt;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(text.data(), size)) return std::nullopt;
+    return text;
+}
+
 }  // namespace
 
 std::optional<StrokedFont> ReadJhfFont(std::string_view text) {
     StrokedFont font;
+    // Each point takes two characters of the text.
+    font.points.reserve(text.size() / 2);
+    std::vector<Stretch> paths;
+    std::array<Stretch, 256> glyphPaths{};
     JhfReader reader(text);
     int code = kFirstJhfCharacter;
     while (!reader.AtEnd()) {
         if (code >= static_cast<int>(font.glyphs.size())) break;
-        if (!reader.NextGlyph(font.glyphs[code++])) return std::nullopt;
+        if (!reader.NextGlyph(font.points, paths, font.glyphs[code].width, glyphPaths[code])) {
+            return std::nullopt;
+        }
+        ++code;
     }
     if (code == kFirstJhfCharacter) return std::nullopt;
+    // The lists are whole now: the glyphs may see into them.
+    font.paths.reserve(paths.size());
+    for (const Stretch& path : paths) {
+        font.paths.push_back(StrokePath(font.points).subspan(path.first, path.count));
+    }
+    for (std::size_t c = 0; c < font.glyphs.size(); ++c) {
+        font.glyphs[c].paths =
+            std::span<const StrokePath>(font.paths).subspan(glyphPaths[c].first, glyphPaths[c].count);
+    }
     return font;
 }
 
@@ -106,10 +146,9 @@ FontLoad LoadStrokedFonts(const std::string& folder) {
     auto fonts = std::make_shared<StrokedFonts>();
     for (std::size_t f = 0; f < kFaces.size(); ++f) {
         const std::string fileName = std::string(kFaces[f].name) + ".jhf";
-        std::ifstream in(folder + "/" + fileName, std::ios::binary);
-        if (!in) return {nullptr, "Font file not found (" + fileName + ")"};
-        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        std::optional<StrokedFont> font = ReadJhfFont(text);
+        const std::optional<std::string> text = FileText(folder + "/" + fileName);
+        if (!text) return {nullptr, "Font file not found (" + fileName + ")"};
+        std::optional<StrokedFont> font = ReadJhfFont(*text);
         if (!font) return {nullptr, "Font file damaged (" + fileName + ")"};
         font->pixelsPerUnit = kFaces[f].pixelsPerUnit;
         fonts->fonts[f] = std::move(*font);

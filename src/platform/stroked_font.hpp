@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,15 +19,29 @@ struct StrokePoint {
     int x = 0, y = 0;
 };
 
+// A path's points, and a glyph's paths, lie in their font's own lists.
+using StrokePath = std::span<const StrokePoint>;
+
 struct StrokedGlyph {
     int width = 0;  // advance, in font units
-    std::vector<std::vector<StrokePoint>> paths;
+    std::span<const StrokePath> paths;
 };
 
+// The glyphs see into the font's lists, so a font is moved, never copied.
 struct StrokedFont {
+    StrokedFont() = default;
+    StrokedFont(const StrokedFont&) = delete;
+    StrokedFont& operator=(const StrokedFont&) = delete;
+    StrokedFont(StrokedFont&&) = default;
+    StrokedFont& operator=(StrokedFont&&) = default;
+
     int capHeight = 21;
     double pixelsPerUnit = 1.0;  // the size at a scale of 1:1
     std::array<StrokedGlyph, 256> glyphs;
+    // Every path's points, path after path, and every glyph's paths: two
+    // lists a face, not two for each glyph, so a face is read at once.
+    std::vector<StrokePoint> points;
+    std::vector<StrokePath> paths;
 };
 
 struct StrokedFonts {
