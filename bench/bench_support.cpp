@@ -61,8 +61,15 @@ model::FunctionSet SetOfForm(int form) {
 
 double SweepX(int i) { return -9.999 + 19.998 * i / (kSweep - 1); }
 
+namespace {
+bool windowOpened = false;
+}  // namespace
+
+bool WindowOpenedHere() { return windowOpened; }
+
 DrawingMachine::DrawingMachine(const model::FunctionSet& set, bool inWindow) {
     if (inWindow) {
+        windowOpened = true;
         static host::SdlHost window;
         host = &window;
         failure = host->DisplayFailure();

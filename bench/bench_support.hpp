@@ -36,6 +36,9 @@ struct DrawingMachine {
     graphics::TextStyle style{};
 };
 
+// Whether a DrawingMachine opened the window in this process.
+bool WindowOpenedHere();
+
 // A temporary folder with the shipped files, made the current folder for its
 // life, for runs of the whole program.
 class ProgramFolder {

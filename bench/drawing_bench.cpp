@@ -1,15 +1,24 @@
-// The pictures: the whole trace of plot N, the axes and the polar grid, a
-// math pattern, and a snapshot of the finished plot as a PNG.
+// The pictures: the window's first picture, the whole trace of plot N, the
+// progress bar alone, the axes and the polar grid, a math pattern, the title
+// at twelve times of day, and a snapshot of the finished plot as a PNG.
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "bench_support.hpp"
 #include "graphics/graphics_session.hpp"
 #include "graphics/standard_frame.hpp"
+#include "host/headless_host.hpp"
+#include "host/sdl_host.hpp"
 #include "host/snapshot.hpp"
 #include "patterns/math_patterns.hpp"
+#include "patterns/title_screen.hpp"
 #include "platform/colour.hpp"
 #include "platform/graphics_drawing.hpp"
 #include "platform/keyboard.hpp"
@@ -21,6 +30,53 @@
 namespace {
 
 using model::Function;
+
+// From nothing to the first picture shown in a window: loading SDL, opening
+// the window and its renderer, and presenting the main menu's text page, in
+// a child process each time, as a program start would (SDL_VIDEODRIVER
+// chooses where, e.g. x11 under Xvfb). Real time, as the user waits for it.
+void WindowFirstPicture(benchmark::State& state) {
+    if (bench::WindowOpenedHere()) {
+        state.SkipWithError("a window is open in this process already: run it on its own");
+        return;
+    }
+    for (auto _ : state) {
+        int channel[2];
+        if (::pipe(channel) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(channel[0]);
+            const auto start = std::chrono::steady_clock::now();
+            host::SdlHost window;
+            double seconds = -1;
+            if (window.DisplayFailure().empty()) {
+                platform::StartMachine(window);
+                platform::TextMode80x25();
+                platform::GotoXY(30, 10);
+                platform::Write("Edit F(x)");
+                window.Waiting(platform::TheMachine().display, platform::WaitKind::KeyRead);
+                seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            }
+            const bool sent = ::write(channel[1], &seconds, sizeof seconds) == sizeof seconds;
+            ::_exit(sent ? 0 : 1);
+        }
+        ::close(channel[1]);
+        double seconds = -1;
+        const bool received = ::read(channel[0], &seconds, sizeof seconds) == sizeof seconds;
+        ::close(channel[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!received || seconds < 0) {
+            state.SkipWithError("no window (no display?)");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(WindowFirstPicture)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 // F, G and H of the standard set at 1001 points, as item N traces them; in
 // a window too (SDL_VIDEODRIVER chooses where, e.g. dummy, or x11 under Xvfb).
@@ -126,6 +182,56 @@ void RosePicture(benchmark::State& state) {
     }
 }
 BENCHMARK(RosePicture)->Unit(benchmark::kMillisecond);
+
+// The progress bar alone: plot N's window traced where no value is defined
+// draws no curve, only the bar, a piece a sample, and erases it at the end.
+void ProgressBarAlone(benchmark::State& state) {
+    const model::FunctionSet set = bench::StandardSet(1001);
+    bench::DrawingMachine machine(set);
+    const double xMin = model::ToDouble(set.xMin), xMax = model::ToDouble(set.xMax);
+    long long samples = 0;
+    for (auto _ : state) {
+        plot::CurveTracer tracer = plot::StartTrace(machine.frame, set);
+        for (double x = xMin; !(x > xMax); ++samples) {
+            const double step = plot::TraceSample(tracer, x, model::UndefinedValue);
+            if (!(step > 0)) break;
+            x += step;
+        }
+        plot::EraseProgressBar(tracer.bar);
+    }
+    state.counters["per_sample"] =
+        benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsRate |
+                                                             benchmark::Counter::kInvert);
+}
+BENCHMARK(ProgressBarAlone)->Unit(benchmark::kMicrosecond);
+
+// The title as start-up shows it, at twelve times of day: the clock seeds
+// its rose, and the rose's fills are most of its cost. The fonts are read
+// and a key is typed ahead (so that its pauses pass) before the clock runs.
+void Title(benchmark::State& state) {
+    static constexpr const char* kClocks[] = {
+        "00:00:00.00", "03:17:42.11", "06:00:00.37", "08:45:12.50", "10:10:10.10", "12:00:00.00",
+        "12:00:00.10", "12:00:00.20", "15:33:21.77", "17:00:45.67", "20:20:20.20", "23:59:59.99"};
+    const std::string clock = kClocks[state.range(0)];
+    host::HeadlessOptions options;
+    options.startMilliseconds =
+        ((std::stoll(clock.substr(0, 2)) * 60 + std::stoll(clock.substr(3, 2))) * 60 +
+         std::stoll(clock.substr(6, 2))) * 1000 + std::stoll(clock.substr(9, 2)) * 10;
+    model::CalibrationRecord frame{};
+    graphics::SetDefaultCalibration(frame, 639, 349);
+    for (auto _ : state) {
+        state.PauseTiming();
+        host::HeadlessHost headless(options);
+        platform::StartMachine(headless);
+        platform::TextMode80x25();
+        graphics::CheckGraphicsHardware();
+        platform::TypeKeys({platform::KeyPress{' '}});
+        state.ResumeTiming();
+        patterns::TitleScreen(frame);
+    }
+    state.SetLabel(clock);
+}
+BENCHMARK(Title)->DenseRange(0, 11)->Unit(benchmark::kMillisecond);
 
 void SnapshotPng(benchmark::State& state) {
     const model::FunctionSet set = bench::StandardSet(1001);

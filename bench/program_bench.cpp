@@ -33,7 +33,9 @@ BENCHMARK_CAPTURE(InProcess, plot_n_1001, kPlotNKeys)->Unit(benchmark::kMillisec
 // time it used, in seconds. (Its peak memory is not told here: a spawned
 // child starts with this process's; bench/compare-gnuplot measures it.)
 double RunProgram(const char* keys) {
-    std::vector<std::string> env = {"ZQ_HOST=headless", std::string("ZQ_KEYS=") + keys};
+    // The clock seeds the title's rose, and so its cost: fixed, as in process.
+    std::vector<std::string> env = {"ZQ_HOST=headless", "ZQ_CLOCK=12:00:00.00",
+                                    std::string("ZQ_KEYS=") + keys};
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
         if (entry.rfind("ZQ_", 0) != 0) env.push_back(entry);
