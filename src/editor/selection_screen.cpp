@@ -64,20 +64,20 @@ void DrawHScreen(model::CalibrationRecord& frame, graphics::TextStyle& style,
     platform::MoveTo(70, 105);
     platform::OutText("Select a function by using the arrow keys:");
     for (int combination = 1; combination <= 8; ++combination) DrawHCombination(combination);
-    HighlightChosenHCombination(frame, style, set);
+    HighlightHLine(frame, style, set);
 }
 
-void DrawChosenHCombination(const model::FunctionSet& set) {
+void DrawHLine(model::CalibrationRecord&, graphics::TextStyle&, const model::FunctionSet& set) {
     DrawHCombination(set.hCombination);
 }
 
-void HighlightChosenHCombination(model::CalibrationRecord& frame, graphics::TextStyle& style,
-                                 const model::FunctionSet& set) {
+void HighlightHLine(model::CalibrationRecord& frame, graphics::TextStyle& style,
+                    const model::FunctionSet& set) {
     const int remembered = platform::GetColor();
     platform::SetColor(graphics::kCurrentColour);
     style.colour = graphics::kCurrentColour;
     graphics::ApplyTextStyle(frame, style);
-    DrawChosenHCombination(set);
+    DrawHLine(frame, style, set);
     platform::SetColor(remembered);
     style.colour = static_cast<std::int16_t>(remembered);
     graphics::ApplyTextStyle(frame, style);
@@ -116,9 +116,9 @@ void MoveHSelection(int& current, Direction direction) { Step(current, 8, direct
 void ShowHSelection(model::CalibrationRecord& frame, graphics::TextStyle& style,
                     model::FunctionSet& set, int current) {
     BeginEditorPage(frame, style, static_cast<std::int16_t>(platform::GetColor()), false);
-    DrawChosenHCombination(set);
+    DrawHLine(frame, style, set);
     set.hCombination = static_cast<std::int16_t>(current);
-    HighlightChosenHCombination(frame, style, set);
+    HighlightHLine(frame, style, set);
 }
 
 }  // namespace editor

@@ -18,11 +18,13 @@ void DrawHScreen(model::CalibrationRecord& frame, graphics::TextStyle& style,
                  const model::FunctionSet& set);
 // The text of an H combination; empty for a code outside 1..8.
 std::string_view HCombinationText(int combination);
-// The set's combination at its list place, in the current colour.
-void DrawChosenHCombination(const model::FunctionSet& set);
+// The line of the set's H combination at its list place, in the current
+// colour (frame and style as the other caption steps take them).
+void DrawHLine(model::CalibrationRecord& frame, graphics::TextStyle& style,
+               const model::FunctionSet& set);
 // The same in white, the colour restored afterwards.
-void HighlightChosenHCombination(model::CalibrationRecord& frame, graphics::TextStyle& style,
-                                 const model::FunctionSet& set);
+void HighlightHLine(model::CalibrationRecord& frame, graphics::TextStyle& style,
+                    const model::FunctionSet& set);
 
 // Up (Back) or Down (Forward) to another form, Left or Right to another field.
 void MoveForm(EditingState& state, model::FunctionSet& set, Direction direction);
