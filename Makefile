@@ -50,13 +50,17 @@ clean:
 	rm -rf build build-*
 
 # Benchmarks of the hot paths (Google Benchmark) in a release build of their
-# own; they time, they assert nothing. BENCH_ARGS, e.g.
-# BENCH_ARGS=--benchmark_filter=Trace, is passed to the benchmark program.
+# own, then whole runs against gnuplot; they time, they assert nothing.
+# BENCH_ARGS, e.g. BENCH_ARGS=--benchmark_filter=Trace, is passed to the
+# benchmark program; COMPARE_RUNS (default 20, 0 for none) to
+# bench/compare-gnuplot.
+COMPARE_RUNS ?= 20
 .PHONY: bench
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_BENCH=ON
 	cmake --build build-bench -j $(JOBS) --target zqbench zqgraph program_data
 	build-bench/zqbench $(BENCH_ARGS)
+	@if [ "$(COMPARE_RUNS)" != 0 ]; then bench/compare-gnuplot $(COMPARE_RUNS) build-bench; fi
 
 # Installing: the program, zqtool, the shipped files, a desktop entry, an icon
 # and the manual pages. PREFIX (default /usr/local) and DESTDIR are honoured.
