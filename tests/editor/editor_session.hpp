@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/function_colour.hpp"
 #include "host/headless_host.hpp"
 #include "model/function_set.hpp"
 #include "platform/display_adapter.hpp"
@@ -17,9 +16,11 @@
 
 namespace editor_testing {
 
-constexpr int kYellow = graphics::FunctionColour(model::Function::F);
-constexpr int kLightBlue = graphics::FunctionColour(model::Function::G);
-constexpr int kMagenta = graphics::FunctionColour(model::Function::H);
+// Each function's colour by its palette number, not from the code under test:
+// F yellow, G light blue, H light magenta.
+constexpr int kYellow = 14;
+constexpr int kLightBlue = 9;
+constexpr int kMagenta = 13;
 constexpr int kWhite = platform::kWhite;
 
 // y of the line of form k on the F and G screens.

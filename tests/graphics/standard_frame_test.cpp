@@ -51,16 +51,27 @@ TEST(StandardFrameTest, WritesTheStandardFrameBytes) {
     EXPECT_EQ(ToDouble(frame.rotationDeg), 0.0);
 }
 
-TEST(StandardFrameTest, KeepsTheCalibrationAndRecomputesTheTransform) {
+// On a calibrated screen the standard frame is drawn at that screen's unit
+// sizes: the page centre (12.5, 8.5) and 5.1 page units a world unit, in
+// pixels of 31.5 across and 22.25 down a page unit.
+TEST(StandardFrameTest, DrawsAtTheCalibratedUnitSizes) {
     CalibrationRecord frame = RandomRecord(25);
     frame.unitPixelsX = ToReal48(31.5);
     frame.unitPixelsY = ToReal48(-22.25);
     graphics::ResetStandardFrame(frame);
-    EXPECT_EQ(ToDouble(frame.unitPixelsX), 31.5);
-    EXPECT_EQ(ToDouble(frame.unitPixelsY), -22.25);
-    CalibrationRecord recomputed = frame;
-    model::UpdateScreenTransform(recomputed);
-    EXPECT_EQ(model::EncodeCalibrationRecord(frame), model::EncodeCalibrationRecord(recomputed));
+    const struct {
+        double world;
+        char axis;
+        double pixel;
+    } cases[] = {
+        {0, 'x', 12.5 * 31.5},          {1, 'x', (12.5 + 5.1) * 31.5},
+        {-2, 'x', (12.5 - 10.2) * 31.5}, {0, 'y', 8.5 * 22.25},
+        {1, 'y', (8.5 - 5.1) * 22.25},  {-1.5, 'y', (8.5 + 7.65) * 22.25},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(model::WorldToScreen(c.world, c.axis, frame), c.pixel, 0.05)
+            << c.axis << " = " << c.world;
+    }
 }
 
 TEST(StandardFrameTest, DefaultCalibrationUnitSizes) {

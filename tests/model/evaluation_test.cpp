@@ -34,13 +34,25 @@ void ExpectValue(const model::Value& actual, const model::Value& expected,
     EXPECT_EQ(Stored(*actual), *actual) << "not a six-byte real";
 }
 
-TEST(NoValueTest, IsAStateOfItsOwnAndNoRealValue) {
+// A constant stored as the bytes older files wrote for "no value" is a
+// number like any other, from the file's bytes to F's value; only a step
+// that has no value (here an even root of a negative) leaves a gap.
+TEST(NoValueTest, AFileConstantOfTheOldMarkerIsAValueAndOnlyAFaultIsAGap) {
     const std::array<std::uint8_t, 6> bytes = {0x8A, 0xB2, 0x9D, 0xEF, 0xFF, 0x79};
-    ASSERT_EQ(kOldMarker, model::ToDouble(model::Real48{bytes}));
-    for (double v : {kOldMarker, 999.999, 0.0, -kOldMarker, 1e38}) {
-        EXPECT_FALSE(model::IsUndefined(model::Value{v})) << v;
+    model::FunctionSet set{};
+    model::SetStandardValues(set);
+    set.fForm = model::PolynomialForm;
+    model::FormSlot& slot = model::SlotOf(set.fDef, model::PolynomialForm);
+    slot.coef.fill(model::ToReal48(0));
+    slot.expNum.fill(model::ToReal48(1));
+    slot.expDen.fill(model::ToReal48(1));
+    slot.coef[0] = model::Real48{bytes};
+    for (double x : {-3.0, 0.0, 2.0}) {
+        ExpectValue(model::EvaluateFunction(x, set, model::Function::F), kOldMarker, 0);
     }
-    EXPECT_TRUE(model::IsUndefined(model::Value{UndefinedValue}));
+    slot.expDen[0] = model::ToReal48(2);  // the square root of the sum
+    slot.coef[0] = model::ToReal48(-kOldMarker);
+    EXPECT_TRUE(model::IsUndefined(model::EvaluateFunction(2, set, model::Function::F)));
 }
 
 TEST(RealPowerTest, FollowsItsRulesInOrder) {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <functional>
 
-#include "graphics/function_colour.hpp"
 #include "graphics/standard_frame.hpp"
 #include "model/function_set.hpp"
 #include "model/real48.hpp"
@@ -18,9 +17,10 @@ using model::ToDouble;
 using model::ToReal48;
 using testing_support::ProgramFolder;
 
-constexpr int kYellow = graphics::FunctionColour(model::Function::F);
-constexpr int kLightBlue = graphics::FunctionColour(model::Function::G);
-constexpr int kLightMagenta = graphics::FunctionColour(model::Function::H);
+// Each curve's colour by its palette number, not from the code under test.
+constexpr int kYellow = 14;        // F
+constexpr int kLightBlue = 9;      // G
+constexpr int kLightMagenta = 13;  // H
 constexpr int kLightRed = platform::kLightRed;  // axes, grid and labels
 
 model::FunctionSet StandardSet() {
