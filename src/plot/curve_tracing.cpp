@@ -69,11 +69,18 @@ bool BarPixel(CurveTracer& t, double x, BarEnd& end) {
         end = t.lastEnd;
         return true;
     }
+    if (!t.barMaps) return false;
     const double mapped = t.set.coordMode == 'P' ? MapXToFrame(WindowOf(t.mapping), t.set, x) : x;
     end.x = x;
-    end.known = graphics::FramePixel(t.mapping, mapped, ProgressRow(WindowOf(t.mapping)), end.px,
-                                     end.py);
-    return end.known;
+    end.known = true;
+    if (t.mapping.rotationDeg == 0) {
+        // FramePixel's own steps for a frame not turned, with the row mapped once.
+        end.px = platform::ToPixel(model::WorldToScreen(mapped, 'x', t.mapping));
+        end.py = t.barRow;
+    } else {
+        graphics::FramePixel(t.mapping, mapped, ProgressRow(WindowOf(t.mapping)), end.px, end.py);
+    }
+    return true;
 }
 
 // Paints the pixels from `from` to `to` of the bar's row that the bar has not
@@ -150,6 +157,8 @@ CurveTracer StartTrace(const model::CalibrationRecord& frame, const model::Funct
     if (set.pointCount != 0) t.baseStep = (ToDouble(set.xMax) - ToDouble(set.xMin)) / set.pointCount;
     t.xScale = Ratio(ToDouble(frame.boxWidth), w.xMax - w.xMin);
     t.yScale = Ratio(ToDouble(frame.boxHeight), w.yMax - w.yMin);
+    int px = 0;
+    t.barMaps = graphics::FramePixel(t.mapping, 0, ProgressRow(w), px, t.barRow);
     return t;
 }
 

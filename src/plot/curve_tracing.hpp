@@ -47,6 +47,8 @@ struct CurveTracer {
     bool first = true;            // no defined sample to join to
     ProgressBar bar{};
     BarEnd lastEnd{};
+    bool barMaps = false;  // whether the frame maps the bar's row anywhere
+    int barRow = 0;        // the bar's pixel row, where the frame is not turned
 };
 
 CurveTracer StartTrace(const model::CalibrationRecord& frame, const model::FunctionSet& set);
