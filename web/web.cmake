@@ -52,17 +52,19 @@ target_link_options(zqgraph_web PRIVATE
   -O2 -fexceptions
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
-  -lidbfs.js
+  # Renames and removals in the kept folder wait for the page (web/page.js).
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/kept_folder_calls.js"
+  "SHELL:-s ASYNCIFY_IMPORTS=__syscall_rename,__syscall_renameat,__syscall_unlink,__syscall_unlinkat"
   "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free,_zq_listable_file_name"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,lengthBytesUTF8,stringToUTF8"
   ${WEB_EMBED_OPTIONS})
 set_target_properties(zqgraph_web PROPERTIES
   OUTPUT_NAME zqgraph
   RUNTIME_OUTPUT_DIRECTORY ${ZQ_WEB_SITE_DIR}
-  LINK_DEPENDS "${WEB_EMBEDDED}")
+  LINK_DEPENDS "${WEB_EMBEDDED};${CMAKE_SOURCE_DIR}/web/kept_folder_calls.js")
 
 # The page around the program.
-set(WEB_PAGE_FILES index.html page.css page.js keys.js)
+set(WEB_PAGE_FILES index.html page.css page.js keys.js kept_folder.js)
 set(WEB_PAGE_OUTPUTS)
 foreach(name ${WEB_PAGE_FILES})
   add_custom_command(

@@ -45,7 +45,10 @@ add_custom_target(web_test_modules ALL DEPENDS ${ZQ_WEB_TEST_MODULES}/node_modul
 add_test(NAME web_keys COMMAND ${ZQ_NODE} --test ${CMAKE_SOURCE_DIR}/tests/web/keys.test.js)
 add_test(NAME web_page
   COMMAND ${ZQ_NODE} --test --test-concurrency=1 ${CMAKE_SOURCE_DIR}/tests/web/page.test.js)
-set_tests_properties(web_page PROPERTIES
+# What the page keeps: tabs, page addresses, full storage, leaving, names.
+add_test(NAME web_keeping
+  COMMAND ${ZQ_NODE} --test --test-concurrency=1 ${CMAKE_SOURCE_DIR}/tests/web/keeping.test.js)
+set_tests_properties(web_page web_keeping PROPERTIES
   TIMEOUT 600
   ENVIRONMENT "NODE_PATH=${ZQ_WEB_TEST_MODULES}/node_modules;ZQ_WEB_SITE=${ZQ_WEB_TEST_SITE};ZQ_PROGRAM=$<TARGET_FILE:zqgraph>;ZQ_DATA_DIR=${CMAKE_BINARY_DIR}/data;ZQ_CHROMIUM=${ZQ_CHROMIUM}")
 # The site carries zqgraph's licence and the acknowledgements the bundled

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <utility>
+
 #include "host/window_picture.hpp"
 
 namespace host {
@@ -17,9 +19,15 @@ constexpr double kFrameMilliseconds = 33;
 EM_JS(void, PagePresent, (const std::uint8_t* rgba, int cursorRow, int cursorColumn), {
     Module.zqPage.present(HEAPU8.subarray(rgba, rgba + 640 * 350 * 4), cursorRow, cursorColumn);
 });
-// The next typed key: its code, 256 + its scan code for an extended key, or
-// -1 when none is waiting.
+// The next typed key: its code, 256 + its scan code for an extended key, -1
+// when none is waiting, or kHandOverAsked when another tab asks for the
+// folder.
+constexpr int kHandOverAsked = -2;
 EM_JS(int, PageTakeKey, (), { return Module.zqPage.takeKey(); });
+// The program stays where it is for good: the page gives the folder to the
+// tab that asked, and no key comes again.
+EM_ASYNC_JS(void, PageHandOver, (), { await Module.zqPage.handOver(); });
+EM_JS(void, PageKeepsFolder, (), { Module.zqPage.keepsFolder(); });
 EM_ASYNC_JS(void, PageKeyArrival, (), { await Module.zqPage.keyArrival(); });
 // Lets the page handle its events and paint, without a timer's delay.
 EM_ASYNC_JS(void, PageBreathe, (), {
@@ -35,23 +43,33 @@ EM_JS(double, PageTimeOfDay, (), {
     return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 +
            now.getMilliseconds();
 });
-EM_JS(void, PageState, (int waiting, int frames), {
-    Module.zqPage.state(waiting != 0, frames);
+EM_JS(void, PageState, (int waiting, int frames, int unsaved), {
+    Module.zqPage.state(waiting != 0, frames, unsaved != 0);
 });
 EM_ASYNC_JS(void, PageEnded, (int exitCode), { await Module.zqPage.ended(exitCode); });
 EM_JS(void, PageCurrentFile, (const char* fileName), {
     Module.zqPage.currentFile(UTF8ToString(fileName));
 });
 
-std::vector<KeyPress> TakeKeys() {
+}  // namespace
+
+// Between keys no save is under way. Edits not yet saved keep the program
+// here, so the other tab cannot start from files that lack them.
+std::vector<KeyPress> WebHost::TakeKeys() {
     std::vector<KeyPress> keys;
-    for (int key = PageTakeKey(); key >= 0; key = PageTakeKey()) {
+    for (int key = PageTakeKey(); key != -1; key = PageTakeKey()) {
+        if (key == kHandOverAsked) {
+            if (work_.pending && work_.pending()) {
+                PageKeepsFolder();
+            } else {
+                PageHandOver();
+            }
+            continue;
+        }
         keys.push_back(KeyPress{static_cast<std::uint8_t>(key & 0xFF), key >= 256});
     }
     return keys;
 }
-
-}  // namespace
 
 WebHost::WebHost(WebOptions options)
     : options_(options), clock_(options.fixedStartMilliseconds.value_or(0)),
@@ -81,7 +99,10 @@ bool WebHost::ShowNowAndThen() {
     return true;
 }
 
-void WebHost::Publish() { PageState(waiting_ ? 1 : 0, frames_); }
+void WebHost::Publish() {
+    const bool unsaved = work_.pending && work_.pending();
+    PageState(waiting_ ? 1 : 0, frames_, unsaved ? 1 : 0);
+}
 
 // With the fixed clock a key test never brings a key and the picture changes
 // only at the program's waits, as on the headless host.
@@ -151,5 +172,7 @@ void WebHost::Ended(const platform::DisplayAdapter& display, int exitCode) {
 }
 
 void WebHost::CurrentFileIs(const std::string& fileName) { PageCurrentFile(fileName.c_str()); }
+
+void WebHost::WorkIs(platform::UnsavedWork work) { work_ = std::move(work); }
 
 }  // namespace host

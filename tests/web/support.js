@@ -23,16 +23,20 @@ function temporaryFolder(prefix) {
   return fs.mkdtempSync(path.join(os.tmpdir(), `zqgraph-web-${prefix}-`));
 }
 
-// The site on 127.0.0.1 at a port of the system's choosing.
-async function startServer(root) {
+// The site on 127.0.0.1 at a port of the system's choosing, at / and at
+// each folder path of copies (as "/school/class-b/"), as copies of one site
+// on one server.
+async function startServer(root, copies = []) {
   const types = {
     '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
     '.css': 'text/css; charset=utf-8', '.wasm': 'application/wasm',
   };
   const requested = [];
   const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     requested.push(name);
+    const copy = copies.find((folder) => name.startsWith(folder));
+    if (copy) name = name.slice(copy.length - 1);
     const file = path.join(root, name === '/' ? 'index.html' : path.normalize(name));
     if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404);

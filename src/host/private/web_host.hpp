@@ -2,7 +2,9 @@
 // The program in a web page (the emscripten build only): the display on a
 // 640 x 350 canvas, keys from the page's keydown events, and every wait
 // suspended through ASYNCIFY so that the page stays alive. The page's side
-// (web/page.js) keeps the canvas, the key queue and window.zqgraph.
+// (web/page.js) keeps the canvas, the key queue, the folder and
+// window.zqgraph; it is told at each wait whether edits are unsaved, and may
+// ask, between keys, that the program move to another tab.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,6 +37,7 @@ public:
     std::int64_t MillisecondsSinceMidnight() override;
     void Ended(const platform::DisplayAdapter& display, int exitCode) override;
     void CurrentFileIs(const std::string& fileName) override;
+    void WorkIs(platform::UnsavedWork work) override;
 
 private:
     bool Fixed() const { return options_.fixedStartMilliseconds.has_value(); }
@@ -44,6 +47,8 @@ private:
     // picture; true when it did.
     bool ShowNowAndThen();
     void Publish();
+    // Typed keys, and the page's requests between them.
+    std::vector<platform::KeyPress> TakeKeys();
 
     WebOptions options_;
     std::int64_t clock_ = 0;  // the fixed clock
@@ -52,6 +57,7 @@ private:
     double lastShown_ = 0;    // page time of the last picture, in milliseconds
     const platform::DisplayAdapter* lastDisplay_ = nullptr;
     std::vector<std::uint8_t> rgba_;  // the picture as the canvas takes it
+    platform::UnsavedWork work_;
 };
 
 }  // namespace host
