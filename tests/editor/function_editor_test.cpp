@@ -97,6 +97,7 @@ std::string BusyKeys() {
 }
 
 TEST_F(FunctionEditor, AnyFunctionFileCanBeEditedAndSaved) {
+    keepSnapshots_ = false;  // only the saved file is looked at
     for (unsigned seed = 1; seed <= 16; ++seed) {
         const auto bytes = testing_support::RandomArray<model::kFunctionSetSize>(seed);
         StartSet() = model::DecodeFunctionSet(bytes);

@@ -2,6 +2,7 @@
 // keeps is the whole of the finished picture, for a spread of function sets.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -52,45 +53,58 @@ std::size_t Unexplained(const std::vector<DrawnShape>& visible, const std::vecto
     return unexplained;
 }
 
-std::vector<golden::GoldenCase> Spread() {
-    std::vector<golden::GoldenCase> spread;
-    for (const auto& c : golden::GoldenCases()) {
-        if (!c.typedAhead) spread.push_back(c);
+// The golden cases that plot without keys typed ahead, by their index.
+std::vector<std::size_t> Spread() {
+    std::vector<std::size_t> spread;
+    const auto& cases = golden::GoldenCases();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        if (!cases[i].typedAhead) spread.push_back(i);
     }
     return spread;
 }
 
-TEST(FinishedPlot, TheRecordingPaintsTheFinishedPictureAndNothingAfterIt) {
-    for (const golden::GoldenCase& c : Spread()) {
-        model::CalibrationRecord calibration{};
-        graphics::SetDefaultCalibration(calibration, 639, 349);
-        if (c.calibration) {
-            std::array<std::uint8_t, model::kCalibrationRecordSize> bytes{};
-            std::copy_n(c.calibration->begin(), bytes.size(), bytes.begin());
-            calibration = model::DecodeCalibrationRecord(bytes);
-        }
-        for (const char mode : {'R', 'P'}) {
-            model::FunctionSet set = c.set;
-            set.coordMode = mode;
-            for (const char letter : {'L', 'M', 'N', 'O'}) {
-                SCOPED_TRACE(c.name + " " + mode + " " + letter);
-                const tool::PlotRun run = tool::DrawFinishedPlot(calibration, letter, set);
-                ASSERT_TRUE(run.plot.has_value());
-                EXPECT_EQ(run.plot->page, 1);
-                // The screen's closing clear would leave a black replay.
-                EXPECT_EQ(Differences(Replayed(*run.plot), run.plot->picture), 0);
-                EXPECT_FALSE(RecorderInstalled());
-                // What a vector picture is drawn from: recorded shapes only,
-                // fewer than all (the erased progress bar), painting the same.
-                tool::FinishedPlot shown = *run.plot;
-                shown.recording = VisibleShapes(run.plot->recording, run.plot->page, run.plot->picture);
-                EXPECT_EQ(Unexplained(shown.recording, run.plot->recording), 0u);
-                EXPECT_LT(shown.recording.size(), run.plot->recording.size());
-                EXPECT_EQ(Differences(Replayed(shown), run.plot->picture), 0);
-            }
+std::string CaseName(const ::testing::TestParamInfo<std::size_t>& info) {
+    std::string name = golden::GoldenCases()[info.param].name;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return name;
+}
+
+class FinishedPlots : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(FinishedPlots, TheRecordingPaintsTheFinishedPictureAndNothingAfterIt) {
+    const golden::GoldenCase c = golden::GoldenCases()[GetParam()];
+    model::CalibrationRecord calibration{};
+    graphics::SetDefaultCalibration(calibration, 639, 349);
+    if (c.calibration) {
+        std::array<std::uint8_t, model::kCalibrationRecordSize> bytes{};
+        std::copy_n(c.calibration->begin(), bytes.size(), bytes.begin());
+        calibration = model::DecodeCalibrationRecord(bytes);
+    }
+    for (const char mode : {'R', 'P'}) {
+        model::FunctionSet set = c.set;
+        set.coordMode = mode;
+        for (const char letter : {'L', 'M', 'N', 'O'}) {
+            SCOPED_TRACE(c.name + " " + mode + " " + letter);
+            const tool::PlotRun run = tool::DrawFinishedPlot(calibration, letter, set);
+            ASSERT_TRUE(run.plot.has_value());
+            EXPECT_EQ(run.plot->page, 1);
+            // The screen's closing clear would leave a black replay.
+            EXPECT_EQ(Differences(Replayed(*run.plot), run.plot->picture), 0);
+            EXPECT_FALSE(RecorderInstalled());
+            // What a vector picture is drawn from: recorded shapes only,
+            // fewer than all (the erased progress bar), painting the same.
+            tool::FinishedPlot shown = *run.plot;
+            shown.recording = VisibleShapes(run.plot->recording, run.plot->page, run.plot->picture);
+            EXPECT_EQ(Unexplained(shown.recording, run.plot->recording), 0u);
+            EXPECT_LT(shown.recording.size(), run.plot->recording.size());
+            EXPECT_EQ(Differences(Replayed(shown), run.plot->picture), 0);
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(GoldenCases, FinishedPlots, ::testing::ValuesIn(Spread()), CaseName);
 
 TEST(FinishedPlot, AScreenThatNeverShowsAPlotIsAFailure) {
     // A letter that is no plot draws nothing and never waits.
