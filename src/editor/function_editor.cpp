@@ -35,7 +35,7 @@ void EditFG(EditingState& state, model::FunctionSet& set) {
     // it; the first entry step stores that form.
     state.form = EditableForm(model::FormOf(set, state.which));
     const auto colour = static_cast<std::int16_t>(graphics::FunctionColour(state.which));
-    graphics::BeginEditorPage(state.frame, state.style, colour, true);
+    graphics::BeginFormulaPage(state.frame, state.style, colour);
     SetUpEditScreen(state, set);
     state.field = 1;
     bool done = false;
@@ -69,8 +69,8 @@ void EditFG(EditingState& state, model::FunctionSet& set) {
 }
 
 void EditH(EditingState& state, model::FunctionSet& set) {
-    graphics::BeginEditorPage(state.frame, state.style,
-                              graphics::FunctionColour(model::Function::H), true);
+    graphics::BeginFormulaPage(state.frame, state.style,
+                               graphics::FunctionColour(model::Function::H));
     // A damaged file's code starts the selection at the nearest combination.
     int current = std::clamp<int>(set.hCombination, 1, 8);
     SetUpEditScreen(state, set);

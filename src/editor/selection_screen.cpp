@@ -1,5 +1,7 @@
 #include "editor/private/selection_screen.hpp"
 
+#include <string_view>
+
 #include "editor/private/constant_entry.hpp"
 #include "editor/private/entry_fields.hpp"
 #include "graphics/formula_caption.hpp"
@@ -11,7 +13,7 @@ namespace editor {
 namespace {
 
 void DrawHCombination(int combination) {
-    const std::string_view text = HCombinationText(combination);
+    const std::string_view text = graphics::HCombinationCaption(combination);
     if (text.empty()) return;  // a damaged file's code has no place in the list
     platform::MoveTo(100, 28 * combination + 105);
     platform::OutText(text);
@@ -25,23 +27,9 @@ void Step(int& current, int count, Direction direction) {
 
 }  // namespace
 
-std::string_view HCombinationText(int combination) {
-    switch (combination) {
-        case model::HFPlusG: return "H(x) = F(x) + G(x)";
-        case model::HFMinusG: return "H(x) = F(x) - G(x)";
-        case model::HGMinusF: return "H(x) = G(x) - F(x)";
-        case model::HFTimesG: return "H(x) = F(x) * G(x)";
-        case model::HFOverG: return "H(x) = F(x) / G(x)";
-        case model::HGOverF: return "H(x) = G(x) / F(x)";
-        case model::HFOfG: return "H(x) = F(G(x))";
-        case model::HGOfF: return "H(x) = G(F(x))";
-        default: return "";
-    }
-}
-
 void SetUpEditScreen(EditingState& state, const model::FunctionSet& set) {
     const auto colour = static_cast<std::int16_t>(graphics::FunctionColour(state.which));
-    graphics::BeginEditorPage(state.frame, state.style, colour, true);
+    graphics::BeginFormulaPage(state.frame, state.style, colour);
     if (state.which == model::Function::H) {
         DrawHScreen(state.frame, state.style, set);
     } else {
@@ -52,7 +40,7 @@ void SetUpEditScreen(EditingState& state, const model::FunctionSet& set) {
         DrawFormList(state, set);
         HighlightFormLine(state, set);
     }
-    graphics::BeginEditorPage(state.frame, state.style, colour, false);
+    graphics::SetFormulaDrawing(state.frame, state.style, colour);
 }
 
 void DrawHScreen(model::CalibrationRecord& frame, graphics::TextStyle& style,
@@ -115,7 +103,7 @@ void MoveHSelection(int& current, Direction direction) { Step(current, 8, direct
 
 void ShowHSelection(model::CalibrationRecord& frame, graphics::TextStyle& style,
                     model::FunctionSet& set, int current) {
-    BeginEditorPage(frame, style, static_cast<std::int16_t>(platform::GetColor()), false);
+    graphics::SetFormulaDrawing(frame, style, static_cast<std::int16_t>(platform::GetColor()));
     DrawHLine(frame, style, set);
     set.hCombination = static_cast<std::int16_t>(current);
     HighlightHLine(frame, style, set);

@@ -252,12 +252,6 @@ void BeginFormulaPage(model::CalibrationRecord& frame, TextStyle& style, std::in
     SetFormulaDrawing(frame, style, colour);
 }
 
-void BeginEditorPage(model::CalibrationRecord& frame, TextStyle& style,
-                     std::int16_t colour, bool newPage) {
-    if (newPage) BeginDrawingPage(colour);
-    SetFormulaDrawing(frame, style, colour);
-}
-
 void SetFormulaDrawing(model::CalibrationRecord& frame, TextStyle& style, std::int16_t colour) {
     platform::SetColor(colour);
     platform::SetLineStyle(platform::kSolidLine, 0, platform::kNormalWidth);

@@ -21,9 +21,6 @@ constexpr int kRaise = 7;  // pixels an exponent stands above its text
 void SetFormulaDrawing(model::CalibrationRecord& frame, TextStyle& style, std::int16_t colour);
 // A new page of formulas: the page cleared, then its drawing state.
 void BeginFormulaPage(model::CalibrationRecord& frame, TextStyle& style, std::int16_t colour);
-// Starts an editor page (newPage) or re-applies its drawing state.
-void BeginEditorPage(model::CalibrationRecord& frame, TextStyle& style,
-                     std::int16_t colour, bool newPage);
 // Clears the full-width band around the text line at y.
 void ClearBand(std::int16_t y);
 // Up to 10 characters at three quarters of the style's size.

@@ -22,10 +22,9 @@ Next Edit(Session& session) {
     return Next::MainMenu;
 }
 
-template <char letter>
+template <plot::PlotItem item>
 Next Plot(Session& session) {
-    plot::PlotScreen(session.calibration, letter, session.fileIndex, session.fileList,
-                     session.functionSet);
+    plot::PlotScreen(session.calibration, item, session.functionSet);
     return Next::MainMenu;
 }
 
@@ -58,10 +57,10 @@ constexpr std::array<std::array<MenuItem, 8>, 2> kItems = {{
            storage::SaveToCurrentFile(session);
            return Next::MainMenu;
        }},
-      {'L', "Plot F(x) ........................ L", Plot<'L'>},
-      {'M', "Plot G(x) ........................ M", Plot<'M'>},
-      {'N', "Plot H(x) ........................ N", Plot<'N'>},
-      {'O', "Plot F(x) and G(x) ............... O", Plot<'O'>},
+      {'L', "Plot F(x) ........................ L", Plot<plot::PlotItem::F>},
+      {'M', "Plot G(x) ........................ M", Plot<plot::PlotItem::G>},
+      {'N', "Plot H(x) ........................ N", Plot<plot::PlotItem::FGAndH>},
+      {'O', "Plot F(x) and G(x) ............... O", Plot<plot::PlotItem::FAndG>},
       {'P', "Math patterns .................... P",
        [](Session& session) {
            patterns::MathPatterns(session.calibration);

@@ -51,7 +51,7 @@ class Caption : public testing_support::GraphicsTest,
                 public ::testing::WithParamInterface<CaptionCase> {
 protected:
     platform::Image Draw(const std::function<void()>& draw) {
-        graphics::BeginEditorPage(frame, style, 15, true);
+        graphics::BeginFormulaPage(frame, style, 15);
         platform::MoveTo(40, 100);
         draw();
         return Display().pages[1];

@@ -3,7 +3,6 @@
 // (Up, Down) and the constant (Left, Right), each move running the entry
 // step on what was typed first; on H one of the eight combinations.
 #include <string>
-#include <string_view>
 
 #include "editor/private/editing_state.hpp"
 #include "graphics/text_style.hpp"
@@ -16,8 +15,6 @@ namespace editor {
 void SetUpEditScreen(EditingState& state, const model::FunctionSet& set);
 void DrawHScreen(model::CalibrationRecord& frame, graphics::TextStyle& style,
                  const model::FunctionSet& set);
-// The text of an H combination; empty for a code outside 1..8.
-std::string_view HCombinationText(int combination);
 // The line of the set's H combination at its list place, in the current
 // colour (frame and style as the other caption steps take them).
 void DrawHLine(model::CalibrationRecord& frame, graphics::TextStyle& style,
