@@ -198,11 +198,15 @@
         waitingForLock = abort;
         say('Asking the other tab to hand zqgraph over...');
         if (channel !== null) channel.postMessage({ ask: 'move' });
+        // A tab the browser has put to sleep answers only once woken.
+        const silent = setTimeout(() => say('The other tab has not answered yet: switch to it, or close it; ' +
+                                            'zqgraph then starts here.'), 3000);
         try {
           await takeLock({ signal: abort.signal });
         } catch (aborted) {
           return;
         } finally {
+          clearTimeout(silent);
           if (waitingForLock === abort) waitingForLock = null;
         }
         elsewhere.hidden = true;
