@@ -11,48 +11,49 @@ using namespace editor_testing;
 
 class FormLines : public EditorSession {};
 
-TEST_F(FormLines, TheFirstFScreenShowsTheCaptionTheFiveLinesAndThePrompt) {
-    const auto result = Session("d");
-    const auto screens = GraphicsScreens(result);
-    ASSERT_FALSE(screens.empty());
-    const host::Snapshot& first = *screens.front();
-
-    ReferencePage page;
-    page.Line(40, 28,
-              {T("F(x) = "), S("-0.25"), T("x"), Pow("2"), T(" + "), S("-0.5"), T("x"), T(" + "),
-               S("1")},
-              kYellow);
-    page.TextAt(10, 70, "Use arrow keys to select a function and constants:", kYellow);
-    for (int form = 2; form <= 5; ++form) {
-        page.Line(40, LineY(form), StandardLine(form, "F(x) = "), kYellow);
-    }
-    page.Line(40, LineY(1), StandardLine(1, "F(x) = "), kWhite, 1, kYellow);
-    page.TextAt(100, kPromptY, "Enter a number > -10000 and < 10000.", kWhite);
-    EXPECT_TRUE(SameRows(first.image, page.Image(), 0, 349));
-}
-
-TEST_F(FormLines, TheGScreenUsesTheTrigonometricNameOfGNotOfItsSlots) {
+// The first screen of each editor: the caption, the instruction, the five
+// form lines with the current one in white and its first field in the
+// function's colour, and the prompt. G's lines take G's own trigonometric
+// name, not the names its slots hold.
+TEST_F(FormLines, TheFirstScreenShowsTheCaptionTheFiveLinesAndThePrompt) {
     model::AssignText(StartSet().gTrigName, "cos");
     for (int form = 1; form <= 5; ++form) {
         model::AssignText(Slot(StartSet(), kG, form).slotTrigName, "tan");
     }
-    const auto result = Session("e");
-    const auto screens = GraphicsScreens(result);
-    ASSERT_FALSE(screens.empty());
-    const host::Snapshot& first = *screens.front();
+    const struct {
+        const char* keys;
+        const char* label;
+        int colour;
+        int currentForm;
+        const char* trigName;
+        Pieces caption;
+    } cases[] = {
+        {"d", "F(x) = ", kYellow, 1, "sin",
+         {T("F(x) = "), S("-0.25"), T("x"), Pow("2"), T(" + "), S("-0.5"), T("x"), T(" + "),
+          S("1")}},
+        {"e", "G(x) = ", kLightBlue, 2, "cos",
+         {T("G(x) = "), T("("), T("x"), T(" + "), S("2"), T(")"), T(" "), T("("), S("3"), T("x"),
+          T(" + "), S("4"), T(")"), T(" "), T("("), S("5"), T("x"), T(")"), T(" ")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto result = Session(c.keys);
+        const auto screens = GraphicsScreens(result);
+        ASSERT_FALSE(screens.empty());
 
-    ReferencePage page;
-    page.Line(40, 28,
-              {T("G(x) = "), T("("), T("x"), T(" + "), S("2"), T(")"), T(" "), T("("), S("3"),
-               T("x"), T(" + "), S("4"), T(")"), T(" "), T("("), S("5"), T("x"), T(")"), T(" ")},
-              kLightBlue);
-    page.TextAt(10, 70, "Use arrow keys to select a function and constants:", kLightBlue);
-    for (int form : {1, 3, 4, 5}) {
-        page.Line(40, LineY(form), StandardLine(form, "G(x) = ", "cos"), kLightBlue);
+        ReferencePage page;
+        page.Line(40, 28, c.caption, c.colour);
+        page.TextAt(10, 70, "Use arrow keys to select a function and constants:", c.colour);
+        for (int form = 1; form <= 5; ++form) {
+            if (form != c.currentForm) {
+                page.Line(40, LineY(form), StandardLine(form, c.label, c.trigName), c.colour);
+            }
+        }
+        page.Line(40, LineY(c.currentForm), StandardLine(c.currentForm, c.label), kWhite, 1,
+                  c.colour);
+        page.TextAt(100, kPromptY, "Enter a number > -10000 and < 10000.", kWhite);
+        EXPECT_TRUE(SameRows(screens.front()->image, page.Image(), 0, 349));
     }
-    page.Line(40, LineY(2), StandardLine(2, "G(x) = "), kWhite, 1, kLightBlue);
-    page.TextAt(100, kPromptY, "Enter a number > -10000 and < 10000.", kWhite);
-    EXPECT_TRUE(SameRows(first.image, page.Image(), 0, 349));
 }
 
 TEST_F(FormLines, ALongerValueMovesEveryLaterFieldOfItsLine) {

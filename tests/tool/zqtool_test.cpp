@@ -242,45 +242,51 @@ TEST_F(ZqTool, ALongerFileIsReadFromItsFirstRecord) {
     }
 }
 
-TEST_F(ZqTool, AFileThatGivesNoRecordIsNamedInOneLine) {
+// Whatever gives no whole record is refused by dump and eval alike: one line
+// naming it, nothing on standard output. A FIFO would wait for a writer and
+// /dev/zero never ends: what is not a regular file is not even read.
+TEST_F(ZqTool, AFileThatGivesNoRecordIsRefusedInOneLineNamingIt) {
     WriteSet("SHORT.ZQN", standard_);
     std::filesystem::resize_file(Path("SHORT.ZQN"), model::kFunctionSetSize - 1);
     WriteBytes("EMPTY.ZQN", {});
     std::filesystem::create_directories(Path("FOLDER.ZQN"));
-    for (const char* name : {"MISSING.ZQN", "SHORT.ZQN", "EMPTY.ZQN", "FOLDER.ZQN"}) {
+    ASSERT_EQ(::mkfifo(Path("PIPE.ZQN").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", Path("ZERO.ZQN"));
+    constexpr const char* kNotRegular = "is not a regular file, not a function file";
+    const struct {
+        const char* name;
+        const char* why;  // the exact reason, where the test fixes it
+    } cases[] = {
+        {"MISSING.ZQN", nullptr}, {"SHORT.ZQN", nullptr},    {"EMPTY.ZQN", nullptr},
+        {"FOLDER.ZQN", nullptr},  {"PIPE.ZQN", kNotRegular}, {"ZERO.ZQN", kNotRegular},
+        {"/dev/null", kNotRegular},
+    };
+    for (const auto& c : cases) {
         for (const char* command : {"dump", "eval"}) {
-            SCOPED_TRACE(std::string(command) + " " + name);
-            std::vector<std::string> args = {command, name};
+            SCOPED_TRACE(std::string(command) + " " + c.name);
+            std::vector<std::string> args = {command, c.name};
             if (std::string(command) == "eval") args.push_back("1");
             const auto result = Run(args);
-            EXPECT_NE(result.exitCode, 0);
             EXPECT_EQ(result.out, "");
             EXPECT_EQ(Lines(result.err).size(), 1u) << result.err;
-            EXPECT_NE(result.err.find(name), std::string::npos) << result.err;
+            EXPECT_NE(result.err.find(c.name), std::string::npos) << result.err;
+            if (c.why != nullptr) {
+                EXPECT_EQ(result.exitCode, 1);
+                EXPECT_EQ(result.err, "zqtool: " + std::string(c.name) + ": " + c.why + "\n");
+            } else {
+                EXPECT_NE(result.exitCode, 0);
+            }
         }
     }
 }
 
-// A FIFO would wait for a writer and /dev/zero never ends: neither is read.
-TEST_F(ZqTool, WhatIsNotARegularFileIsRefusedAtOnceInOneLine) {
-    ASSERT_EQ(::mkfifo(Path("PIPE.ZQN").c_str(), 0644), 0);
-    std::filesystem::create_symlink("/dev/zero", Path("ZERO.ZQN"));
+TEST_F(ZqTool, ALinkIsReadThroughToItsFile) {
     WriteSet("REAL.ZQN", standard_);
     std::filesystem::create_symlink("REAL.ZQN", Path("LINK.ZQN"));
-    for (const char* name : {"PIPE.ZQN", "ZERO.ZQN", "/dev/null"}) {
-        for (const char* command : {"dump", "eval"}) {
-            SCOPED_TRACE(std::string(command) + " " + name);
-            std::vector<std::string> args = {command, name};
-            if (std::string(command) == "eval") args.push_back("1");
-            const auto result = Run(args);
-            EXPECT_EQ(result.exitCode, 1);
-            EXPECT_EQ(result.out, "");
-            EXPECT_EQ(result.err,
-                      "zqtool: " + std::string(name) + ": is not a regular file, not a function file\n");
-        }
-    }
-    EXPECT_EQ(Run({"dump", "LINK.ZQN"}).out, Run({"dump", "REAL.ZQN"}).out);
-    EXPECT_EQ(Run({"dump", "LINK.ZQN"}).exitCode, 0);
+    const auto linked = Run({"dump", "LINK.ZQN"});
+    EXPECT_EQ(linked.exitCode, 0);
+    EXPECT_FALSE(linked.out.empty());
+    EXPECT_EQ(linked.out, Run({"dump", "REAL.ZQN"}).out);
 }
 
 TEST_F(ZqTool, AnUnreadableFileIsNamedInOneLine) {
