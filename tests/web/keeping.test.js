@@ -362,6 +362,25 @@ describe('full storage', () => {
   });
 });
 
+describe('a browser that keeps nothing', () => {
+  test('the program runs in memory, and the page says its files last only until the page is closed', async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const { page, session, errors } = await newPage(context);
+      await page.evaluateOnNewDocument(() => {
+        Object.defineProperty(window, 'indexedDB', { get: () => undefined });
+      });
+      await session.open(address());
+      assert.equal((await press(session, kCreate('alpha'))).ended, null);
+      assert.ok((await folderFiles(page))['ALPHA.ZQN']);
+      assert.match(await statusOf(page), /^This browser keeps no files for this page .*your files last only until the page is closed\.$/);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe('leaving the page', () => {
   test('with edits not saved the browser asks before the page goes; once saved it does not', async () => {
     const context = await browser.createBrowserContext();
