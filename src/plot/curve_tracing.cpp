@@ -107,9 +107,9 @@ void CoverRow(ProgressBar& bar, int from, int to) {
 void DrawProgress(CurveTracer& t, double x, double previousX) {
     if (t.set.coordMode != 'R' && t.set.coordMode != 'P') return;
     BarEnd here, before;
+    if (!BarPixel(t, previousX, before)) return;
     if (!BarPixel(t, x, here)) return;
     t.lastEnd = here;
-    if (!BarPixel(t, previousX, before)) return;
     ProgressBar& bar = t.bar;
     const int y = here.py;
     if (y == before.py && y >= 0 && y < platform::kScreenHeight && (bar.row < 0 || bar.row == y)) {
