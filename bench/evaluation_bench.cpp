@@ -1,6 +1,7 @@
 // The cost of one value: each form of F, and H by each combination of the
 // standard F and G, over the x a plot of the standard range samples. The
 // Curve ones read the set once, as a trace does; the others at every x.
+// CurveOfStandard is plot N's F, G and H.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.hpp"
@@ -60,5 +61,18 @@ void CurveHOfStandard(benchmark::State& state) {
     ReportPerSample(state);
 }
 BENCHMARK(CurveHOfStandard)->ArgName("combination")->DenseRange(1, 8);
+
+// Plot N's three curves: F (0), G (1) and H = F + G (2) of the standard set.
+void CurveOfStandard(benchmark::State& state) {
+    const model::Function which = static_cast<model::Function>(state.range(0));
+    const model::PreparedCurve curve = model::PrepareCurve(bench::StandardSet(1001), which);
+    for (auto _ : state) {
+        for (int i = 0; i < bench::kSweep; ++i) {
+            benchmark::DoNotOptimize(model::EvaluateCurve(bench::SweepX(i), curve));
+        }
+    }
+    ReportPerSample(state);
+}
+BENCHMARK(CurveOfStandard)->ArgName("function")->DenseRange(0, 2);
 
 }  // namespace

@@ -42,16 +42,27 @@ std::uint64_t RoundedMagnitude(std::uint64_t bits) {
     return ((bits & ~kSignBit) + kHalfUnit) & ~kDroppedMask;
 }
 
-// A step's value as the six-byte arithmetic holds it: NearestSixByte, with
-// no value where that is infinite or NaN. Its three range tests are one here:
-// NaN and infinity round to at least 2^127 too.
-double Stored(double value) {
+// Stored for the values outside the six-byte range.
+[[gnu::cold, gnu::noinline]] double StoredOutside(double value) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
     const std::uint64_t rounded = RoundedMagnitude(bits);
-    if (rounded - kSmallest < kBeyond - kSmallest) [[likely]] {
+    if (rounded - kSmallest < kBeyond - kSmallest) {
         return std::bit_cast<double>((bits & kSignBit) | rounded);
     }
-    return rounded < kSmallest ? 0.0 : kNone;
+    return rounded < kSmallest ? 0.0 : kNone;  // NaN and infinity round to 2^127 or more
+}
+
+// A step's value as the six-byte arithmetic holds it: NearestSixByte, with
+// no value where that is infinite or NaN. The half unit is added to the bits
+// with their sign: for a finite value it cannot carry into the sign, and the
+// range test on the bits shifted past the sign is NearestSixByte's three.
+// NaN and infinity, however they carry, fail it and go the long way.
+double Stored(double value) {
+    const std::uint64_t rounded = (std::bit_cast<std::uint64_t>(value) + kHalfUnit) & ~kDroppedMask;
+    if ((rounded << 1) - (kSmallest << 1) < (kBeyond - kSmallest) << 1) [[likely]] {
+        return std::bit_cast<double>(rounded);
+    }
+    return StoredOutside(value);
 }
 
 // The exact result of a step on two six-byte reals, rounded once: the
