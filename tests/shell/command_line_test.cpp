@@ -73,11 +73,45 @@ TEST(CommandLine, TheUsageNamesTheSettingsTheWindowKeysAndTheFilesInEightyColumn
     for (const char* word : {"--help", "--version", "ZQ_DIR", "ZQ_HOST=headless", "ZQ_KEYS=",
                              "ZQ_KEYS_FILE=", "ZQ_SNAPSHOTS=", "ZQ_HEADLESS_DRIVER=", "ZQ_CLOCK=", "F11",
                              "Alt+Enter", "F12", "zqgraph-YYYYMMDD-HHMMSS.png", "ZQCAL.DAT",
-                             "XDG_DATA_HOME", "~/.local/share/zqgraph"}) {
+                             "XDG_DATA_HOME", "~/.local/share/zqgraph", "ZQ_PICTURES_DIR="}) {
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     }
     std::istringstream lines(usage);
     for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+}
+
+// Each screen's entry starts a line of the usage, and its lines up to the
+// next entry name the keys that screen takes.
+TEST(CommandLine, TheUsageNamesEachScreenWithItsKeys) {
+    struct ScreenCase {
+        std::string screen;
+        std::vector<std::string> keys;
+    };
+    const std::vector<ScreenCase> cases = {
+        {"Main menu", {"arrows", "Enter", "Esc", "A, B", "H quit", "J save", "P patterns"}},
+        {"Edit F, G (D, E)", {"Up", "Down", "Left", "Right", "Backspace", "Enter", "Esc"}},
+        {"Edit H (F)", {"Up", "Down", "Enter", "Esc"}},
+        {"Plot parameters (K)", {"Up", "Down", "Right", "P, R", "Backspace", "Enter", "Esc"}},
+        {"Plots (L, M, N, O)", {"Enter"}},
+        {"File menu (I)", {"arrows", "1 create", "2 delete", "3 rename", "4 or Enter", "5", "6 quit"}},
+        {"Calibration (C)", {"arrows", "Enter", "Esc"}},
+        {"Documents (A, B)", {"Enter"}},
+        {"Math patterns (P)", {"Enter"}},
+    };
+    std::vector<std::string> lines;
+    std::istringstream text(shell::UsageText());
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    for (const ScreenCase& c : cases) {
+        SCOPED_TRACE(c.screen);
+        std::size_t first = 0;
+        while (first < lines.size() && lines[first].rfind("  " + c.screen + " ", 0) != 0) ++first;
+        ASSERT_LT(first, lines.size()) << "no line starts with the screen's name";
+        std::string entry = lines[first];
+        for (std::size_t i = first + 1; i < lines.size() && lines[i].rfind("    ", 0) == 0; ++i) {
+            entry += "\n" + lines[i];
+        }
+        for (const std::string& key : c.keys) EXPECT_NE(entry.find(key), std::string::npos) << key;
+    }
 }
 
 // The built program, in a folder holding the shipped files: answering an
