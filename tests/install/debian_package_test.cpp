@@ -3,8 +3,8 @@
 // and changelog, and what lintian makes of it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -72,11 +72,20 @@ std::set<std::string> PackagesHolding(const std::string& library) {
     return packages;
 }
 
-// Builds the package once for the tests of one run.
+// The package, built once: by ctest's test DebianPackageIsBuilt into the
+// folder ZQ_DEBIAN_PACKAGE_DIR names, else here for the tests of one run.
+// Unpacked once too.
 class DebianPackage : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         output_ = new TemporaryFolder;
+        unpacked_ = new TemporaryFolder;
+        if (const char* built = std::getenv("ZQ_DEBIAN_PACKAGE_DIR")) {
+            packageFolder_ = built;
+            buildReport_ = "built by the test DebianPackageIsBuilt";
+            return;
+        }
+        packageFolder_ = output_->Path();
         const CommandResult built = RunShellCommand(
             ShellQuoted(ZQ_CPACK) + " -G DEB --config " +
             ShellQuoted(std::string(ZQ_BUILD_DIR) + "/CPackConfig.cmake") + " -B " +
@@ -87,6 +96,8 @@ protected:
     static void TearDownTestSuite() {
         delete output_;
         output_ = nullptr;
+        delete unpacked_;
+        unpacked_ = nullptr;
     }
 
     void SetUp() override {
@@ -98,8 +109,14 @@ protected:
         ASSERT_EQ(buildReport_.rfind("cpack failed", 0), std::string::npos) << buildReport_;
         architecture_ = Trimmed(RunShellCommand("dpkg --print-architecture").out);
         const std::string name = "zqgraph_" ZQ_VERSION "_" + architecture_ + ".deb";
-        package_ = *output_ / name;
+        package_ = packageFolder_ / name;
         ASSERT_TRUE(fs::exists(package_)) << name << "\n" << buildReport_;
+        if (fs::is_empty(unpacked_->Path())) {
+            ASSERT_EQ(RunShellCommand("dpkg-deb -x " + ShellQuoted(package_.string()) + " " +
+                                      ShellQuoted(unpacked_->String()))
+                          .exitCode,
+                      0);
+        }
     }
 
     std::string Field(const std::string& field) const {
@@ -107,42 +124,56 @@ protected:
             RunShellCommand("dpkg-deb -f " + ShellQuoted(package_.string()) + " " + field).out);
     }
 
+    // The package's names in its Depends field.
+    std::set<std::string> Depends() const { return DependedOn(Field("Depends")); }
+    fs::path Unpacked(const std::string& path) const { return unpacked_->Path() / path; }
+
     static TemporaryFolder* output_;
+    static fs::path packageFolder_;
+    static TemporaryFolder* unpacked_;
     static std::string buildReport_;
     std::string architecture_;
     fs::path package_;
 };
 
 TemporaryFolder* DebianPackage::output_ = nullptr;
+TemporaryFolder* DebianPackage::unpacked_ = nullptr;
+fs::path DebianPackage::packageFolder_;
 std::string DebianPackage::buildReport_;
 
-TEST_F(DebianPackage, HoldsTheInstalledProgramAndNamesWhatItNeeds) {
-    const fs::path& package = package_;
-    const std::string& architecture = architecture_;
-
-    // Control fields.
-    std::map<std::string, std::string> fields;
-    for (const char* field : {"Package", "Version", "Architecture", "Depends", "Section",
-                              "Maintainer", "Description"}) {
-        fields[field] = Field(field);
+TEST_F(DebianPackage, TheControlFieldsNameThePackageThisBuildAndItsMaintainer) {
+    const struct {
+        const char* field;
+        std::string value;  // empty: any value but none
+    } cases[] = {
+        {"Package", "zqgraph"},         {"Version", ZQ_VERSION}, {"Architecture", architecture_},
+        {"Section", ""},                {"Maintainer", ""},      {"Description", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        if (c.value.empty()) {
+            EXPECT_FALSE(Field(c.field).empty());
+        } else {
+            EXPECT_EQ(Field(c.field), c.value);
+        }
     }
-    EXPECT_EQ(fields["Package"], "zqgraph");
-    EXPECT_EQ(fields["Version"], ZQ_VERSION);
-    EXPECT_EQ(fields["Architecture"], architecture);
-    EXPECT_FALSE(fields["Maintainer"].empty());
-    EXPECT_FALSE(fields["Description"].empty());
-    const std::set<std::string> depends = DependedOn(fields["Depends"]);
-    // The window, the pictures and the stroked fonts read at run time.
+}
+
+// The window, the pictures and the stroked fonts read at run time; never a
+// development package.
+TEST_F(DebianPackage, DependsOnWhatTheProgramsLoadAndNoDevelopmentPackage) {
+    const std::set<std::string> depends = Depends();
     for (const char* needed : {"libc6", "libstdc++6", "libsdl2-2.0-0", "libpng16-16",
                                "hershey-fonts-data"}) {
-        EXPECT_EQ(depends.count(needed), 1u) << needed << " in " << fields["Depends"];
+        EXPECT_EQ(depends.count(needed), 1u) << needed << " in " << Field("Depends");
     }
     for (const std::string& dependency : depends) {
         EXPECT_EQ(dependency.find("-dev"), std::string::npos) << dependency;
     }
+}
 
-    // Contents: the installed tree under /usr, owned by root.
-    const CommandResult listing = RunShellCommand("dpkg-deb -c " + ShellQuoted(package.string()));
+TEST_F(DebianPackage, InstallsTheProgramTreeUnderUsrOwnedByRoot) {
+    const CommandResult listing = RunShellCommand("dpkg-deb -c " + ShellQuoted(package_.string()));
     ASSERT_EQ(listing.exitCode, 0) << listing.err;
     std::set<std::string> files;
     std::istringstream lines(listing.out);
@@ -169,22 +200,20 @@ TEST_F(DebianPackage, HoldsTheInstalledProgramAndNamesWhatItNeeds) {
         "/usr/share/man/man1/zqtool.1.gz",
     };
     EXPECT_EQ(files, expected);
+}
 
-    // Unpacked anywhere, the packaged command runs.
-    TemporaryFolder unpacked;
-    ASSERT_EQ(RunShellCommand("dpkg-deb -x " + ShellQuoted(package.string()) + " " +
-                              ShellQuoted(unpacked.String()))
-                  .exitCode,
-              0);
+TEST_F(DebianPackage, TheUnpackedCommandRunsWhereverItIs) {
     const CommandResult version =
-        RunShellCommand(ShellQuoted((unpacked / "usr/bin/zqgraph").string()) + " --version");
+        RunShellCommand(ShellQuoted(Unpacked("usr/bin/zqgraph").string()) + " --version");
     EXPECT_EQ(version.exitCode, 0) << version.err;
     EXPECT_EQ(version.out, "zqgraph " ZQ_VERSION "\n");
+}
 
-    // Every library the packaged programs load comes from a package it depends on.
+TEST_F(DebianPackage, EveryLibraryItsProgramsLoadComesFromAPackageItDependsOn) {
+    const std::set<std::string> depends = Depends();
     std::set<std::string> libraries;
     for (const char* program : {"usr/lib/zqgraph/zqgraph", "usr/bin/zqgraph", "usr/bin/zqtool"}) {
-        for (const std::string& library : NeededLibraries(unpacked / program)) {
+        for (const std::string& library : NeededLibraries(Unpacked(program))) {
             libraries.insert(library);
         }
     }
@@ -195,7 +224,7 @@ TEST_F(DebianPackage, HoldsTheInstalledProgramAndNamesWhatItNeeds) {
         ASSERT_FALSE(owners.empty());
         bool named = false;
         for (const std::string& owner : owners) named = named || depends.count(owner) == 1;
-        EXPECT_TRUE(named) << fields["Depends"];
+        EXPECT_TRUE(named) << Field("Depends");
     }
 }
 
@@ -213,12 +242,7 @@ TEST_F(DebianPackage, LintianFindsNoErrors) {
 // The licence of the project, and of the font data the web page bundles, and
 // a changelog whose newest entry is this version, signed by the maintainer.
 TEST_F(DebianPackage, CarriesTheLicencesAndAChangelogOfThisVersion) {
-    TemporaryFolder unpacked;
-    ASSERT_EQ(RunShellCommand("dpkg-deb -x " + ShellQuoted(package_.string()) + " " +
-                              ShellQuoted(unpacked.String()))
-                  .exitCode,
-              0);
-    const fs::path doc = unpacked / "usr/share/doc/zqgraph";
+    const fs::path doc = Unpacked("usr/share/doc/zqgraph");
     const std::string copyright = testing_support::FileContent(doc / "copyright");
     const std::string maintainer = Field("Maintainer");
     EXPECT_NE(copyright.find("\nUpstream-Contact: " + maintainer + "\n"), std::string::npos);
