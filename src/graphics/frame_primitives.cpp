@@ -42,9 +42,13 @@ bool FramePixel(const model::FrameMapping& mapping, double x, double y, int& px,
 }
 
 void FrameLine(const model::FrameMapping& mapping, double x1, double y1, double x2, double y2) {
-    int px1 = 0, py1 = 0, px2 = 0, py2 = 0;
-    if (!FramePixel(mapping, x1, y1, px1, py1) || !FramePixel(mapping, x2, y2, px2, py2)) return;
-    platform::Line(px1, py1, px2, py2);
+    if (!HasArea(mapping)) return;
+    double px1 = 0, py1 = 0, px2 = 0, py2 = 0;
+    model::WorldToScreenRotated(px1, py1, x1, y1, mapping);
+    model::WorldToScreenRotated(px2, py2, x2, y2, mapping);
+    // Painted at the pixels FramePixel gives; a vector picture draws
+    // through the points themselves.
+    platform::LineBetween(px1, py1, px2, py2);
 }
 
 void FrameLineInside(const model::CalibrationRecord& frame, double x1, double y1, double x2,
@@ -77,6 +81,19 @@ void FrameFloodFill(const model::CalibrationRecord& frame, double x, double y, i
     const int py = platform::ToPixel(model::WorldToScreen(y, 'y', frame));
     platform::SetFillStyle(pattern, fillColour);
     platform::FloodFill(px, py, borderColour);
+}
+
+void FrameFloodFills(const model::CalibrationRecord& frame, std::span<const FrameFillSeed> seeds,
+                     int borderColour, int pattern) {
+    if (!HasArea(frame)) return;
+    std::vector<platform::FillSeed> pixels;
+    pixels.reserve(seeds.size());
+    for (const FrameFillSeed& seed : seeds) {
+        if (!model::InsideWindow(frame, seed.x, seed.y)) continue;
+        pixels.push_back({platform::ToPixel(model::WorldToScreen(seed.x, 'x', frame)),
+                          platform::ToPixel(model::WorldToScreen(seed.y, 'y', frame)), seed.colour});
+    }
+    platform::FloodFills(pixels, borderColour, pattern);
 }
 
 void FrameText(const model::CalibrationRecord& frame, const TextStyle& style, double x, double y,

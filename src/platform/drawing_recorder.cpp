@@ -89,6 +89,10 @@ void TellRecorder(const DrawnShape& shape) {
     if (DrawingRecorder* recorder = TheMachine().recorder) recorder->Drawn(shape);
 }
 
+void TellRecorder(const WrittenText& text) {
+    if (DrawingRecorder* recorder = TheMachine().recorder) recorder->Written(text);
+}
+
 void PaintShape(Canvas canvas, const DrawnShape& shape) {
     switch (shape.kind) {
         case ShapeKind::Line:

@@ -5,6 +5,7 @@
 // from it, so lines keep the real end points the drawing meant before they
 // were rounded to pixels. With no recorder installed nothing is told.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/display_adapter.hpp"
@@ -35,17 +36,30 @@ struct DrawnShape {
     RealPoint from, to;
 };
 
+// A piece of text as written, besides its strokes or pixels: a picture can
+// carry its words as words. Absolute screen pixels.
+struct WrittenText {
+    int page = 0;
+    int colour = 0;
+    double left = 0, baseline = 0;  // where the first letter starts, on its baseline
+    double width = 0, capHeight = 0;
+    std::string text;
+};
+
 class DrawingRecorder {
 public:
     virtual ~DrawingRecorder() = default;
     virtual void Drawn(const DrawnShape& shape) = 0;
+    virtual void Written(const WrittenText&) {}
 };
 
-// Keeps every shape in the order drawn.
+// Keeps every shape and text in the order drawn.
 class ShapeRecording final : public DrawingRecorder {
 public:
     void Drawn(const DrawnShape& shape) override { shapes.push_back(shape); }
+    void Written(const WrittenText& text) override { texts.push_back(text); }
     std::vector<DrawnShape> shapes;
+    std::vector<WrittenText> texts;
 };
 
 // Every pixel from (left, top) to (right, bottom) in one colour.
@@ -56,6 +70,7 @@ DrawnShape FilledRectangle(int page, int colour, const ClipBox& clip, long long 
 void InstallDrawingRecorder(DrawingRecorder* recorder);
 // For the drawing library: tells the recorder, if there is one.
 void TellRecorder(const DrawnShape& shape);
+void TellRecorder(const WrittenText& text);
 bool RecorderInstalled();
 
 // Paints the shape as the drawing library painted it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "platform/drawing_recorder.hpp"
 #include "platform/machine.hpp"
@@ -154,6 +155,24 @@ void StrokeLine(double x1, double y1, double x2, double y2) {
     DrawLine(ToPixel(x1), ToPixel(y1), ToPixel(x2), ToPixel(y2), {x1, y1}, {x2, y2}, true);
 }
 
+void LineBetween(double x1, double y1, double x2, double y2) {
+    const long long px1 = ToPixel(x1), py1 = ToPixel(y1), px2 = ToPixel(x2), py2 = ToPixel(y2);
+    if (!RecorderInstalled()) {
+        DrawLine(px1, py1, px2, py2);
+        return;
+    }
+    // A real end far off the pixel it was rounded to (beyond the range
+    // pixels are held to, or no number) is told as painted.
+    const auto near = [](double real, long long painted) {
+        return std::fabs(real - static_cast<double>(Clamp(painted))) <= 0.5;
+    };
+    if (near(x1, px1) && near(y1, py1) && near(x2, px2) && near(y2, py2)) {
+        DrawLine(px1, py1, px2, py2, {x1, y1}, {x2, y2}, false);
+    } else {
+        DrawLine(px1, py1, px2, py2);
+    }
+}
+
 void LineTo(int x, int y) {
     GraphicsState& graphics = Graphics();
     DrawLine(graphics.currentX, graphics.currentY, x, y);
@@ -226,6 +245,29 @@ void FloodFill(int x, int y, int border) {
             column = end + 1;
         }
     }
+}
+
+void FloodFills(std::span<const FillSeed> seeds, int border, int pattern) {
+    // A recorder is told each fill's own changes.
+    if (RecorderInstalled() || pattern < 0 || pattern > kLastFillPattern) {
+        for (const FillSeed& seed : seeds) {
+            SetFillStyle(pattern, seed.colour);
+            FloodFill(seed.x, seed.y, border);
+        }
+        return;
+    }
+    if (seeds.empty()) return;
+    SetFillStyle(pattern, seeds.back().colour);
+    const GraphicsState& graphics = Graphics();
+    const ViewPort& v = graphics.viewPort;
+    const ClipBox box{v.left, v.top, v.right, v.bottom};
+    std::vector<FloodSeed> onPage;
+    onPage.reserve(seeds.size());
+    for (const FillSeed& seed : seeds) {
+        onPage.push_back({Clamp(seed.x) + v.left, Clamp(seed.y) + v.top,
+                          FillStyle{kPatterns[pattern], seed.colour & 0x0F, graphics.backgroundColour}});
+    }
+    PaintFloodFills(ActiveCanvas(), box, onPage, border);
 }
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 // position, pixels and flood fill. Coordinates are pixels relative to the
 // viewport; everything is clipped to the viewport (when it clips) and to the
 // screen, so no coordinate is ever out of bounds.
+#include <span>
+
 namespace platform {
 
 constexpr int kSolidLine = 0;
@@ -27,6 +29,9 @@ void Line(int x1, int y1, int x2, int y2);
 // A line between real points, painted between them rounded as ToPixel
 // rounds; a drawing recorder sees the real points (the strokes of letters).
 void StrokeLine(double x1, double y1, double x2, double y2);
+// The same for a line of a drawing (not a letter): a recorder sees where
+// its ends lie before rounding.
+void LineBetween(double x1, double y1, double x2, double y2);
 void LineTo(int x, int y);
 void MoveTo(int x, int y);
 void MoveRel(int dx, int dy);
@@ -40,6 +45,13 @@ int GetPixel(int x, int y);  // 0 outside the screen
 // border colour, with the fill style; nothing when (x, y) is of the border
 // colour or outside the viewport.
 void FloodFill(int x, int y, int border);
+// FloodFill from each seed in turn, in the pattern and the seed's colour, as
+// SetFillStyle and FloodFill would seed by seed, but with the rows split once
+// for them all; the fill style is left as the last seed's.
+struct FillSeed {
+    int x = 0, y = 0, colour = 0;
+};
+void FloodFills(std::span<const FillSeed> seeds, int border, int pattern);
 
 // A real pixel coordinate as the library takes it: rounded half away from
 // zero, and held within a range that no arithmetic can overflow.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/drawing_recorder.hpp"
 #include "platform/private/console_font.hpp"
 #include "platform/graphics_drawing.hpp"
 #include "platform/machine.hpp"
@@ -41,10 +42,28 @@ double UnscaledWidth(std::string_view text) {
     return width;
 }
 
+// The bitmap font's capitals stand on row 7 of its 8 and are 7 rows tall.
+constexpr double kBitmapBaseline = 7;
+
+void TellWritten(double x, double y, std::string_view text) {
+    const Machine& machine = TheMachine();
+    const ViewPort& viewPort = machine.graphics.viewPort;
+    WrittenText written;
+    written.page = machine.display.activePage;
+    written.colour = GetColor() & 0x0F;
+    written.left = x + viewPort.left;
+    written.baseline = y + viewPort.top + (Stroked() ? 0 : kBitmapBaseline * ScaleY());
+    written.width = UnscaledWidth(text) * ScaleX();
+    written.capHeight = Stroked() ? CurrentStrokedFont().capHeight * ScaleY() : kBitmapBaseline * ScaleY();
+    written.text = std::string(text);
+    TellRecorder(written);
+}
+
 // Draws text whose top-left (bitmap) or baseline-left (stroked) corner is at
 // (x, y), relative to the viewport.
 void DrawText(double x, double y, std::string_view text) {
     const double sx = ScaleX(), sy = ScaleY();
+    if (RecorderInstalled() && !text.empty()) TellWritten(x, y, text);
     if (!Stroked()) {
         const BitmapFont& font = GraphicsFont();
         const int scaleX = static_cast<int>(sx), scaleY = static_cast<int>(sy);

@@ -70,7 +70,9 @@ PlotRun DrawFinishedPlot(const model::CalibrationRecord& calibration, char lette
         std::cerr << "zqtool: the plot screen closed without showing a plot\n";
         return {std::nullopt, 1};
     }
-    return {FinishedPlot{std::move(*host.picture), host.page, std::move(recording.shapes)}, 0};
+    return {FinishedPlot{std::move(*host.picture), host.page, std::move(recording.shapes),
+                         std::move(recording.texts)},
+            0};
 }
 
 }  // namespace tool

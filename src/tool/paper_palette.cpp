@@ -36,7 +36,8 @@ Palette PaperPalette() {
     for (platform::Rgb& rgb : palette) rgb = ReadableOnWhite(rgb);
     palette[platform::kBlack] = {0xFF, 0xFF, 0xFF};
     palette[platform::kWhite] = {0x00, 0x00, 0x00};  // white ink would not show
-    palette[platform::kLightRed] = {0x80, 0x80, 0x80};
+    // The lightest grey that reads as well as the rest (4.54 to 1).
+    palette[platform::kLightRed] = {0x76, 0x76, 0x76};
     return palette;
 }
 

@@ -15,8 +15,10 @@
 #include "tool/finished_plot.hpp"
 #include "tool/output_file.hpp"
 #include "tool/private/paper_palette.hpp"
+#include "tool/private/plot_picture.hpp"
 #include "tool/private/record_file.hpp"
 #include "tool/private/vector_picture.hpp"
+#include "tool/private/worksheet.hpp"
 
 namespace tool {
 namespace {
@@ -28,13 +30,15 @@ constexpr int kLargestScale = 8;
 enum class OutputFormat { Png, Svg, Pdf };
 
 struct RenderCall {
-    std::string setFile;
-    char letter = 0;
+    std::vector<std::string> setFiles;
+    std::vector<char> letters;  // each file's plots, in this order
     char mode = 0;  // 'R' or 'P' in place of the set's own; 0 keeps it
     std::string calibrationFile;
     bool raw = false;
     bool paper = false;
     std::optional<int> scale;
+    std::optional<PaperSize> page;
+    std::optional<std::string> title;
     std::string output;
     OutputFormat format = OutputFormat::Png;
 };
@@ -54,7 +58,18 @@ std::string ReadLetter(RenderCall& call, const std::string& value) {
     const char upper = value.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])))
                                          : '\0';
     if (upper < 'L' || upper > 'O') return "unknown plot letter " + value + " (L, M, N or O)";
-    call.letter = upper;
+    call.letters.push_back(upper);
+    return "";
+}
+
+std::string ReadPage(RenderCall& call, const std::string& value) {
+    if (value == "a4" || value == "A4") {
+        call.page = PaperSize::A4;
+    } else if (value == "letter") {
+        call.page = PaperSize::Letter;
+    } else {
+        return "--page " + value + ": a4 or letter";
+    }
     return "";
 }
 
@@ -98,6 +113,12 @@ constexpr Option kOptions[] = {
          return std::string();
      }},
     {"--scale", true, ReadScale},
+    {"--page", true, ReadPage},
+    {"--title", true,
+     [](RenderCall& call, const std::string& value) {
+         call.title = value;
+         return std::string();
+     }},
     {"-o", true,
      [](RenderCall& call, const std::string& value) {
          call.output = value;
@@ -114,8 +135,8 @@ const Option* OptionNamed(const std::string& name) {
 
 // What the options leave to be checked together; why the call is wrong, or nothing.
 std::string CheckCall(RenderCall& call) {
-    if (call.setFile.empty()) return "no function file";
-    if (call.letter == 0) return "no plot: --plot L, M, N or O";
+    if (call.setFiles.empty()) return "no function file";
+    if (call.letters.empty()) return "no plot: --plot L, M, N or O";
     if (call.output.empty()) return "no output: -o OUT.png, OUT.svg or OUT.pdf";
     if (EndsWith(call.output, ".png")) {
         call.format = OutputFormat::Png;
@@ -130,6 +151,13 @@ std::string CheckCall(RenderCall& call) {
         return "--raw and --scale are for PNG output";
     }
     if (call.raw && (call.scale || call.paper)) return "--raw is the screen's own picture: no --scale or --paper";
+    if (call.page && call.format == OutputFormat::Png) return "--page is for PDF and SVG output";
+    if (call.title && !call.page) return "--title is for a --page";
+    if (!call.page && call.setFiles.size() > 1) {
+        return "one function file only (" + call.setFiles[0] + ", " + call.setFiles[1] +
+               ") but on a --page";
+    }
+    if (!call.page && call.letters.size() > 1) return "one --plot only but on a --page";
     return "";
 }
 
@@ -143,10 +171,8 @@ std::string ReadCall(const std::vector<std::string>& args, RenderCall& call) {
             if (!wrong.empty()) return wrong;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return "unknown option " + arg;
-        } else if (!call.setFile.empty()) {
-            return "one function file only (" + call.setFile + ", " + arg + ")";
         } else {
-            call.setFile = arg;
+            call.setFiles.push_back(arg);
         }
     }
     return CheckCall(call);
@@ -165,8 +191,27 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::optional<std::string> PictureBytes(const RenderCall& call, const FinishedPlot& plot) {
-    const Palette palette = call.paper ? PaperPalette() : platform::kPalette;
+struct Plot {
+    std::string setFile;
+    char letter = 0;
+    char mode = 'R';
+    FinishedPlot drawn;
+};
+
+std::string LabelOf(const Plot& plot) { return BaseName(plot.setFile) + ", plot " + plot.letter; }
+
+// On paper and in vectors the polar grid's circles are round: a world unit
+// is as long down as across. A calibration given rules, on the screen's 4:3,
+// as do rectangular plots.
+double RowHeight(const RenderCall& call, const Plot& plot, const model::CalibrationRecord& calibration) {
+    if (!call.calibrationFile.empty() || plot.mode != 'P') return kPictureHeight / platform::kScreenHeight;
+    return RoundRowHeight(model::ToDouble(calibration.unitPixelsX), model::ToDouble(calibration.unitPixelsY));
+}
+
+std::optional<std::string> PictureBytes(const RenderCall& call, const std::vector<Plot>& plots,
+                                        const model::CalibrationRecord& calibration) {
+    const FinishedPlot& plot = plots.front().drawn;
+    const Ink ink = call.paper ? Ink::Paper : Ink::Screen;
     switch (call.format) {
         case OutputFormat::Png:
             if (call.raw) {
@@ -176,16 +221,27 @@ std::optional<std::string> PictureBytes(const RenderCall& call, const FinishedPl
                     host::PngEffort::Fastest,
                     [&plot](int y) { return plot.picture.data() + y * platform::kScreenWidth; });
             }
-            return BlockPicture(plot.picture, palette, call.scale.value_or(2));
+            if (!call.paper) return BlockPicture(plot.picture, platform::kPalette, call.scale.value_or(2));
+            return BlockPicture(plot.picture, PaperPalette(), call.scale.value_or(2),
+                                RowHeight(call, plots.front(), calibration));
         case OutputFormat::Svg:
-        case OutputFormat::Pdf: {
-            const VectorFormat format = call.format == OutputFormat::Svg ? VectorFormat::Svg : VectorFormat::Pdf;
-            const std::string title = BaseName(call.setFile) + ", plot " + call.letter;
-            return VectorPicture(platform::VisibleShapes(plot.recording, plot.page, plot.picture),
-                                 palette, format, title);
-        }
+        case OutputFormat::Pdf: break;
     }
-    return std::nullopt;
+    const VectorFormat format = call.format == OutputFormat::Svg ? VectorFormat::Svg : VectorFormat::Pdf;
+    if (!call.page) {
+        return VectorPicture(PictureOfPlot(plot, ink, RowHeight(call, plots.front(), calibration)), format,
+                             LabelOf(plots.front()));
+    }
+    Sheet sheet;
+    sheet.paper = *call.page;
+    sheet.title = call.title.value_or("");
+    std::string files;
+    for (const std::string& file : call.setFiles) files += (files.empty() ? "" : ", ") + BaseName(file);
+    sheet.footer = files + " - drawn by zqtool";
+    for (const Plot& each : plots) {
+        sheet.plots.push_back({LabelOf(each), PictureOfPlot(each.drawn, ink, RowHeight(call, each, calibration))});
+    }
+    return WorksheetFile(sheet, format, call.title.value_or(files));
 }
 
 int CannotWrite(const std::string& output, const std::string& why) {
@@ -202,9 +258,13 @@ int RenderCommand(const std::vector<std::string>& args, SetReader readSet) {
         std::cerr << "zqtool: render: " << wrong << "\n";
         return kWrongCall;
     }
-    std::optional<model::FunctionSet> set = readSet(call.setFile);
-    if (!set) return kFileFailure;
-    if (call.mode != 0) set->coordMode = call.mode;
+    std::vector<model::FunctionSet> sets;
+    for (const std::string& file : call.setFiles) {
+        std::optional<model::FunctionSet> set = readSet(file);
+        if (!set) return kFileFailure;
+        if (call.mode != 0) set->coordMode = call.mode;
+        sets.push_back(*set);
+    }
     model::CalibrationRecord calibration{};
     if (call.calibrationFile.empty()) {
         graphics::SetDefaultCalibration(calibration, 639, 349);
@@ -217,11 +277,17 @@ int RenderCommand(const std::vector<std::string>& args, SetReader readSet) {
     const std::string refusal = WhyNotReplaceable(call.output);
     if (!refusal.empty()) return CannotWrite(call.output, refusal);
     const Shapes shapes = call.format == OutputFormat::Png ? Shapes::NotRecorded : Shapes::Recorded;
-    const PlotRun run = DrawFinishedPlot(calibration, call.letter, *set, shapes);
-    if (!run.plot) return run.exitCode == 0 ? kFileFailure : run.exitCode;
+    std::vector<Plot> plots;
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        for (const char letter : call.letters) {
+            PlotRun run = DrawFinishedPlot(calibration, letter, sets[i], shapes);
+            if (!run.plot) return run.exitCode == 0 ? kFileFailure : run.exitCode;
+            plots.push_back({call.setFiles[i], letter, sets[i].coordMode, std::move(*run.plot)});
+        }
+    }
     // A file-size limit is then a failed write, like a full disk.
     std::signal(SIGXFSZ, SIG_IGN);
-    const std::optional<std::string> bytes = PictureBytes(call, *run.plot);
+    const std::optional<std::string> bytes = PictureBytes(call, plots, calibration);
     if (!bytes) return CannotWrite(call.output, "the picture could not be made");
     const std::string failure = ReplaceOutputFile(call.output, *bytes);
     if (!failure.empty()) return CannotWrite(call.output, failure);

@@ -3,10 +3,12 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -41,7 +43,7 @@ bool CoversScreen(const ClipBox& clip) {
 bool SameBatch(const DrawnShape& a, const DrawnShape& b) {
     const bool aFills = a.kind != ShapeKind::Line, bFills = b.kind != ShapeKind::Line;
     return aFills == bFills && a.colour == b.colour && a.thick == b.thick && a.page == b.page &&
-           SameClip(a.clip, b.clip);
+           a.textStroke == b.textStroke && SameClip(a.clip, b.clip);
 }
 
 // The pixels a rectangle or pixel paints: itself within its clip and the screen.
@@ -86,14 +88,18 @@ bool NearScreen(RealPoint& from, RealPoint& to) {
 
 // Pixel (x, y) is the unit square from (x, y), so a line runs between the
 // centres of its end pixels; a thick one is three side by side, as painted.
-void AddLine(cairo_t* cr, const DrawnShape& shape, bool& penAt, RealPoint& pen) {
+void AddLine(cairo_t* cr, const DrawnShape& shape, bool unrounded, bool& penAt, RealPoint& pen) {
     const bool alongX = std::llabs(shape.x2 - shape.x1) >= std::llabs(shape.y2 - shape.y1);
     const int copies = shape.thick ? 3 : 1;
     for (int copy = 0; copy < copies; ++copy) {
         const double d = shape.thick ? copy - 1 : 0;
         const double dx = alongX ? 0 : d, dy = alongX ? d : 0;
-        RealPoint from{shape.from.x + 0.5 + dx, shape.from.y + 0.5 + dy};
-        RealPoint to{shape.to.x + 0.5 + dx, shape.to.y + 0.5 + dy};
+        const RealPoint start = unrounded ? shape.from : RealPoint{static_cast<double>(shape.x1),
+                                                                   static_cast<double>(shape.y1)};
+        const RealPoint end = unrounded ? shape.to : RealPoint{static_cast<double>(shape.x2),
+                                                               static_cast<double>(shape.y2)};
+        RealPoint from{start.x + 0.5 + dx, start.y + 0.5 + dy};
+        RealPoint to{end.x + 0.5 + dx, end.y + 0.5 + dy};
         if (!NearScreen(from, to)) continue;
         // Letters are drawn stroke after stroke: carry on from the last end.
         if (!penAt || shape.thick || pen.x != from.x || pen.y != from.y) cairo_move_to(cr, from.x, from.y);
@@ -107,10 +113,25 @@ bool IsDot(const DrawnShape& shape) {
     return shape.from.x == shape.to.x && shape.from.y == shape.to.y;
 }
 
-void DrawBatch(cairo_t* cr, const Palette& palette, const std::vector<DrawnShape>& shapes,
-               std::size_t first, std::size_t end) {
+// Dashes and dots in screen pixels, the pen's square ends included.
+void SetPattern(cairo_t* cr, LinePattern pattern) {
+    static constexpr double kDashed[] = {5, 4};
+    static constexpr double kDotted[] = {0.5, 3};
+    switch (pattern) {
+        case LinePattern::Solid: cairo_set_dash(cr, nullptr, 0, 0); break;
+        case LinePattern::Dashed: cairo_set_dash(cr, kDashed, 2, 0); break;
+        case LinePattern::Dotted: cairo_set_dash(cr, kDotted, 2, 0); break;
+    }
+}
+
+void DrawBatch(cairo_t* cr, const PlotPicture& picture, std::size_t first, std::size_t end) {
+    const std::vector<DrawnShape>& shapes = picture.shapes;
+    const Palette& palette = picture.palette;
     const DrawnShape& head = shapes[first];
     cairo_save(cr);
+    if (head.kind == ShapeKind::Line && !head.textStroke) {
+        SetPattern(cr, picture.curvePatterns[static_cast<std::size_t>(head.colour & 0x0F)]);
+    }
     if (head.kind == ShapeKind::Line && !CoversScreen(head.clip)) {
         cairo_rectangle(cr, static_cast<double>(head.clip.left), static_cast<double>(head.clip.top),
                         static_cast<double>(head.clip.right - head.clip.left + 1),
@@ -127,12 +148,17 @@ void DrawBatch(cairo_t* cr, const Palette& palette, const std::vector<DrawnShape
     bool penAt = false;
     RealPoint pen;
     bool anyDot = false;
+    // A patterned curve goes through its dots: filled, they would fill its gaps.
+    const bool patterned = head.kind == ShapeKind::Line && !head.textStroke &&
+                           picture.curvePatterns[static_cast<std::size_t>(head.colour & 0x0F)] != LinePattern::Solid;
     for (std::size_t i = first; i < end; ++i) {
-        if (IsDot(shapes[i]) && !shapes[i].thick) {
+        if (IsDot(shapes[i]) && !shapes[i].thick && !patterned) {
             anyDot = true;
             continue;
         }
-        AddLine(cr, shapes[i], penAt, pen);
+        const bool unrounded =
+            shapes[i].textStroke || picture.unrounded[static_cast<std::size_t>(shapes[i].colour & 0x0F)];
+        AddLine(cr, shapes[i], unrounded, penAt, pen);
     }
     cairo_stroke(cr);
     if (anyDot) {
@@ -144,40 +170,124 @@ void DrawBatch(cairo_t* cr, const Palette& palette, const std::vector<DrawnShape
     cairo_restore(cr);
 }
 
-void DrawShapes(cairo_t* cr, const std::vector<DrawnShape>& shapes, const Palette& palette) {
-    // The screen's pixel grid on the 4:3 picture; a pen one pixel across is
+// Text with a place and a size near the screen: cairo's fixed-point
+// coordinates and its font matrices hold nothing else.
+bool Layable(const platform::WrittenText& text) {
+    const auto within = [](double value, double low, double high) { return value >= low && value <= high; };
+    return within(text.left, -platform::kScreenWidth, 2.0 * platform::kScreenWidth) &&
+           within(text.baseline, -platform::kScreenHeight, 2.0 * platform::kScreenHeight) &&
+           within(text.width, 0.01, 8.0 * platform::kScreenWidth) &&
+           within(text.capHeight, 0.01, 2.0 * platform::kScreenHeight);
+}
+
+// The words under the strokes: each as wide and as tall as its letters.
+void LayTexts(cairo_t* cr, const PlotPicture& picture) {
+    cairo_save(cr);
+    SetColour(cr, picture.palette, platform::kBlack);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    for (const platform::WrittenText& text : picture.texts) {
+        cairo_set_font_size(cr, 1);
+        cairo_text_extents_t measured{};
+        cairo_text_extents(cr, text.text.c_str(), &measured);
+        if (measured.x_advance <= 0 || !Layable(text)) continue;
+        cairo_matrix_t size;
+        // DejaVu Sans's capitals are 0.73 of its size.
+        cairo_matrix_init_scale(&size, text.width / measured.x_advance, text.capHeight / 0.73);
+        cairo_set_font_matrix(cr, &size);
+        cairo_move_to(cr, text.left, text.baseline);
+        ShowWords(cr, text.text);
+    }
+    cairo_restore(cr);
+}
+
+void DrawShapes(cairo_t* cr, const PlotPicture& picture) {
+    cairo_save(cr);
+    // The screen's pixel grid on the picture; a pen one pixel across is
     // then as wide and as tall as a screen pixel.
-    cairo_scale(cr, kPictureWidth / platform::kScreenWidth, kPictureHeight / platform::kScreenHeight);
+    cairo_scale(cr, kPictureWidth / platform::kScreenWidth, picture.rowHeight);
+    LayTexts(cr, picture);
     cairo_set_line_width(cr, 1.0);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    for (std::size_t first = 0; first < shapes.size();) {
+    for (std::size_t first = 0; first < picture.shapes.size();) {
         std::size_t end = first + 1;
-        while (end < shapes.size() && SameBatch(shapes[first], shapes[end])) ++end;
-        DrawBatch(cr, palette, shapes, first, end);
+        while (end < picture.shapes.size() && SameBatch(picture.shapes[first], picture.shapes[end])) ++end;
+        DrawBatch(cr, picture, first, end);
         first = end;
     }
+    cairo_restore(cr);
+}
+
+constexpr double kLegendLine = 26;     // units from one legend line to the next
+constexpr double kLegendText = 17;     // the legend's letters
+constexpr double kLegendSample = 48;   // the stretch of line before each caption
+
+void DrawLegend(cairo_t* cr, const PlotPicture& picture) {
+    if (picture.legend.empty()) return;
+    cairo_save(cr);
+    cairo_translate(cr, 0, PictureHeight(picture));
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, kLegendText);
+    double y = kLegendLine * 0.5 + 4;
+    for (const LegendLine& line : picture.legend) {
+        SetColour(cr, picture.palette, line.colour);
+        cairo_set_line_width(cr, 1.5);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+        SetPattern(cr, line.pattern);
+        cairo_move_to(cr, 8, y);
+        cairo_line_to(cr, 8 + kLegendSample, y);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 16 + kLegendSample, y + kLegendText * 0.36);
+        ShowWords(cr, line.text);
+        y += kLegendLine;
+    }
+    cairo_restore(cr);
+}
+
+// Words shown, where an SVG file lays them as text: the baseline's start,
+// the letters' size and the words' width, in the file's units.
+struct PlacedWords {
+    double x = 0, y = 0, size = 0, width = 0;
+    std::string text;
+};
+using WordLayer = std::vector<PlacedWords>;
+const cairo_user_data_key_t kWordLayer{};
+
+std::string EscapedForXml(const std::string& text) {
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+            case '&': escaped += "&amp;"; break;
+            case '<': escaped += "&lt;"; break;
+            case '>': escaped += "&gt;"; break;
+            case '"': escaped += "&quot;"; break;
+            default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// The words as SVG text elements that paint nothing, before the end tag.
+void LayWords(std::string& svg, const WordLayer& layer) {
+    const std::size_t end = svg.rfind("</svg>");
+    if (end == std::string::npos || layer.empty()) return;
+    std::string words = "<g fill-opacity=\"0\" font-family=\"DejaVu Sans\">\n";
+    char number[160];
+    for (const PlacedWords& placed : layer) {
+        std::snprintf(number, sizeof number,
+                      "<text x=\"%.3f\" y=\"%.3f\" font-size=\"%.3f\" textLength=\"%.3f\" "
+                      "lengthAdjust=\"spacingAndGlyphs\">",
+                      placed.x, placed.y, placed.size, placed.width);
+        words += number + EscapedForXml(placed.text) + "</text>\n";
+    }
+    words += "</g>\n";
+    svg.insert(end, words);
 }
 
 // Cairo writes the file into memory; the caller writes it out.
 cairo_status_t Append(void* bytes, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(bytes)->append(reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
-}
-
-// Draws and finishes the surface; whether all went well.
-bool Finish(cairo_surface_t* surface, const std::vector<DrawnShape>& shapes, const Palette& palette) {
-    bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-    if (ok) {
-        cairo_t* cr = cairo_create(surface);
-        DrawShapes(cr, shapes, palette);
-        ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-        cairo_destroy(cr);
-        cairo_surface_finish(surface);
-        ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-    }
-    cairo_surface_destroy(surface);
-    return ok;
 }
 
 }  // namespace
@@ -187,29 +297,91 @@ int ScreenRowOf(int y, int rows) {
     return std::clamp(row, 0, platform::kScreenHeight - 1);
 }
 
-std::optional<std::string> VectorPicture(const std::vector<DrawnShape>& shapes,
-                                         const Palette& palette, VectorFormat format,
-                                         const std::string& title) {
+void ShowWords(cairo_t* cr, const std::string& text) {
+    auto* layer = static_cast<WordLayer*>(cairo_get_user_data(cr, &kWordLayer));
+    if (layer != nullptr && cairo_has_current_point(cr)) {
+        PlacedWords placed;
+        cairo_get_current_point(cr, &placed.x, &placed.y);
+        cairo_text_extents_t extents{};
+        cairo_text_extents(cr, text.c_str(), &extents);
+        double width = extents.x_advance, widthDown = 0;
+        cairo_user_to_device_distance(cr, &width, &widthDown);
+        cairo_matrix_t font{};
+        cairo_get_font_matrix(cr, &font);
+        double sizeAcross = 0, size = font.yy;
+        cairo_user_to_device_distance(cr, &sizeAcross, &size);
+        cairo_user_to_device(cr, &placed.x, &placed.y);
+        placed.width = width;
+        placed.size = std::fabs(size);
+        placed.text = text;
+        if (placed.width > 0 && placed.size > 0) layer->push_back(placed);
+    }
+    cairo_show_text(cr, text.c_str());
+}
+
+double PictureHeight(const PlotPicture& picture) { return platform::kScreenHeight * picture.rowHeight; }
+
+double LegendHeight(const PlotPicture& picture) {
+    return picture.legend.empty() ? 0 : kLegendLine * static_cast<double>(picture.legend.size()) + 8;
+}
+
+void DrawPlotPicture(cairo_t* cr, const PlotPicture& picture) {
+    cairo_save(cr);
+    // Within its own place, a picture's background covers no more than the
+    // picture: a file keeps the words laid under it.
+    cairo_rectangle(cr, 0, 0, kPictureWidth, PictureHeight(picture) + LegendHeight(picture));
+    cairo_clip(cr);
+    DrawShapes(cr, picture);
+    DrawLegend(cr, picture);
+    cairo_restore(cr);
+}
+
+std::optional<std::string> VectorFile(VectorFormat format, double width, double height, SvgUnit unit,
+                                      const std::string& title, const std::function<void(cairo_t*)>& draw) {
     std::string bytes;
     cairo_surface_t* surface = nullptr;
     if (format == VectorFormat::Svg) {
-        surface = cairo_svg_surface_create_for_stream(Append, &bytes, kPictureWidth, kPictureHeight);
-        cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
+        surface = cairo_svg_surface_create_for_stream(Append, &bytes, width, height);
+        cairo_svg_surface_set_document_unit(surface, unit == SvgUnit::Pixels ? CAIRO_SVG_UNIT_PX : CAIRO_SVG_UNIT_PT);
     } else {
-        surface = cairo_pdf_surface_create_for_stream(Append, &bytes, kPictureWidth, kPictureHeight);
+        surface = cairo_pdf_surface_create_for_stream(Append, &bytes, width, height);
         cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
         cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "zqtool");
     }
-    if (!Finish(surface, shapes, palette)) return std::nullopt;
+    bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    WordLayer words;
+    if (ok) {
+        cairo_t* cr = cairo_create(surface);
+        if (format == VectorFormat::Svg) cairo_set_user_data(cr, &kWordLayer, &words, nullptr);
+        draw(cr);
+        ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+        cairo_destroy(cr);
+        cairo_surface_finish(surface);
+        ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    }
+    cairo_surface_destroy(surface);
+    // Cairo's and fontconfig's caches are given back: a process that
+    // writes one file needs them no more.
+    cairo_debug_reset_static_data();
+    FcFini();
+    if (!ok) return std::nullopt;
+    LayWords(bytes, words);
     return bytes;
 }
 
-std::optional<std::string> BlockPicture(const platform::Image& page, const Palette& palette,
-                                        int scale) {
+std::optional<std::string> VectorPicture(const PlotPicture& picture, VectorFormat format,
+                                         const std::string& title) {
+    const double height = PictureHeight(picture) + LegendHeight(picture);
+    return VectorFile(format, kPictureWidth, height, SvgUnit::Pixels, title,
+                      [&picture](cairo_t* cr) { DrawPlotPicture(cr, picture); });
+}
+
+std::optional<std::string> BlockPicture(const platform::Image& page, const Palette& palette, int scale,
+                                        double rowHeight) {
     // Each row of the picture is a row of the screen, widened: one palette
     // number a pixel, made once for each run of rows that show the same row.
     const int width = platform::kScreenWidth * scale;
-    const int height = static_cast<int>(kPictureHeight) * scale;
+    const int height = static_cast<int>(std::lround(platform::kScreenHeight * rowHeight)) * scale;
     std::vector<std::uint8_t> row(static_cast<std::size_t>(width));
     int widened = -1;
     return host::PalettePngBytes(width, height, palette, host::PngEffort::Fastest, [&](int y) {

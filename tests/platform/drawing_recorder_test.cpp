@@ -159,6 +159,84 @@ TEST_F(Recording, LetterStrokesKeepTheirEndsBeforeRounding) {
     EXPECT_TRUE(anyFraction);
 }
 
+// A drawing's line is painted between its ends rounded, as Line paints
+// them; the recorder sees the ends themselves, or the painted ones where a
+// real end lies beyond the pixel range.
+TEST_F(Recording, DrawingLinesKeepTheirEndsBeforeRoundingWhereTheyAreNearTheScreen) {
+    const struct {
+        double x1, y1, x2, y2;
+        bool real;
+    } cases[] = {
+        {10.4, 20.6, 300.5, 120.25, true},
+        {-2.5, 349.49, 639.5, 0.2, true},
+        {10.4, 20.6, 1e30, 120.25, false},
+        {10.4, std::nan(""), 30, 40, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x1 + c.y2);
+        ClearDevice();
+        SetViewPort(7, 3, kScreenWidth - 1, kScreenHeight - 1, true);
+        LineBetween(c.x1, c.y1, c.x2, c.y2);
+        const Image drawn = Page(0);
+        ClearDevice();
+        SetViewPort(7, 3, kScreenWidth - 1, kScreenHeight - 1, true);
+        Line(ToPixel(c.x1), ToPixel(c.y1), ToPixel(c.x2), ToPixel(c.y2));
+        EXPECT_EQ(Differences(drawn, Page(0)), 0);
+        const DrawnShape painted = recording_.shapes.back();
+        recording_.shapes.clear();
+        LineBetween(c.x1, c.y1, c.x2, c.y2);
+        ASSERT_EQ(recording_.shapes.size(), 1u);
+        const DrawnShape& told = recording_.shapes.back();
+        EXPECT_FALSE(told.textStroke);
+        EXPECT_EQ(told.x1, painted.x1);
+        EXPECT_EQ(told.y2, painted.y2);
+        if (c.real) {
+            EXPECT_EQ(told.from.x, c.x1 + 7);
+            EXPECT_EQ(told.from.y, c.y1 + 3);
+            EXPECT_EQ(told.to.x, c.x2 + 7);
+            EXPECT_EQ(told.to.y, c.y2 + 3);
+        } else {
+            EXPECT_EQ(told.from.x, static_cast<double>(painted.x1));
+            EXPECT_EQ(told.to.y, static_cast<double>(painted.y2));
+        }
+    }
+}
+
+// Words written are told as words too: where the line of text starts on its
+// baseline, how wide and tall it is, in its colour and on its page.
+TEST_F(Recording, TextIsToldWithItsPlaceAndSize) {
+    SetViewPort(7, 3, kScreenWidth - 1, kScreenHeight - 1, true);
+    SetColor(kLightBlue);
+    SetTextStyle(kSmallFont, kHorizontalDirection, kUserCharSize);
+    SetUserCharSize(23, 17, 23, 17);
+    SetTextJustify(kLeftText, kBottomText);
+    OutTextXY(100, 50, "G(x) = 3x");
+    const int width = TextWidth("G(x) = 3x"), height = TextHeight("G");
+    SetTextStyle(kDefaultFont, kHorizontalDirection, 1);
+    SetTextJustify(kLeftText, kTopText);
+    OutTextXY(10, 200, "pi");
+    ASSERT_EQ(recording_.texts.size(), 2u);
+    const WrittenText& stroked = recording_.texts[0];
+    EXPECT_EQ(stroked.text, "G(x) = 3x");
+    EXPECT_EQ(stroked.colour, kLightBlue);
+    EXPECT_EQ(stroked.left, 107);
+    EXPECT_EQ(stroked.baseline, 53);
+    EXPECT_NEAR(stroked.width, width, 0.5);
+    EXPECT_NEAR(stroked.capHeight, height, 0.5);
+    // The strokes lie within the width told, above the baseline.
+    for (const DrawnShape& shape : recording_.shapes) {
+        if (!shape.textStroke) continue;
+        EXPECT_GE(shape.from.x, stroked.left - 0.5);
+        EXPECT_LE(shape.from.x, stroked.left + stroked.width + 0.5);
+        EXPECT_LE(shape.from.y, stroked.baseline + 0.5 * stroked.capHeight);
+    }
+    const WrittenText& bitmap = recording_.texts[1];
+    EXPECT_EQ(bitmap.text, "pi");
+    EXPECT_EQ(bitmap.left, 17);
+    EXPECT_EQ(bitmap.baseline, 203 + 7);
+    EXPECT_EQ(bitmap.width, 16);
+}
+
 TEST_F(Recording, NothingIsToldOnceTheRecorderIsRemovedOrTheMachineIsNew) {
     InstallDrawingRecorder(nullptr);
     Line(0, 0, 100, 100);

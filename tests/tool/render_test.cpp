@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <ostream>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,6 +58,20 @@ std::uint32_t RgbOf(int colour) {
 }
 
 int Channel(std::uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); }
+
+// How tall a vector picture of a plot is, 640 units wide: the screen's 4:3,
+// or for a polar plot on the standard frame, where a world unit is 639 / 25
+// pixels across and 349 / 17 down, as tall as makes its circles round.
+double PictureHeightOf(char mode, bool calibrated) {
+    return mode == 'P' && !calibrated ? kHeight * (639.0 / 25) / (349.0 / 17) : 480.0;
+}
+
+// The number after the text, as far as it reads as one.
+double NumberAfter(const std::string& text, const std::string& before) {
+    const std::size_t at = text.find(before);
+    if (at == std::string::npos) return -1;
+    return std::strtod(text.c_str() + at + before.size(), nullptr);
+}
 
 const golden::GoldenCase& CaseNamed(const std::string& name) {
     static const std::vector<golden::GoldenCase> cases = golden::GoldenCases();
@@ -299,7 +315,8 @@ TEST_P(VectorPicture, SvgDrawnAt640By350IsThePlotUpToAntiAliasing) {
     const auto result = Vectors("plot.svg");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string svg = FileContent(Path("plot.svg"));
-    EXPECT_NE(svg.find("width=\"640px\" height=\"480px\""), std::string::npos);  // 4:3
+    EXPECT_NE(svg.find("width=\"640px\""), std::string::npos);
+    EXPECT_NEAR(NumberAfter(svg, "height=\""), PictureHeightOf(GetParam().mode, !options_.empty()), 0.01);
     const auto drawn = RunShellCommand("rsvg-convert -w 640 -h 350 -o drawn.png plot.svg");
     ASSERT_EQ(drawn.exitCode, 0) << drawn.err;
     ExpectLike(screen, Path("drawn.png").string());
@@ -314,7 +331,9 @@ TEST_P(VectorPicture, PdfOpensAsOne4By3PageThatDrawsThePlot) {
     const auto info = RunShellCommand("pdfinfo plot.pdf");
     ASSERT_EQ(info.exitCode, 0) << info.err;
     EXPECT_NE(info.out.find("Pages:           1\n"), std::string::npos) << info.out;
-    EXPECT_NE(info.out.find("Page size:       640 x 480 pts"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("Page size:       640 x "), std::string::npos) << info.out;
+    EXPECT_NEAR(NumberAfter(info.out, "Page size:       640 x "), PictureHeightOf(GetParam().mode, !options_.empty()),
+                0.01);
     EXPECT_NE(info.out.find(std::string("Title:           SET.ZQN, plot ") + GetParam().letter),
               std::string::npos)
         << info.out;
@@ -440,7 +459,12 @@ TEST_F(Render, PaperVectorsAreOnWhiteWithTheGridInGrey) {
     ASSERT_EQ(screen.size(), static_cast<std::size_t>(kWidth * kHeight));
     const auto result = RunTool({"render", "SET.ZQN", "--plot", "L", "--paper", "-o", "paper.svg"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    ASSERT_EQ(RunShellCommand("rsvg-convert -w 640 -h 350 -o drawn.png paper.svg").exitCode, 0);
+    // The picture's 480 units at the screen's 350 rows; the legend under it.
+    const double height = NumberAfter(FileContent(Path("paper.svg")), "height=\"");
+    ASSERT_GT(height, 480);
+    const int rows = static_cast<int>(std::lround(height * kHeight / 480));
+    ASSERT_EQ(RunShellCommand("rsvg-convert -w 640 -h " + std::to_string(rows) + " -o drawn.png paper.svg").exitCode,
+              0);
     const auto drawn = ReadPng(Path("drawn.png").string());
     ASSERT_TRUE(drawn.has_value());
     int background = 0, backgroundWhite = 0, grid = 0, gridGrey = 0;
@@ -471,6 +495,244 @@ TEST_F(Render, PaperVectorsAreOnWhiteWithTheGridInGrey) {
     ASSERT_GT(grid, 1000);
     EXPECT_EQ(backgroundWhite, background);
     EXPECT_GE(static_cast<double>(gridGrey) / grid, 0.99);
+}
+
+// ---------------------------------------------------------------------------
+// Worksheets: pages to print, text a reader can find, ink a grey printer keeps
+// apart.
+
+// Width and height of the first page, in points.
+std::pair<double, double> PageSizeOf(const std::string& pdf) {
+    const auto info = RunShellCommand("pdfinfo " + ShellQuoted(pdf));
+    const double width = NumberAfter(info.out, "Page size:");
+    const std::size_t by = info.out.find(" x ", info.out.find("Page size:"));
+    return {width, by == std::string::npos ? -1 : std::strtod(info.out.c_str() + by + 3, nullptr)};
+}
+
+std::string TextOfPdf(const std::string& pdf) { return RunShellCommand("pdftotext " + ShellQuoted(pdf) + " -").out; }
+
+// The colours an SVG paints with, as 0xRRGGBB, from cairo's rgb(R%,G%,B%).
+std::vector<std::uint32_t> ColoursOfSvg(const std::string& svg) {
+    std::vector<std::uint32_t> colours;
+    for (std::size_t at = svg.find("rgb("); at != std::string::npos; at = svg.find("rgb(", at + 4)) {
+        const char* p = svg.c_str() + at + 4;
+        std::uint32_t rgb = 0;
+        for (int i = 0; i < 3; ++i) {
+            char* end = nullptr;
+            const double percent = std::strtod(p, &end);
+            rgb = (rgb << 8) | static_cast<std::uint32_t>(std::lround(percent * 255 / 100));
+            p = end + 2;  // past "%,"
+        }
+        colours.push_back(rgb);
+    }
+    return colours;
+}
+
+// Each stroked path's colour with its dashes ("" for none).
+std::multimap<std::uint32_t, std::string> StrokesOfSvg(const std::string& svg) {
+    std::multimap<std::uint32_t, std::string> strokes;
+    for (std::size_t at = svg.find("style=\"fill:none;"); at != std::string::npos;
+         at = svg.find("style=\"fill:none;", at + 1)) {
+        const std::string style = svg.substr(at, svg.find('"', at + 7) - at);
+        const std::vector<std::uint32_t> colour = ColoursOfSvg(style);
+        const std::size_t dash = style.find("stroke-dasharray:");
+        const std::string dashes =
+            dash == std::string::npos ? "" : style.substr(dash + 17, style.find(';', dash) - dash - 17);
+        if (!colour.empty()) strokes.emplace(colour.front(), dashes);
+    }
+    return strokes;
+}
+
+TEST_F(Render, APageIsA4OrLetterTurnedTheWayItsPlotsShowLargest) {
+    ASSERT_TRUE(testing_support::HaveProgram("pdfinfo")) << "apt-get install poppler-utils";
+    model::FunctionSet set{};
+    model::SetStandardValues(set);
+    WriteBytes("A.ZQN", Encoded(set));
+    WriteBytes("B.ZQN", Encoded(set));
+    const struct {
+        std::vector<std::string> args;
+        double width, height;
+    } cases[] = {
+        // One 4:3 picture is wider than tall: the page lies on its side.
+        {{"A.ZQN", "--plot", "N", "--page", "a4"}, 841.89, 595.28},
+        {{"A.ZQN", "--plot", "N", "--page", "letter"}, 792, 612},
+        // Two, one above the other, fill an upright page.
+        {{"A.ZQN", "--plot", "L", "--plot", "M", "--page", "a4"}, 595.28, 841.89},
+        {{"A.ZQN", "B.ZQN", "--plot", "N", "--page", "letter", "--paper"}, 612, 792},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"render"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {"-o", "sheet.pdf"});
+        SCOPED_TRACE(args[args.size() - 3]);
+        const auto result = RunTool(args);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const auto [width, height] = PageSizeOf(Path("sheet.pdf").string());
+        EXPECT_NEAR(width, c.width, 0.01);
+        EXPECT_NEAR(height, c.height, 0.01);
+    }
+}
+
+TEST_F(Render, TitleLabelsCaptionsAndFilesAreTextInPdfAndSvg) {
+    ASSERT_TRUE(testing_support::HaveProgram("pdftotext")) << "apt-get install poppler-utils";
+    model::FunctionSet set{};
+    model::SetStandardValues(set);
+    WriteBytes("PARABOLA.ZQN", Encoded(set));
+    set.coordMode = 'P';
+    WriteBytes("ROSE.ZQN", Encoded(set));
+    const std::vector<std::string> words = {
+        "Lesson 3: x & y", "PARABOLA.ZQN, plot N", "ROSE.ZQN, plot N", "PARABOLA.ZQN, ROSE.ZQN",
+        "F(x) = -0.25x", "G(x) = (x + 2) (3x + 4) (5x)", "H(x) = F(x) + G(x)"};
+    const std::vector<std::string> sheet = {"render", "PARABOLA.ZQN", "ROSE.ZQN", "--plot", "N",
+                                            "--page", "a4", "--title", "Lesson 3: x & y"};
+    for (const std::string output : {"sheet.pdf", "sheet.svg"}) {
+        SCOPED_TRACE(output);
+        std::vector<std::string> args = sheet;
+        args.insert(args.end(), {"-o", output});
+        const auto result = RunTool(args);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        std::string text;
+        if (output.ends_with(".pdf")) {
+            text = TextOfPdf(Path(output).string());
+        } else {
+            // The words of the SVG's text elements, unescaped, a line of
+            // those on one baseline.
+            const std::string svg = FileContent(Path(output));
+            double line = -1;
+            for (std::size_t at = svg.find("<text"); at != std::string::npos; at = svg.find("<text", at + 1)) {
+                const std::size_t from = svg.find('>', at) + 1;
+                std::string word = svg.substr(from, svg.find("</text>", from) - from);
+                for (std::size_t amp = word.find("&amp;"); amp != std::string::npos; amp = word.find("&amp;", amp + 1)) {
+                    word.replace(amp, 5, "&");
+                }
+                const double y = NumberAfter(svg.substr(at), " y=\"");
+                text += (y == line ? "" : "\n") + word;
+                line = y;
+            }
+        }
+        for (const std::string& word : words) EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
+    }
+    // A picture of its own carries its captions as text where they show.
+    ASSERT_EQ(RunTool({"render", "PARABOLA.ZQN", "--plot", "O", "-o", "plot.pdf"}).exitCode, 0);
+    const std::string text = TextOfPdf(Path("plot.pdf").string());
+    EXPECT_NE(text.find("F(x) = -0.25x"), std::string::npos) << text;
+    EXPECT_NE(text.find("G(x) = (x + 2)"), std::string::npos) << text;
+}
+
+TEST_F(Render, OnPaperFGAndHAreSolidDashedAndDottedAndTheLegendNamesThem) {
+    model::FunctionSet set{};
+    model::SetStandardValues(set);
+    WriteBytes("SET.ZQN", Encoded(set));
+    // Each screen colour's paper colour, from the paper PNG of the same plot.
+    const platform::Image screen = RawPlot("SET.ZQN", "N");
+    ASSERT_EQ(RunTool({"render", "SET.ZQN", "--plot", "N", "--paper", "--scale", "1", "-o", "paper.png"}).exitCode, 0);
+    const auto png = ReadPng(Path("paper.png").string());
+    ASSERT_TRUE(png.has_value());
+    std::map<int, std::uint32_t> paper;
+    for (int y = 0; y < png->height; ++y) {
+        const int row = static_cast<int>((y + 0.5) * kHeight / png->height);
+        for (int x = 0; x < png->width; ++x) paper[screen[static_cast<std::size_t>(row) * kWidth + x]] = png->At(x, y);
+    }
+    ASSERT_EQ(RunTool({"render", "SET.ZQN", "--plot", "N", "--paper", "-o", "paper.svg"}).exitCode, 0);
+    const std::string svg = FileContent(Path("paper.svg"));
+    const auto strokes = StrokesOfSvg(svg);
+    const struct {
+        int colour;
+        std::string dashes;
+    } curves[] = {{platform::kYellow, ""}, {platform::kLightBlue, "5,4"}, {platform::kLightMagenta, "0.5,3"}};
+    for (const auto& curve : curves) {
+        SCOPED_TRACE(curve.colour);
+        ASSERT_EQ(paper.count(curve.colour), 1u);
+        const auto [first, last] = strokes.equal_range(paper.at(curve.colour));
+        ASSERT_NE(first, last);
+        int patterned = 0;
+        for (auto it = first; it != last; ++it) {
+            EXPECT_TRUE(it->second.empty() || it->second == curve.dashes) << it->second;
+            patterned += it->second == curve.dashes;
+        }
+        // The curve and the legend's stretch of line, at least.
+        EXPECT_GE(patterned, curve.dashes.empty() ? 1 : 2);
+    }
+    for (const std::string caption : {">F(x) = -0.25x^2 + -0.5x + 1<", ">G(x) = (x + 2) (3x + 4) (5x)<", ">H(x) = F(x) + G(x)<"}) {
+        EXPECT_NE(svg.find(caption), std::string::npos) << caption;
+    }
+}
+
+TEST_F(Render, OnPaperEveryInkStandsAtFourAndAHalfToOneOnWhite) {
+    model::FunctionSet set{};
+    model::SetStandardValues(set);
+    for (const char mode : {'R', 'P'}) {
+        SCOPED_TRACE(mode);
+        set.coordMode = mode;
+        WriteBytes("SET.ZQN", Encoded(set));
+        const auto result = RunTool({"render", "SET.ZQN", "--plot", "L", "--plot", "M", "--plot", "N", "--plot", "O",
+                                     "--paper", "--page", "a4", "--title", "Worksheet", "-o", "sheet.svg"});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        std::set<std::uint32_t> inks;
+        for (const std::uint32_t rgb : ColoursOfSvg(FileContent(Path("sheet.svg")))) {
+            if (rgb != 0xFFFFFFu) inks.insert(rgb);  // the page itself
+        }
+        EXPECT_GE(inks.size(), 5u);  // text, grid, three curves
+        for (const std::uint32_t ink : inks) EXPECT_GE(ContrastWithWhite(ink), 4.5) << std::hex << ink;
+    }
+}
+
+// The bounding box of the pixels of an olive or yellow curve below the
+// captions: width over height.
+double CurveAspect(const RgbPicture& picture) {
+    int left = picture.width, right = -1, top = picture.height, bottom = -1;
+    for (int y = picture.height / 4; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint32_t rgb = picture.At(x, y);
+            const int r = Channel(rgb, 16), g = Channel(rgb, 8), b = Channel(rgb, 0);
+            if (r > 60 && std::abs(r - g) < 40 && b < r / 2) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return right < left ? 0 : static_cast<double>(right - left + 1) / (bottom - top + 1);
+}
+
+TEST_F(Render, PolarCirclesAreRoundOnPaperAndInVectorsUnlessACalibrationSaysOtherwise) {
+    ASSERT_TRUE(testing_support::HaveProgram("rsvg-convert")) << "apt-get install librsvg2-bin";
+    // F(x) = 1 (the standard polynomial without its terms in x): a circle
+    // about the pole, nearly as large as the grid of radius 1.2.
+    model::FunctionSet set{};
+    model::SetStandardValues(set);
+    set.fForm = model::PolynomialForm;
+    model::FormSlot& slot = model::SlotOf(set.fDef, model::PolynomialForm);
+    slot.coef[4] = model::ToReal48(0);
+    slot.coef[5] = model::ToReal48(0);
+    set.yMin = model::ToReal48(-1.2);
+    set.yMax = model::ToReal48(1.2);
+    set.coordMode = 'P';
+    WriteBytes("CIRCLE.ZQN", Encoded(set));
+    const struct {
+        std::vector<std::string> options;
+        std::string output, rasterise;
+        double aspect;
+    } cases[] = {
+        {{}, "circle.svg", "rsvg-convert -w 1280 -o drawn.png circle.svg", 1.0},
+        {{"--paper"}, "circle.png", "cp circle.png drawn.png", 1.0},
+        {{"--page", "a4"}, "circle.pdf", "pdftoppm -png -singlefile -r 150 circle.pdf drawn", 1.0},
+        // The shipped calibration is the standard frame: its circles are
+        // 349 / 17 tall for 639 / 25 wide, shown at 4:3.
+        {{"--calibration", "ZQCAL.DAT"}, "circle.svg", "rsvg-convert -w 1280 -o drawn.png circle.svg",
+         (639.0 / 25) / (349.0 / 17) / (480.0 / 350)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output + (c.options.empty() ? "" : " " + c.options.back()));
+        std::vector<std::string> args = {"render", "CIRCLE.ZQN", "--plot", "L", "-o", c.output};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const auto result = RunTool(args);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        ASSERT_EQ(RunShellCommand(c.rasterise).exitCode, 0);
+        const auto drawn = ReadPng(Path("drawn.png").string());
+        ASSERT_TRUE(drawn.has_value());
+        EXPECT_NEAR(CurveAspect(*drawn), c.aspect, 0.02);
+        std::filesystem::remove(Path("drawn.png"));
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -506,6 +768,11 @@ TEST_F(Render, EveryWrongCallAndUnreadableFileEndsWithOneLineAndWritesNothing) {
         {{"SET.ZQN", "--plot", "N"}, 2, "no output"},
         {{"--plot", "N", "-o", "p.png"}, 2, "no function file"},
         {{"SET.ZQN", "SET.ZQN", "--plot", "N", "-o", "p.png"}, 2, "one function file only"},
+        {{"SET.ZQN", "--plot", "N", "--plot", "L", "-o", "p.pdf"}, 2, "one --plot only but on a --page"},
+        {{"SET.ZQN", "--plot", "N", "--page", "a5", "-o", "p.pdf"}, 2, "--page a5: a4 or letter"},
+        {{"SET.ZQN", "--plot", "N", "--page", "a4", "-o", "p.png"}, 2, "--page is for PDF and SVG"},
+        {{"SET.ZQN", "--plot", "N", "--title", "Sheet", "-o", "p.pdf"}, 2, "--title is for a --page"},
+        {{"SET.ZQN", "--plot", "N", "--page"}, 2, "--page needs a value"},
         {{"SET.ZQN", "--plot", "N", "-o", "p.png", "--frame"}, 2, "unknown option --frame"},
         {{"SET.ZQN", "--plot", "N", "--polar", "--rect", "-o", "p.png"}, 2, "--polar and --rect"},
         {{"SET.ZQN", "--plot", "N", "--scale", "0", "-o", "p.png"}, 2, "--scale 0"},

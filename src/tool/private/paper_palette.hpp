@@ -18,7 +18,7 @@ double ContrastWithWhite(const platform::Rgb& rgb);
 platform::Rgb ReadableOnWhite(const platform::Rgb& rgb);
 
 // A white page, the light-red reference (axes, grid and their labels) a
-// grey, every other colour dark enough to read.
+// grey, every colour of ink at 4.5 to 1 or more against the page.
 Palette PaperPalette();
 
 }  // namespace tool
