@@ -1,4 +1,5 @@
-# The two commands of the README: make run, make test.
+# The commands of the README: make run, test, web and serve, and the rest
+# (soak, fuzz, bench, install, deb) that it describes further down.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # More CMake settings for the test build, e.g. CMAKE_FLAGS=-DZQ_WERROR=ON (CI).
 CMAKE_FLAGS ?=
