@@ -29,6 +29,13 @@ struct UnsavedWork {
     std::function<void()> save;
 };
 
+// What a plot on screen tells of the point under the pointer: for a pixel
+// of the 640 x 350 display, the lines to show beside the picture (none off
+// the plot). Empty when no plot waits on screen.
+struct PointerReadout {
+    std::function<std::vector<std::string>(int x, int y)> linesAt;
+};
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -62,6 +69,8 @@ public:
     // The program's unsaved work, once it has any; empty again before the
     // program's state ends.
     virtual void WorkIs(UnsavedWork work) { (void)work; }
+    // The plot on screen, while it waits; an empty readout once it is left.
+    virtual void ReadoutIs(PointerReadout readout) { (void)readout; }
 };
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include "plot/axes_and_grid.hpp"
 #include "plot/curve_tracing.hpp"
 #include "plot/plot_parameters_screen.hpp"
+#include "plot/pointer_readout.hpp"
 #include "platform/graphics_drawing.hpp"
 #include "platform/graphics_library.hpp"
 #include "platform/graphics_text.hpp"
@@ -122,11 +123,13 @@ void PlotScreen(model::CalibrationRecord calibration, PlotItem item,
     graphics::TextStyle style;
     SetUpPlot(frame, style, set, kAxesColour);
     DrawAxesOrGrid(frame, style, set.coordMode, kAxesColour);
-    for (std::size_t i = 0; i < curves.size(); ++i) {
+    std::size_t drawn = 0;
+    for (; drawn < curves.size(); ++drawn) {
         // A key typed ahead leaves the curves not begun undrawn.
-        if (i > 0 && platform::KeyPressed()) break;
-        PlotFunction(frame, style, curves[i], set);
+        if (drawn > 0 && platform::KeyPressed()) break;
+        PlotFunction(frame, style, curves[drawn], set);
     }
+    const OfferedReadout readout(PlotReadout(frame, set, curves.first(drawn)));
     platform::ReadLine();
     graphics::LeaveGraphics();
 }

@@ -1,0 +1,40 @@
+#pragma once
+// What the pointer reads off a plot waiting on screen: the point under it in
+// the plot's own units, and the values of the curves drawn at its x, from the
+// frame and the evaluation the curves came from. The host shows the lines
+// beside the picture, never in it.
+#include <span>
+#include <string>
+#include <vector>
+
+#include "model/calibration_record.hpp"
+#include "model/function_set.hpp"
+#include "platform/host.hpp"
+
+namespace plot {
+
+// Decimals that tell apart the points one pixel apart, span world units.
+int DecimalsForSpan(double span);
+
+// The lines for display pixel (px, py) of a plot through frame (rectangular:
+// x and y, then the drawn curves' values at x; polar: x and y, then r and
+// the angle in radians); none for a pixel outside the plot's window.
+std::vector<std::string> PointerReadoutLines(const model::CalibrationRecord& frame,
+                                             const model::FunctionSet& set,
+                                             std::span<const model::Function> drawn, int px,
+                                             int py);
+
+// The readout of one plot, holding its own copies of the frame and the set.
+platform::PointerReadout PlotReadout(const model::CalibrationRecord& frame,
+                                     const model::FunctionSet& set,
+                                     std::span<const model::Function> drawn);
+
+// Hands the host the plot's readout for as long as it lives.
+struct OfferedReadout {
+    explicit OfferedReadout(platform::PointerReadout readout);
+    ~OfferedReadout();
+    OfferedReadout(const OfferedReadout&) = delete;
+    OfferedReadout& operator=(const OfferedReadout&) = delete;
+};
+
+}  // namespace plot
