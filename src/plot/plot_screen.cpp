@@ -2,17 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
-#include "storage/function_files.hpp"
 #include "graphics/formula_caption.hpp"
 #include "graphics/function_colour.hpp"
 #include "graphics/graphics_session.hpp"
 #include "graphics/standard_frame.hpp"
 #include "plot/axes_and_grid.hpp"
 #include "plot/curve_tracing.hpp"
-#include "plot/plot_parameters_screen.hpp"
 #include "plot/pointer_readout.hpp"
 #include "platform/graphics_drawing.hpp"
 #include "platform/graphics_library.hpp"
@@ -132,16 +132,6 @@ void PlotScreen(model::CalibrationRecord calibration, PlotItem item,
     const OfferedReadout readout(PlotReadout(frame, set, curves.first(drawn)));
     platform::ReadLine();
     graphics::LeaveGraphics();
-}
-
-void PlotScreen(model::CalibrationRecord calibration, char letter, std::int16_t& fileIndex,
-                storage::FileList& fileList, model::FunctionSet& set) {
-    if (letter == 'K') {
-        PlotParametersScreen(set);
-        storage::SaveCurrentFile(set, fileList, fileIndex);
-    } else if (const std::optional<PlotItem> item = PlotItemOf(letter)) {
-        PlotScreen(calibration, *item, set);
-    }
 }
 
 }  // namespace plot

@@ -1,10 +1,8 @@
 #pragma once
 // The plot screens of main-menu items L to O: F, G, H, or F and G over the
 // box or the polar grid, each curve with its caption.
-#include <cstdint>
 #include <optional>
 
-#include "storage/file_list.hpp"
 #include "graphics/text_style.hpp"
 #include "model/calibration_record.hpp"
 #include "model/function_set.hpp"
@@ -19,9 +17,6 @@ std::optional<PlotItem> PlotItemOf(char letter);
 // typed ahead, then waits for a line.
 void PlotScreen(model::CalibrationRecord calibration, PlotItem item,
                 const model::FunctionSet& set);
-// Item K (the parameters, then the save), or the plot of letter L to O.
-void PlotScreen(model::CalibrationRecord calibration, char letter, std::int16_t& fileIndex,
-                storage::FileList& fileList, model::FunctionSet& set);
 void SetUpPlot(model::CalibrationRecord& frame, graphics::TextStyle& style,
                const model::FunctionSet& set, int colour);
 void SetRectWindow(model::CalibrationRecord& frame, double xMin, double yMin, double xMax,

@@ -1,6 +1,5 @@
 #include "tool/finished_plot.hpp"
 
-#include <cstdint>
 #include <iostream>
 #include <string>
 #include <utility>
@@ -35,17 +34,6 @@ public:
     int page = 0;
 };
 
-// The plots never use the file list; its type is the plot screen's own.
-template <typename FileList>
-void RunPlotScreen(void (*screen)(model::CalibrationRecord, char, std::int16_t&, FileList&,
-                                  model::FunctionSet&),
-                   const model::CalibrationRecord& calibration, char letter,
-                   model::FunctionSet& set) {
-    std::int16_t fileIndex = 0;
-    FileList fileList{};
-    screen(calibration, letter, fileIndex, fileList, set);
-}
-
 }  // namespace
 
 PlotRun DrawFinishedPlot(const model::CalibrationRecord& calibration, char letter,
@@ -60,7 +48,8 @@ PlotRun DrawFinishedPlot(const model::CalibrationRecord& calibration, char lette
         platform::TextMode80x25();
         graphics::CheckGraphicsHardware();
         if (shapes == Shapes::Recorded) platform::InstallDrawingRecorder(&recording);
-        RunPlotScreen(plot::PlotScreen, calibration, letter, set);
+        // A letter that names no plot draws nothing and never waits.
+        if (const auto item = plot::PlotItemOf(letter)) plot::PlotScreen(calibration, *item, set);
     } catch (const platform::Halt& halt) {
         platform::InstallDrawingRecorder(nullptr);
         return {std::nullopt, halt.exitCode};
