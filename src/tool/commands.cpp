@@ -1,7 +1,5 @@
-// zqtool: reads a function file and prints its values, a table of them or its
-// fields, for people who work with function sets outside the program, and
-// draws their plots into picture files; it writes no other file. Evaluation, number texts
-// and plots are the program's own.
+#include "tool/commands.hpp"
+
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
@@ -125,8 +123,7 @@ int WrongCall() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+int tool::RunCommand(const std::vector<std::string>& args) {
     if (args.size() == 1 && args[0] == "--help") {
         std::cout << kUsage;
         return 0;
