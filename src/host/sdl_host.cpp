@@ -54,6 +54,15 @@ bool DriverAskedFor(const char* driver) {
     return false;
 }
 
+// Whether the user asked SDL for a renderer: by its name, or for the window
+// surface to be put on one.
+bool RendererAskedFor() {
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) return true;
+    const char* accelerated = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    return accelerated != nullptr && !SameName(accelerated, "0") &&
+           !SameName(accelerated, "false") && !SameName(accelerated, "software");
+}
+
 // The opening size: the largest 640 x 480 times a half-step scale that fits in
 // about 80 % of the desktop, never below 640 x 480.
 void OpeningSize(int& width, int& height) {
@@ -156,25 +165,40 @@ void SdlHost::Open() {
         return;
     }
     SDL_SetWindowMinimumSize(window_, 320, 240);
+    SDL_StartTextInput();
+    if (!RendererAskedFor()) {
+        // The driver's own surface or none: SDL would otherwise put the
+        // surface on a renderer of its own, and start OpenGL for it.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+            onSurface_ = true;
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+            SDL_UpdateWindowSurface(window_);
+            return;
+        }
+    }
+    OpenRenderer();
+}
+
+bool SdlHost::OpenRenderer() {
     // No vsync: presenting must not hold up a drawing.
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ == nullptr) {
         failure_ = std::string("cannot draw in the window: ") + SDL_GetError();
-        return;
+        return false;
     }
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                  SDL_TEXTUREACCESS_STREAMING, platform::kScreenWidth,
                                  platform::kScreenHeight);
     if (texture_ == nullptr) {
         failure_ = std::string("cannot make the picture: ") + SDL_GetError();
-        return;
+        return false;
     }
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-
-    SDL_StartTextInput();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
+    return true;
 }
 
 void SdlHost::Close() {
@@ -184,12 +208,13 @@ void SdlHost::Close() {
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
+    onSurface_ = false;
     if (sdlStarted_) SDL_Quit();
     sdlStarted_ = false;
     lastDisplay_ = nullptr;
 }
 
-bool SdlHost::Usable() const { return failure_.empty() && texture_ != nullptr; }
+bool SdlHost::Usable() const { return failure_.empty() && (onSurface_ || texture_ != nullptr); }
 
 std::string SdlHost::DisplayFailure() { return failure_; }
 
@@ -199,7 +224,48 @@ std::uint64_t SdlHost::Now() const { return clock_ ? clock_() : SDL_GetTicks64()
 
 void SdlHost::RestoreTitle() {
     if (window_ == nullptr) return;
-    SDL_SetWindowTitle(window_, notice_.lines.empty() ? "zqgraph" : noticeTitle_.c_str());
+    std::string title = "zqgraph";
+    if (!notice_.lines.empty()) {
+        title = noticeTitle_;
+    } else if (!readoutLines_.empty()) {
+        title += " -";
+        for (const std::string& line : readoutLines_) title += "  " + line;
+    }
+    SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void SdlHost::ReadoutIs(platform::PointerReadout readout) {
+    readout_ = std::move(readout);
+    // A pointer resting on the window has sent no motion yet.
+    if (readout_.linesAt && !pointerInside_ && window_ != nullptr &&
+        SDL_GetMouseFocus() == window_) {
+        SDL_GetMouseState(&pointerX_, &pointerY_);
+        pointerInside_ = true;
+    }
+    UpdateReadout();
+}
+
+void SdlHost::UpdateReadout() {
+    std::vector<std::string> lines;
+    if (readout_.linesAt && pointerInside_ && window_ != nullptr) {
+        // Window coordinates to output pixels, which differ on a screen of
+        // high density, then to the display pixel shown there.
+        int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
+        SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+        OutputSize(outputWidth, outputHeight);
+        if (windowWidth > 0 && windowHeight > 0) {
+            const int x = static_cast<int>(static_cast<long long>(pointerX_) * outputWidth / windowWidth);
+            const int y = static_cast<int>(static_cast<long long>(pointerY_) * outputHeight / windowHeight);
+            int px = 0, py = 0;
+            if (DisplayPixelAt(PlacePicture(outputWidth, outputHeight, Fullscreen()), x, y, px, py)) {
+                lines = readout_.linesAt(px, py);
+            }
+        }
+    }
+    if (lines == readoutLines_) return;
+    readoutLines_ = std::move(lines);
+    if (!titleChanged_) RestoreTitle();
+    pictureLost_ = true;  // the strip in the letterbox
 }
 
 std::vector<KeyPress> SdlHost::TakeKeys() {
@@ -241,13 +307,26 @@ void SdlHost::Take(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: CloseRequested(); break;
+                case SDL_WINDOWEVENT_LEAVE:
+                    pointerInside_ = false;
+                    UpdateReadout();
+                    break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_RESIZED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED: pictureLost_ = true; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    pictureLost_ = true;
+                    UpdateReadout();  // the picture moved under the pointer
+                    break;
                 default: break;
             }
+            break;
+        case SDL_MOUSEMOTION:
+            pointerInside_ = true;
+            pointerX_ = event.motion.x;
+            pointerY_ = event.motion.y;
+            UpdateReadout();
             break;
         case SDL_TEXTINPUT:
             // Bytes of non-ASCII characters are all 128 and above.
@@ -339,12 +418,25 @@ void SdlHost::EndNoticeIfDue() {
     pictureLost_ = true;
 }
 
-void SdlHost::DrawNotice(int outputWidth, int outputHeight, const PicturePlace& picture) {
-    const NoticePlace place = PlaceNotice(notice_.lines, outputWidth, outputHeight, picture);
-    const platform::Image box = NoticePicture(place);
-    if (box.empty()) return;
-    const int width = place.box.width / place.scale;
-    const int height = place.box.height / place.scale;
+std::vector<OutputBox> SdlHost::TextBoxes(int outputWidth, int outputHeight,
+                                          const PicturePlace& picture) const {
+    std::vector<OutputBox> boxes;
+    // The readout goes only where it covers nothing of the picture, and
+    // never cut short; the notice, up for a moment, has the letterbox first.
+    const bool notice = !notice_.lines.empty();
+    const std::vector<std::string>& lines = notice ? notice_.lines : readoutLines_;
+    if (lines.empty()) return boxes;
+    const NoticePlace place = PlaceNotice(lines, outputWidth, outputHeight, picture);
+    if (!notice && (!place.inLetterbox || place.lines != lines)) return boxes;
+    platform::Image pixels = NoticePicture(place);
+    if (pixels.empty()) return boxes;
+    boxes.push_back(OutputBox{place.box, place.scale, std::move(pixels)});
+    return boxes;
+}
+
+void SdlHost::DrawBox(const OutputBox& box) {
+    const int width = box.place.width / box.scale;
+    const int height = box.place.height / box.scale;
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                              SDL_TEXTUREACCESS_STREAMING, width, height);
     if (texture == nullptr) return;  // the picture is still right without it
@@ -356,22 +448,54 @@ void SdlHost::DrawNotice(int outputWidth, int outputHeight, const PicturePlace& 
             auto* row = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(pixels) +
                                                          static_cast<std::ptrdiff_t>(y) * pitch);
             for (int x = 0; x < width; ++x) {
-                row[x] = colours_[box[static_cast<std::size_t>(y) * width + x] & 0x0F];
+                row[x] = colours_[box.pixels[static_cast<std::size_t>(y) * width + x] & 0x0F];
             }
         }
         SDL_UnlockTexture(texture);
-        const SDL_Rect where{place.box.x, place.box.y, place.box.width, place.box.height};
+        const SDL_Rect where{box.place.x, box.place.y, box.place.width, box.place.height};
         SDL_RenderCopy(renderer_, texture, nullptr, &where);
     }
     SDL_DestroyTexture(texture);
 }
 
-void SdlHost::Show(const platform::DisplayAdapter& display) {
-    EndNoticeIfDue();
-    platform::Image image = WindowPicture(display);
-    lastPictureTicks_ = Now();
-    if (!pictureLost_ && image == shownImage_) return;
+void SdlHost::OutputSize(int& width, int& height) const {
+    width = 0;
+    height = 0;
+    if (onSurface_) {
+        if (window_ != nullptr) SDL_GetWindowSizeInPixels(window_, &width, &height);
+    } else if (renderer_ != nullptr) {
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
+    }
+}
 
+bool SdlHost::ShowOnSurface(const platform::Image& image) {
+    // Made anew after a resize; SDL keeps it otherwise.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return false;
+    const int width = surface->w;
+    const int height = surface->h;
+    const PicturePlace place = PlacePicture(width, height, Fullscreen());
+    const std::vector<OutputBox> boxes = TextBoxes(width, height, place);
+    const SDL_PixelFormat& format = *surface->format;
+    // Our colours are 0xAARRGGBB; a surface of that layout takes them as
+    // they are, any other through SDL's conversion.
+    const bool direct = format.BytesPerPixel == 4 && format.Rmask == 0xFF0000 &&
+                        format.Gmask == 0xFF00 && format.Bmask == 0xFF && surface->pitch % 4 == 0;
+    if (direct) {
+        ComposeOutput(image, place, boxes, colours_, static_cast<std::uint32_t*>(surface->pixels),
+                      surface->pitch / 4, width, height);
+    } else {
+        converted_.resize(static_cast<std::size_t>(width) * height);
+        ComposeOutput(image, place, boxes, colours_, converted_.data(), width, width, height);
+        if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, converted_.data(), width * 4,
+                              format.format, surface->pixels, surface->pitch) != 0) {
+            return false;
+        }
+    }
+    return SDL_UpdateWindowSurface(window_) == 0;
+}
+
+bool SdlHost::ShowWithRenderer(const platform::Image& image) {
     void* pixels = nullptr;
     int pitch = 0;
     const bool locked = SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0;
@@ -397,11 +521,19 @@ void SdlHost::Show(const platform::DisplayAdapter& display) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
-    if (!notice_.lines.empty()) DrawNotice(width, height, place);
+    for (const OutputBox& box : TextBoxes(width, height, place)) DrawBox(box);
     SDL_RenderPresent(renderer_);
+    return locked;
+}
 
+void SdlHost::Show(const platform::DisplayAdapter& display) {
+    EndNoticeIfDue();
+    platform::Image image = WindowPicture(display);
+    lastPictureTicks_ = Now();
+    if (!pictureLost_ && image == shownImage_) return;
+    const bool shown = onSurface_ ? ShowOnSurface(image) : ShowWithRenderer(image);
     // A picture that could not be drawn is tried again next time.
-    if (locked) shownImage_ = std::move(image);
+    if (shown) shownImage_ = std::move(image);
     else shownImage_.clear();
     pictureLost_ = false;
 }

@@ -6,6 +6,13 @@
 // names (the installed command sets it), else in the program's folder, and
 // says where in a notice for two seconds.
 // Closed with edits not yet saved, it asks first: save, discard, or go back.
+// While a plot waits, the point under the pointer is read out in the title,
+// and in the letterbox below the picture where it fits.
+// The window is drawn through SDL's window surface where the video driver
+// has one of its own (X11), scaled here: it opens at once, where a renderer
+// would first start OpenGL, in software on a machine without a GPU. Asked
+// for a renderer (SDL_RENDER_DRIVER), or without such a surface, it draws
+// through a renderer.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -14,6 +21,7 @@
 #include <vector>
 
 #include "host/close_question.hpp"
+#include "host/window_frame.hpp"
 #include "host/window_notice.hpp"
 #include "platform/display_adapter.hpp"
 #include "platform/host.hpp"
@@ -49,12 +57,17 @@ public:
     void Ended(const platform::DisplayAdapter& display, int exitCode) override;
     void CurrentFileIs(const std::string& fileName) override { currentFile_ = fileName; }
     void WorkIs(platform::UnsavedWork work) override { work_ = std::move(work); }
+    void ReadoutIs(platform::PointerReadout readout) override;
 
     // The window itself, or null when there is none (tests look at it).
     SDL_Window* Window() const { return window_; }
     bool Fullscreen() const;
     // The notice's lines while it is up, else none.
     std::vector<std::string> NoticeLines() const { return notice_.lines; }
+    // What the pointer reads off the plot now, else none.
+    std::vector<std::string> ReadoutLines() const { return readoutLines_; }
+    // Whether the window is drawn through its window surface, not a renderer.
+    bool DrawsOnSurface() const { return onSurface_; }
 
 private:
     bool Usable() const;
@@ -74,7 +87,17 @@ private:
     // Takes the notice down once its time is up; then the picture is drawn
     // again without it.
     void EndNoticeIfDue();
-    void DrawNotice(int outputWidth, int outputHeight, const PicturePlace& picture);
+    // The text boxes over the output: the notice, else the readout where
+    // the letterbox holds it.
+    std::vector<OutputBox> TextBoxes(int outputWidth, int outputHeight, const PicturePlace& picture) const;
+    void DrawBox(const OutputBox& box);
+    // The readout of the pointer's place, the title and the strip with it.
+    void UpdateReadout();
+    bool OpenRenderer();
+    // The window's size in output pixels.
+    void OutputSize(int& width, int& height) const;
+    bool ShowOnSurface(const platform::Image& image);
+    bool ShowWithRenderer(const platform::Image& image);
     // Puts the display in the window, unless the window already shows it.
     void Show(const platform::DisplayAdapter& display);
     std::vector<platform::KeyPress> TakeKeys();
@@ -85,6 +108,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     std::array<std::uint32_t, 16> colours_{};
+    bool onSurface_ = false;
+    std::vector<std::uint32_t> converted_;  // for a surface of another pixel format
 
     // The display the program last handed us, so a pause can show it; the
     // program keeps it alive as long as the host.
@@ -98,6 +123,11 @@ private:
     Clock clock_;
     WindowNotice notice_;
     std::string noticeTitle_;
+
+    platform::PointerReadout readout_;
+    std::vector<std::string> readoutLines_;
+    bool pointerInside_ = false;
+    int pointerX_ = 0, pointerY_ = 0;  // in window coordinates
 
     std::vector<platform::KeyPress> keys_;
 

@@ -94,6 +94,24 @@ ZQ_SDL_FORWARD(int, SDL_SetWindowFullscreen, (SDL_Window * window, Uint32 flags)
 ZQ_SDL_FORWARD(Uint32, SDL_GetWindowFlags, (SDL_Window * window), (window), 0)
 ZQ_SDL_FORWARD(Uint32, SDL_GetWindowID, (SDL_Window * window), (window), 0)
 
+ZQ_SDL_FORWARD_VOID(SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (window, w, h))
+ZQ_SDL_FORWARD_VOID(SDL_GetWindowSizeInPixels, (SDL_Window * window, int* w, int* h),
+                    (window, w, h))
+ZQ_SDL_FORWARD(SDL_Surface*, SDL_GetWindowSurface, (SDL_Window * window), (window), nullptr)
+ZQ_SDL_FORWARD(int, SDL_UpdateWindowSurface, (SDL_Window * window), (window), -1)
+ZQ_SDL_FORWARD(int, SDL_FillRect, (SDL_Surface * surface, const SDL_Rect* rect, Uint32 colour),
+               (surface, rect, colour), -1)
+ZQ_SDL_FORWARD(Uint32, SDL_MapRGB, (const SDL_PixelFormat* format, Uint8 r, Uint8 g, Uint8 b),
+               (format, r, g, b), 0)
+ZQ_SDL_FORWARD(int, SDL_ConvertPixels,
+               (int width, int height, Uint32 sourceFormat, const void* source, int sourcePitch,
+                Uint32 destinationFormat, void* destination, int destinationPitch),
+               (width, height, sourceFormat, source, sourcePitch, destinationFormat, destination,
+                destinationPitch),
+               -1)
+ZQ_SDL_FORWARD(SDL_Window*, SDL_GetMouseFocus, (void), (), nullptr)
+ZQ_SDL_FORWARD(Uint32, SDL_GetMouseState, (int* x, int* y), (x, y), 0)
+
 ZQ_SDL_FORWARD(SDL_Renderer*, SDL_CreateRenderer, (SDL_Window * window, int index, Uint32 flags),
                (window, index, flags), nullptr)
 ZQ_SDL_FORWARD_VOID(SDL_DestroyRenderer, (SDL_Renderer * renderer), (renderer))

@@ -39,6 +39,15 @@ PicturePlace PlacePicture(int outputWidth, int outputHeight, bool wholeMultiples
     return place;
 }
 
+bool DisplayPixelAt(const PicturePlace& place, int outputX, int outputY, int& x, int& y) {
+    const int across = outputX - place.x;
+    const int down = outputY - place.y;
+    if (across < 0 || down < 0 || across >= place.width || down >= place.height) return false;
+    x = static_cast<int>((2LL * across + 1) * platform::kScreenWidth / (2LL * place.width));
+    y = static_cast<int>((2LL * down + 1) * platform::kScreenHeight / (2LL * place.height));
+    return true;
+}
+
 platform::Image StretchedPicture(const platform::Image& image, int width, int height) {
     using platform::kScreenHeight;
     using platform::kScreenWidth;

@@ -31,6 +31,10 @@ struct PicturePlace {
 // output smaller than that gets the largest 4:3 picture that fits.
 PicturePlace PlacePicture(int outputWidth, int outputHeight, bool wholeMultiples);
 
+// The display pixel the window shows at an output pixel, as
+// StretchedPicture picks it; false outside the picture.
+bool DisplayPixelAt(const PicturePlace& place, int outputX, int outputY, int& x, int& y);
+
 // A 640 x 350 image stretched to width x height, each pixel taking the
 // nearest display pixel.
 platform::Image StretchedPicture(const platform::Image& image, int width, int height);

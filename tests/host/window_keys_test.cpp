@@ -42,8 +42,9 @@ protected:
         std::filesystem::current_path(folder_.Path());
         Set("ZQ_PICTURES_DIR", nullptr);
         Set("SDL_VIDEODRIVER", "dummy");
-        // The software renderer lets the test read back what was presented.
-        Set("SDL_RENDER_DRIVER", "software");
+        // The software renderer lets the test read back what was presented;
+        // without one asked for, the window draws on its window surface.
+        Set("SDL_RENDER_DRIVER", renderer_);
         window_.emplace([this](SDL_Window* window, const std::string& fileName) {
             EXPECT_EQ(window, window_->Window());
             asked_.push_back(fileName);
@@ -99,36 +100,54 @@ protected:
         return keys;
     }
     std::uint32_t PresentedPixel(int x, int y) const {
-        SDL_Renderer* renderer = SDL_GetRenderer(window_->Window());
-        const SDL_Rect one{x, y, 1, 1};
-        std::uint32_t pixel = 0;
-        EXPECT_EQ(SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGB888, &pixel, 4), 0)
-            << SDL_GetError();
-        return pixel & 0xFFFFFF;
+        return PresentedPixels(host::PicturePlace{x, y, 1, 1})[0];
     }
-    // The output's pixels in a rectangle, row by row.
+    // The output's pixels in a rectangle, row by row, from the renderer or
+    // the window surface, whichever the window draws with.
     std::vector<std::uint32_t> PresentedPixels(const host::PicturePlace& place) const {
-        SDL_Renderer* renderer = SDL_GetRenderer(window_->Window());
-        const SDL_Rect rect{place.x, place.y, place.width, place.height};
         std::vector<std::uint32_t> pixels(static_cast<std::size_t>(place.width) * place.height);
-        EXPECT_EQ(SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_RGB888, pixels.data(),
-                                       place.width * 4),
-                  0)
-            << SDL_GetError();
+        if (SDL_Renderer* renderer = SDL_GetRenderer(window_->Window())) {
+            const SDL_Rect rect{place.x, place.y, place.width, place.height};
+            EXPECT_EQ(SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_RGB888, pixels.data(),
+                                           place.width * 4),
+                      0)
+                << SDL_GetError();
+        } else {
+            SDL_Surface* surface = SDL_GetWindowSurface(window_->Window());
+            EXPECT_NE(surface, nullptr) << SDL_GetError();
+            if (surface == nullptr) return pixels;
+            const auto* from = static_cast<const unsigned char*>(surface->pixels) +
+                               static_cast<std::ptrdiff_t>(place.y) * surface->pitch +
+                               place.x * surface->format->BytesPerPixel;
+            EXPECT_EQ(SDL_ConvertPixels(place.width, place.height, surface->format->format, from,
+                                        surface->pitch, SDL_PIXELFORMAT_RGB888, pixels.data(),
+                                        place.width * 4),
+                      0)
+                << SDL_GetError();
+        }
         for (auto& pixel : pixels) pixel &= 0xFFFFFF;
         return pixels;
+    }
+    void OutputSize(int& width, int& height) const {
+        width = height = 0;
+        if (SDL_Renderer* renderer = SDL_GetRenderer(window_->Window())) {
+            SDL_GetRendererOutputSize(renderer, &width, &height);
+        } else if (SDL_Surface* surface = SDL_GetWindowSurface(window_->Window())) {
+            width = surface->w;
+            height = surface->h;
+        }
     }
     host::PicturePlace OutputPicture() const {
         int width = 0;
         int height = 0;
-        SDL_GetRendererOutputSize(SDL_GetRenderer(window_->Window()), &width, &height);
+        OutputSize(width, height);
         return host::PlacePicture(width, height, window_->Fullscreen());
     }
     // Where the notice up now is drawn.
     host::NoticePlace NoticeNow() const {
         int width = 0;
         int height = 0;
-        SDL_GetRendererOutputSize(SDL_GetRenderer(window_->Window()), &width, &height);
+        OutputSize(width, height);
         return host::PlaceNotice(window_->NoticeLines(), width, height, OutputPicture());
     }
     std::size_t NoticeTextPixels(const host::PicturePlace& box) const {
@@ -171,6 +190,7 @@ protected:
     std::optional<host::SdlHost> window_;
     platform::DisplayAdapter display_;
     std::function<std::uint64_t()> clock_;  // SDL's when empty
+    const char* renderer_ = "software";     // none: the window surface
 };
 
 TEST_F(WindowKeys, F11AndAltEnterSwitchFullscreenAndNeverReachTheProgram) {
@@ -518,5 +538,177 @@ TEST_F(WindowKeys, AFailedSaveAtTheCloseEndsWithItsRunTimeError) {
         EXPECT_EQ(halt.exitCode, 5);
     }
 }
+
+// The same window drawn through a software renderer and through its window
+// surface: the two must show the same output.
+class WindowOutput : public WindowKeys, public ::testing::WithParamInterface<bool> {
+protected:
+    WindowOutput() { renderer_ = GetParam() ? nullptr : "software"; }
+    void PushPointer(int x, int y) const {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = SDL_GetWindowID(window_->Window());
+        event.motion.x = x;
+        event.motion.y = y;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    void PushLeave() const {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = SDL_WINDOWEVENT_LEAVE;
+        event.window.windowID = SDL_GetWindowID(window_->Window());
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    // Where the readout's strip is drawn, if anywhere.
+    host::NoticePlace StripNow() const {
+        int width = 0;
+        int height = 0;
+        OutputSize(width, height);
+        return host::PlaceNotice(window_->ReadoutLines(), width, height, OutputPicture());
+    }
+    void ExpectPictureAllBlue() const {
+        const host::PicturePlace picture = OutputPicture();
+        const auto shown = PresentedPixels(picture);
+        EXPECT_TRUE(std::all_of(shown.begin(), shown.end(),
+                                [](std::uint32_t pixel) { return pixel == Colour(1); }));
+    }
+};
+
+// Every output pixel: black around the picture, and in it the display
+// stretched exactly as a screenshot of that size stretches it.
+TEST_P(WindowOutput, ThePictureIsTheDisplayStretchedAsAScreenshotIs) {
+    EXPECT_EQ(window_->DrawsOnSurface(), GetParam());
+    display_.mode = platform::DisplayMode::Graphics;
+    platform::Image& page = display_.pages[display_.visualPage];
+    for (int y = 0; y < platform::kScreenHeight; ++y) {
+        for (int x = 0; x < platform::kScreenWidth; ++x) {
+            page[static_cast<std::size_t>(y) * platform::kScreenWidth + x] =
+                static_cast<std::uint8_t>((x / 3 + y / 2 + (x * y) % 7) % 16);
+        }
+    }
+    for (const bool fullscreen : {false, true}) {
+        SCOPED_TRACE(fullscreen ? "fullscreen" : "window");
+        if (fullscreen) PushKey(SDLK_F11);
+        EXPECT_TRUE(KeysAfterAWait().empty());
+        ASSERT_EQ(window_->Fullscreen(), fullscreen);
+        int width = 0;
+        int height = 0;
+        OutputSize(width, height);
+        const host::PicturePlace picture = OutputPicture();
+        const platform::Image stretched =
+            host::StretchedPicture(page, picture.width, picture.height);
+        const auto shown = PresentedPixels(host::PicturePlace{0, 0, width, height});
+        int wrong = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const bool inside = x >= picture.x && x < picture.x + picture.width &&
+                                    y >= picture.y && y < picture.y + picture.height;
+                const std::uint32_t expected =
+                    inside ? Colour(stretched[static_cast<std::size_t>(y - picture.y) * picture.width +
+                                              (x - picture.x)])
+                           : 0u;
+                wrong += shown[static_cast<std::size_t>(y) * width + x] != expected;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << width << " x " << height;
+    }
+}
+
+// The plot's readout for the display pixel under the pointer: in the title,
+// and in the letterbox below the picture where there is one, never over the
+// picture; gone when the pointer leaves the picture or the window, or the
+// plot its readout.
+TEST_P(WindowOutput, ThePointerIsReadOutInTheTitleAndTheLetterboxNeverOverThePicture) {
+    std::vector<std::pair<int, int>> asked;
+    window_->ReadoutIs({[&asked](int x, int y) {
+        asked.emplace_back(x, y);
+        return std::vector<std::string>{"x = " + std::to_string(x), "y = " + std::to_string(y)};
+    }});
+    EXPECT_EQ(Title(), "zqgraph");  // no pointer over the window yet
+
+    for (const bool fullscreen : {false, true}) {
+        SCOPED_TRACE(fullscreen ? "fullscreen" : "window");
+        if (fullscreen) PushKey(SDLK_F11);
+        EXPECT_TRUE(KeysAfterAWait().empty());
+        const host::PicturePlace picture = OutputPicture();
+        // Display column 100 and row 175 of 350 rows stretched to 480.
+        ASSERT_EQ(picture.width, 640);
+        ASSERT_EQ(picture.height, 480);
+        PushPointer(picture.x + 100, picture.y + 240);
+        EXPECT_TRUE(KeysAfterAWait().empty());
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked.back(), std::make_pair(100, 175));
+        EXPECT_EQ(Title(), "zqgraph -  x = 100  y = 175");
+        const host::NoticePlace strip = StripNow();
+        EXPECT_EQ(strip.inLetterbox, fullscreen);
+        if (fullscreen) {
+            EXPECT_EQ(strip.lines, (std::vector<std::string>{"x = 100", "y = 175"}));
+            EXPECT_GE(strip.box.y, picture.y + picture.height);
+            EXPECT_GT(NoticeTextPixels(strip.box), 50u);
+        }
+        ExpectPictureAllBlue();
+
+        // The bottom right pixel of the display.
+        PushPointer(picture.x + picture.width - 1, picture.y + picture.height - 1);
+        EXPECT_TRUE(KeysAfterAWait().empty());
+        EXPECT_EQ(asked.back(), std::make_pair(639, 349));
+        EXPECT_EQ(Title(), "zqgraph -  x = 639  y = 349");
+    }
+
+    // Off the picture (the letterbox beside it), nothing, and the strip goes.
+    const host::PicturePlace picture = OutputPicture();
+    const host::NoticePlace strip = StripNow();
+    ASSERT_GT(picture.x, 0);
+    PushPointer(picture.x - 1, picture.y + 10);
+    EXPECT_TRUE(KeysAfterAWait().empty());
+    EXPECT_EQ(Title(), "zqgraph");
+    EXPECT_TRUE(window_->ReadoutLines().empty());
+    EXPECT_EQ(NoticeTextPixels(strip.box), 0u);
+
+    PushPointer(picture.x + 5, picture.y + 5);
+    EXPECT_TRUE(KeysAfterAWait().empty());
+    EXPECT_NE(Title(), "zqgraph");
+    PushLeave();
+    EXPECT_TRUE(KeysAfterAWait().empty());
+    EXPECT_EQ(Title(), "zqgraph");
+
+    // The plot left: the pointer reads nothing more.
+    PushPointer(picture.x + 5, picture.y + 5);
+    EXPECT_TRUE(KeysAfterAWait().empty());
+    EXPECT_NE(Title(), "zqgraph");
+    window_->ReadoutIs({});
+    EXPECT_EQ(Title(), "zqgraph");
+    EXPECT_TRUE(KeysAfterAWait().empty());
+    EXPECT_EQ(NoticeTextPixels(strip.box), 0u);
+    ExpectPictureAllBlue();
+}
+
+// A readout that reads nothing at a pixel (off the plot's window) leaves the
+// title alone; the F12 notice has the title and the letterbox while it is up.
+TEST_P(WindowOutput, TheNoticeComesBeforeTheReadout) {
+    window_->ReadoutIs({[](int x, int) {
+        return x < 320 ? std::vector<std::string>{} : std::vector<std::string>{"right half"};
+    }});
+    PushKey(SDLK_F11);
+    EXPECT_TRUE(KeysAfterAWait().empty());
+    const host::PicturePlace picture = OutputPicture();
+    PushPointer(picture.x + 10, picture.y + 10);
+    EXPECT_TRUE(KeysAfterAWait().empty());
+    EXPECT_EQ(Title(), "zqgraph");
+    PushPointer(picture.x + 400, picture.y + 10);
+    EXPECT_TRUE(KeysAfterAWait().empty());
+    EXPECT_EQ(Title(), "zqgraph -  right half");
+    PushKey(SDLK_F12);
+    EXPECT_TRUE(KeysAfterAWait().empty());
+    EXPECT_EQ(Title().rfind("zqgraph - saved ", 0), 0u) << Title();
+    const host::NoticePlace notice = NoticeNow();
+    EXPECT_TRUE(notice.inLetterbox);
+    EXPECT_GT(NoticeTextPixels(notice.box), 50u);
+}
+
+INSTANTIATE_TEST_SUITE_P(RendererAndSurface, WindowOutput, ::testing::Bool(),
+                         [](const auto& info) {
+                             return std::string(info.param ? "window_surface" : "renderer");
+                         });
 
 }  // namespace
