@@ -4,14 +4,12 @@
 #include <array>
 
 #include "model/calibration_record.hpp"
+#include "platform/point.hpp"
 
 namespace patterns {
 
-struct Vertex {
-    double x = 0, y = 0;
-};
 // A polygon of n sides uses n + 1 vertices, the last equal to the first.
-using VertexList = std::array<Vertex, 41>;
+using VertexList = std::array<platform::Point, 41>;
 
 // Where a rose takes the second colour of its petals from: the generator
 // seeded afresh from the clock (the title's picture), or the sequence drawn

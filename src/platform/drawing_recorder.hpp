@@ -10,6 +10,7 @@
 
 #include "platform/display_adapter.hpp"
 #include "platform/painter.hpp"
+#include "platform/point.hpp"
 
 namespace platform {
 
@@ -17,10 +18,6 @@ enum class ShapeKind : std::uint8_t {
     Line,       // from (x1, y1) to (x2, y2)
     Pixel,      // at (x1, y1)
     Rectangle,  // every pixel from (x1, y1) to (x2, y2), edges included
-};
-
-struct RealPoint {
-    double x = 0, y = 0;
 };
 
 struct DrawnShape {
@@ -33,7 +30,7 @@ struct DrawnShape {
     long long x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // as painted
     // Where a line's ends lie before rounding; the painted ends when the
     // drawing had no fractions to keep.
-    RealPoint from, to;
+    Point from, to;
 };
 
 // A piece of text as written, besides its strokes or pixels: a picture can

@@ -46,8 +46,8 @@ void TellRectangle(const ClipBox& clip, long long left, long long top, long long
 }
 
 // The ends as painted, and where the drawing meant them (viewport-relative).
-void DrawLine(long long x1, long long y1, long long x2, long long y2, RealPoint from,
-              RealPoint to, bool textStroke) {
+void DrawLine(long long x1, long long y1, long long x2, long long y2, Point from, Point to,
+              bool textStroke) {
     const GraphicsState& graphics = Graphics();
     const long long left = graphics.viewPort.left, top = graphics.viewPort.top;
     const ClipBox clip = ClipOf(graphics.viewPort);

@@ -132,7 +132,7 @@ void DrawSegment(CurveTracer& t, double x, double y) {
         graphics::FrameLineInside(t.mapping, x, y, t.previousX, t.previousY);
         DrawProgress(t, x, t.previousX);
     } else if (t.set.coordMode == 'P') {
-        FramePoint current;
+        platform::Point current;
         model::PolarToRect(x, y, 0, 0, current.x, current.y);
         if (t.first) {
             t.previousX = x;

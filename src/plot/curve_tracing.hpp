@@ -9,12 +9,9 @@
 #include "model/evaluation.hpp"
 #include "model/function_set.hpp"
 #include "platform/display_adapter.hpp"
+#include "platform/point.hpp"
 
 namespace plot {
-
-struct FramePoint {
-    double x = 0, y = 0;
-};
 
 // The progress bar under the box: pieces of one pixel row, and what each
 // pixel of the row showed before the bar first covered it. Erasing the bar
@@ -42,7 +39,7 @@ struct CurveTracer {
     double baseStep = 0;
     double xScale = 0, yScale = 0;  // page units per window unit
     double previousX = 0, previousY = 0;
-    FramePoint previousPoint{};   // a polar sample's place in the plane
+    platform::Point previousPoint{};   // a polar sample's place in the plane
     bool previousDefined = true;  // the value before the first counts as defined
     bool first = true;            // no defined sample to join to
     ProgressBar bar{};

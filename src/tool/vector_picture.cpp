@@ -19,7 +19,7 @@ namespace {
 
 using platform::ClipBox;
 using platform::DrawnShape;
-using platform::RealPoint;
+using platform::Point;
 using platform::ShapeKind;
 
 constexpr ClipBox kScreen{0, 0, platform::kScreenWidth - 1, platform::kScreenHeight - 1};
@@ -60,11 +60,11 @@ void AddFilledArea(cairo_t* cr, const DrawnShape& shape) {
 }
 
 // A line of no length paints the one pixel under it.
-void AddDot(cairo_t* cr, RealPoint at) { cairo_rectangle(cr, at.x, at.y, 1, 1); }
+void AddDot(cairo_t* cr, Point at) { cairo_rectangle(cr, at.x, at.y, 1, 1); }
 
 // The part of the segment near the screen, or false when none is: cairo's
 // fixed-point coordinates cannot hold the far ends a line may have.
-bool NearScreen(RealPoint& from, RealPoint& to) {
+bool NearScreen(Point& from, Point& to) {
     constexpr double kMargin = 8;
     const double low[2] = {-kMargin, -kMargin};
     const double high[2] = {platform::kScreenWidth + kMargin, platform::kScreenHeight + kMargin};
@@ -88,18 +88,18 @@ bool NearScreen(RealPoint& from, RealPoint& to) {
 
 // Pixel (x, y) is the unit square from (x, y), so a line runs between the
 // centres of its end pixels; a thick one is three side by side, as painted.
-void AddLine(cairo_t* cr, const DrawnShape& shape, bool unrounded, bool& penAt, RealPoint& pen) {
+void AddLine(cairo_t* cr, const DrawnShape& shape, bool unrounded, bool& penAt, Point& pen) {
     const bool alongX = std::llabs(shape.x2 - shape.x1) >= std::llabs(shape.y2 - shape.y1);
     const int copies = shape.thick ? 3 : 1;
     for (int copy = 0; copy < copies; ++copy) {
         const double d = shape.thick ? copy - 1 : 0;
         const double dx = alongX ? 0 : d, dy = alongX ? d : 0;
-        const RealPoint start = unrounded ? shape.from : RealPoint{static_cast<double>(shape.x1),
+        const Point start = unrounded ? shape.from : Point{static_cast<double>(shape.x1),
                                                                    static_cast<double>(shape.y1)};
-        const RealPoint end = unrounded ? shape.to : RealPoint{static_cast<double>(shape.x2),
+        const Point end = unrounded ? shape.to : Point{static_cast<double>(shape.x2),
                                                                static_cast<double>(shape.y2)};
-        RealPoint from{start.x + 0.5 + dx, start.y + 0.5 + dy};
-        RealPoint to{end.x + 0.5 + dx, end.y + 0.5 + dy};
+        Point from{start.x + 0.5 + dx, start.y + 0.5 + dy};
+        Point to{end.x + 0.5 + dx, end.y + 0.5 + dy};
         if (!NearScreen(from, to)) continue;
         // Letters are drawn stroke after stroke: carry on from the last end.
         if (!penAt || shape.thick || pen.x != from.x || pen.y != from.y) cairo_move_to(cr, from.x, from.y);
@@ -146,7 +146,7 @@ void DrawBatch(cairo_t* cr, const PlotPicture& picture, std::size_t first, std::
         return;
     }
     bool penAt = false;
-    RealPoint pen;
+    Point pen;
     bool anyDot = false;
     // A patterned curve goes through its dots: filled, they would fill its gaps.
     const bool patterned = head.kind == ShapeKind::Line && !head.textStroke &&
