@@ -1,6 +1,7 @@
 #include "graphics/frame_primitives.hpp"
 
 #include <cmath>
+#include <vector>
 
 #include "model/numeric_helpers.hpp"
 #include "platform/graphics_drawing.hpp"

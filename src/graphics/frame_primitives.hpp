@@ -1,5 +1,6 @@
 #pragma once
 // Drawing in world coordinates through a screen frame.
+#include <span>
 #include <string_view>
 
 #include "graphics/text_style.hpp"
@@ -22,6 +23,14 @@ void FrameRectangle(const model::CalibrationRecord& frame, double x1, double y1,
                     double y2, int colour, int thickness);
 void FrameFloodFill(const model::CalibrationRecord& frame, double x, double y, int borderColour,
                     int fillColour, int pattern);
+// FrameFloodFill at each point in turn, in the point's colour: the same
+// pixels, with the rows split once for all the fills.
+struct FrameFillSeed {
+    double x = 0, y = 0;
+    int colour = 0;
+};
+void FrameFloodFills(const model::CalibrationRecord& frame, std::span<const FrameFillSeed> seeds,
+                     int borderColour, int pattern);
 // At most 40 characters, anchored at a world point.
 void FrameText(const model::CalibrationRecord& frame, const TextStyle& style, double x, double y,
                std::string_view text);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "graphics/frame_primitives.hpp"
 #include "graphics/graphics_session.hpp"
@@ -119,13 +120,16 @@ void DrawRoseCurve(const model::CalibrationRecord& frame, double rotation, doubl
     const double petal = kPi / lobes;
     if (petalSeed == PetalSeed::FromClock) platform::Randomize();
     const int second = static_cast<int>(std::round(12 * platform::Random() + 2));
+    // The petals are filled one after another, as FrameFloodFill fills them;
+    // seeds that fall outside the curve fill the same large area again.
+    std::vector<graphics::FrameFillSeed> seeds;
     for (int i = 0; i <= 2 * lobes - 1; ++i) {
         const double t = i * petal;
         double x = 0, y = 0;
         pointAt(t, 0.9 * (amplitude * std::cos(lobes * t) + offset), x, y);
-        graphics::FrameFloodFill(frame, x, y, lineColour, i % 2 == 0 ? fillColour : second,
-                                 platform::kSolidFill);
+        seeds.push_back({x, y, i % 2 == 0 ? fillColour : second});
     }
+    graphics::FrameFloodFills(frame, seeds, lineColour, platform::kSolidFill);
 }
 
 void PolygonPattern(model::CalibrationRecord frame) {

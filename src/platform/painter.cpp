@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -63,7 +64,7 @@ void RasterLine(Canvas& canvas, const ClipBox& box, long long x1, long long y1, 
     }
 }
 
-// A fill is the set of a row's stretches of pixels not of the border colour,
+// An area is the set of a row's stretches of pixels not of the border colour,
 // within the clip, joined to those above and below that they touch. Each row
 // is split into its stretches once, the first time the fill looks at it and
 // before it paints any of it, so what counts as border is what the page held
@@ -71,7 +72,7 @@ void RasterLine(Canvas& canvas, const ClipBox& box, long long x1, long long y1, 
 // the pixels, however often a large area is filled again.
 struct Stretch {
     long long left = 0, right = 0;
-    bool reached = false;
+    int area = -1;  // none yet
 };
 
 // Where a row's stretches lie in the list of all.
@@ -111,6 +112,11 @@ std::size_t FirstEndingFrom(const Stretches& stretches, const RowStretches& row,
     return static_cast<std::size_t>(
         std::partition_point(begin, end, [&](const Stretch& s) { return s.right < x; }) -
         stretches.all.begin());
+}
+
+bool SameFill(const FillStyle& a, const FillStyle& b) {
+    return a.rows == b.rows && (a.colour & 0x0F) == (b.colour & 0x0F) &&
+           (a.background & 0x0F) == (b.background & 0x0F);
 }
 
 void PaintStretch(Canvas& canvas, long long y, long long left, long long right,
@@ -172,35 +178,66 @@ void PaintRectangle(Canvas canvas, const ClipBox& clip, long long left, long lon
 
 void PaintFloodFill(Canvas canvas, const ClipBox& clip, long long seedX, long long seedY,
                     int border, const FillStyle& fill) {
-    const ClipBox box = Within(canvas, clip);
-    if (!Inside(box, seedX, seedY)) return;
+    const FloodSeed seed{seedX, seedY, fill};
+    PaintFloodFills(canvas, clip, std::span<const FloodSeed>(&seed, 1), border);
+}
+
+void PaintFloodFills(Canvas canvas, const ClipBox& clip, std::span<const FloodSeed> seeds,
+                     int border) {
     const auto borderColour = static_cast<std::uint8_t>(border & 0x0F);
+    // A fill in the border colour moves the borders the next fill meets.
+    const bool movesBorders = std::any_of(seeds.begin(), seeds.end(), [&](const FloodSeed& seed) {
+        return (seed.fill.colour & 0x0F) == borderColour || (seed.fill.background & 0x0F) == borderColour;
+    });
+    if (movesBorders && seeds.size() > 1) {
+        for (const FloodSeed& seed : seeds) PaintFloodFills(canvas, clip, {&seed, 1}, border);
+        return;
+    }
+    const ClipBox box = Within(canvas, clip);
     Stretches stretches;
     stretches.all.reserve(1024);
     stretches.rows.resize(static_cast<std::size_t>(canvas.height));
-    const RowStretches seedRow = StretchesOfRow(stretches, canvas, box, borderColour, seedY);
-    const std::size_t seed = FirstEndingFrom(stretches, seedRow, seedX);
-    if (seed == seedRow.end || stretches.all[seed].left > seedX) return;  // on the border
-    // Stretches reached and not yet painted: row and place in the list.
-    std::vector<std::pair<long long, std::size_t>> pending{{seedY, seed}};
-    stretches.all[seed].reached = true;
-    while (!pending.empty()) {
-        const auto [y, index] = pending.back();
-        pending.pop_back();
-        const long long left = stretches.all[index].left, right = stretches.all[index].right;
-        PaintStretch(canvas, y, left, right, fill);
-        // Every stretch above and below that shares a column with this one:
-        // the fill is four-connected, corners do not join.
-        for (const long long ny : {y - 1, y + 1}) {
-            if (ny < box.top || ny > box.bottom) continue;
-            const RowStretches row = StretchesOfRow(stretches, canvas, box, borderColour, ny);
-            for (std::size_t i = FirstEndingFrom(stretches, row, left);
-                 i < row.end && stretches.all[i].left <= right; ++i) {
-                if (stretches.all[i].reached) continue;
-                stretches.all[i].reached = true;
-                pending.emplace_back(ny, i);
+    // Each area found: its stretches (row and place in the list), and the
+    // fill it was last painted with.
+    struct Area {
+        std::vector<std::pair<long long, std::size_t>> stretches;
+        std::optional<FillStyle> painted;
+    };
+    std::vector<Area> areas;
+    for (const FloodSeed& seed : seeds) {
+        if (!Inside(box, seed.x, seed.y)) continue;
+        const RowStretches seedRow = StretchesOfRow(stretches, canvas, box, borderColour, seed.y);
+        const std::size_t first = FirstEndingFrom(stretches, seedRow, seed.x);
+        if (first == seedRow.end || stretches.all[first].left > seed.x) continue;  // on the border
+        if (stretches.all[first].area < 0) {
+            const int id = static_cast<int>(areas.size());
+            Area& area = areas.emplace_back();
+            stretches.all[first].area = id;
+            area.stretches.emplace_back(seed.y, first);
+            // Every stretch above and below one of the area that shares a
+            // column with it: the fill is four-connected, corners do not join.
+            for (std::size_t next = 0; next < area.stretches.size(); ++next) {
+                const auto [y, index] = area.stretches[next];
+                const long long left = stretches.all[index].left, right = stretches.all[index].right;
+                for (const long long ny : {y - 1, y + 1}) {
+                    if (ny < box.top || ny > box.bottom) continue;
+                    const RowStretches row = StretchesOfRow(stretches, canvas, box, borderColour, ny);
+                    for (std::size_t i = FirstEndingFrom(stretches, row, left);
+                         i < row.end && stretches.all[i].left <= right; ++i) {
+                        if (stretches.all[i].area >= 0) continue;
+                        stretches.all[i].area = id;
+                        area.stretches.emplace_back(ny, i);
+                    }
+                }
             }
         }
+        Area& area = areas[static_cast<std::size_t>(stretches.all[first].area)];
+        // Painted as it was, the area would not change.
+        if (area.painted && SameFill(*area.painted, seed.fill)) continue;
+        for (const auto& [y, index] : area.stretches) {
+            PaintStretch(canvas, y, stretches.all[index].left, stretches.all[index].right, seed.fill);
+        }
+        area.painted = seed.fill;
     }
 }
 

@@ -45,6 +45,16 @@ void PaintRectangle(Canvas canvas, const ClipBox& clip, long long left, long lon
 // the clip. Iterative, so no area is too large.
 void PaintFloodFill(Canvas canvas, const ClipBox& clip, long long seedX, long long seedY,
                     int border, const FillStyle& fill);
+// One flood fill after another, each painted as PaintFloodFill paints it on
+// the page the fills before it left. Where no fill paints the border colour
+// the borders stay where they were, so the rows are split once for them all
+// and an area filled again as it already is, is left as it is.
+struct FloodSeed {
+    long long x = 0, y = 0;
+    FillStyle fill;
+};
+void PaintFloodFills(Canvas canvas, const ClipBox& clip, std::span<const FloodSeed> seeds,
+                     int border);
 int PixelAt(const Canvas& canvas, long long x, long long y);  // 0 outside the canvas
 
 }  // namespace platform

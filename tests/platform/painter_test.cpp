@@ -210,4 +210,40 @@ TEST(Painter, FloodFillPaintsExactlyTheAreaItReaches) {
     }
 }
 
+// Fills in a row paint what the same fills paint one at a time: seeds in
+// areas filled before, with the same fill or another, on the border or
+// outside the clip, and now and then a fill in the border colour, which
+// moves the borders the next ones meet.
+TEST(Painter, FillsInARowPaintWhatTheyPaintOneByOne) {
+    static constexpr std::uint8_t kSolid[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    static constexpr std::uint8_t kHatch[8] = {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81};
+    std::mt19937 random(7);
+    auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    for (int trial = 0; trial < 300; ++trial) {
+        SmallCanvas one(1 + below(50), 1 + below(30));
+        const int border = below(4);
+        const int density = below(50);
+        for (auto& p : one.pixels) p = static_cast<std::uint8_t>(below(100) < density ? border : below(4));
+        SmallCanvas row = one;
+        const ClipBox clip = below(3) == 0 ? WholeCanvas(one.canvas())
+                                           : ClipBox{below(one.width) - 2, below(one.height) - 2,
+                                                     below(one.width) + 2, below(one.height) + 2};
+        std::vector<FloodSeed> seeds;
+        for (int n = 1 + below(12); n > 0; --n) {
+            const bool again = !seeds.empty() && below(3) == 0;
+            FloodSeed seed = again ? seeds[static_cast<std::size_t>(below(static_cast<int>(seeds.size())))]
+                                   : FloodSeed{below(one.width + 2) - 1, below(one.height + 2) - 1, {}};
+            if (!again || below(2) == 0) {
+                seed.fill = FillStyle{below(2) == 0 ? kSolid : kHatch, below(4), below(4)};
+                if (trial % 2 == 0 && seed.fill.colour == border) seed.fill.colour = 4 + below(4);
+                if (trial % 2 == 0 && seed.fill.background == border) seed.fill.background = 4 + below(4);
+            }
+            seeds.push_back(seed);
+        }
+        for (const FloodSeed& seed : seeds) PaintFloodFill(one.canvas(), clip, seed.x, seed.y, border, seed.fill);
+        PaintFloodFills(row.canvas(), clip, seeds, border);
+        ASSERT_EQ(row.pixels, one.pixels) << "trial " << trial;
+    }
+}
+
 }  // namespace
