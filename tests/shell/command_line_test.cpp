@@ -93,7 +93,7 @@ TEST(CommandLine, TheUsageNamesEachScreenWithItsKeys) {
         {"Edit H (F)", {"Up", "Down", "Enter", "Esc"}},
         {"Plot parameters (K)", {"Up", "Down", "Right", "P, R", "Backspace", "Enter", "Esc"}},
         {"Plots (L, M, N, O)", {"Enter"}},
-        {"File menu (I)", {"arrows", "1 create", "2 delete", "3 rename", "4 or Enter", "5", "6 quit"}},
+        {"File menu (I)", {"arrows", "1 create", "2 delete", "3 rename", "4, 5 or Enter", "6 quit"}},
         {"Calibration (C)", {"arrows", "Enter", "Esc"}},
         {"Documents (A, B)", {"Enter"}},
         {"Math patterns (P)", {"Enter"}},
