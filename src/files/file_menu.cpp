@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "files/private/file_menu_steps.hpp"
 #include "files/private/file_name_entry.hpp"
 #include "storage/function_files.hpp"
 #include "platform/checked_file.hpp"

@@ -3,6 +3,7 @@
 #include "platform/colour.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/text_console.hpp"
+#include "shell/private/main_menu_steps.hpp"
 #include "shell/private/menu_items.hpp"
 
 namespace shell {

@@ -12,12 +12,6 @@ namespace shell {
 // time.
 char MainMenu(const storage::FileList& fileList, std::int16_t& menuRow, std::int16_t& menuColumn,
               std::int16_t fileIndex);
-void DrawMainMenu(const storage::FileList& fileList, std::int16_t fileIndex);
-void DrawMenuItem(const storage::FileList& fileList, std::int16_t fileIndex, int column, int row,
-                  int textColour, int backgroundColour);
-// The highlight from the old place to the new; the new item's letter.
-char MoveHighlight(const storage::FileList& fileList, std::int16_t fileIndex, int oldColumn,
-                   int oldRow, int newColumn, int newRow);
 char UpperCaseLetter(char character);
 
 // The text of item J, naming the current file.
