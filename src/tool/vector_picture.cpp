@@ -1,10 +1,5 @@
 #include "tool/private/vector_picture.hpp"
 
-#include <cairo-pdf.h>
-#include <cairo-svg.h>
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +8,7 @@
 #include <utility>
 
 #include "host/palette_png.hpp"
+#include "tool/private/cairo_library.hpp"
 
 namespace tool {
 namespace {
@@ -26,7 +22,7 @@ constexpr ClipBox kScreen{0, 0, platform::kScreenWidth - 1, platform::kScreenHei
 
 void SetColour(cairo_t* cr, const Palette& palette, int colour) {
     const platform::Rgb& rgb = palette[static_cast<std::size_t>(colour & 0x0F)];
-    cairo_set_source_rgb(cr, rgb.red / 255.0, rgb.green / 255.0, rgb.blue / 255.0);
+    Cairo().cairo_set_source_rgb(cr, rgb.red / 255.0, rgb.green / 255.0, rgb.blue / 255.0);
 }
 
 bool SameClip(const ClipBox& a, const ClipBox& b) {
@@ -55,12 +51,12 @@ void AddFilledArea(cairo_t* cr, const DrawnShape& shape) {
     right = std::min({right, shape.clip.right, kScreen.right});
     bottom = std::min({bottom, shape.clip.bottom, kScreen.bottom});
     if (left > right || top > bottom) return;
-    cairo_rectangle(cr, static_cast<double>(left), static_cast<double>(top),
+    Cairo().cairo_rectangle(cr, static_cast<double>(left), static_cast<double>(top),
                     static_cast<double>(right - left + 1), static_cast<double>(bottom - top + 1));
 }
 
 // A line of no length paints the one pixel under it.
-void AddDot(cairo_t* cr, Point at) { cairo_rectangle(cr, at.x, at.y, 1, 1); }
+void AddDot(cairo_t* cr, Point at) { Cairo().cairo_rectangle(cr, at.x, at.y, 1, 1); }
 
 // The part of the segment near the screen, or false when none is: cairo's
 // fixed-point coordinates cannot hold the far ends a line may have.
@@ -102,8 +98,8 @@ void AddLine(cairo_t* cr, const DrawnShape& shape, bool unrounded, bool& penAt, 
         Point to{end.x + 0.5 + dx, end.y + 0.5 + dy};
         if (!NearScreen(from, to)) continue;
         // Letters are drawn stroke after stroke: carry on from the last end.
-        if (!penAt || shape.thick || pen.x != from.x || pen.y != from.y) cairo_move_to(cr, from.x, from.y);
-        cairo_line_to(cr, to.x, to.y);
+        if (!penAt || shape.thick || pen.x != from.x || pen.y != from.y) Cairo().cairo_move_to(cr, from.x, from.y);
+        Cairo().cairo_line_to(cr, to.x, to.y);
         pen = to;
         penAt = true;
     }
@@ -118,9 +114,9 @@ void SetPattern(cairo_t* cr, LinePattern pattern) {
     static constexpr double kDashed[] = {5, 4};
     static constexpr double kDotted[] = {0.5, 3};
     switch (pattern) {
-        case LinePattern::Solid: cairo_set_dash(cr, nullptr, 0, 0); break;
-        case LinePattern::Dashed: cairo_set_dash(cr, kDashed, 2, 0); break;
-        case LinePattern::Dotted: cairo_set_dash(cr, kDotted, 2, 0); break;
+        case LinePattern::Solid: Cairo().cairo_set_dash(cr, nullptr, 0, 0); break;
+        case LinePattern::Dashed: Cairo().cairo_set_dash(cr, kDashed, 2, 0); break;
+        case LinePattern::Dotted: Cairo().cairo_set_dash(cr, kDotted, 2, 0); break;
     }
 }
 
@@ -128,21 +124,21 @@ void DrawBatch(cairo_t* cr, const PlotPicture& picture, std::size_t first, std::
     const std::vector<DrawnShape>& shapes = picture.shapes;
     const Palette& palette = picture.palette;
     const DrawnShape& head = shapes[first];
-    cairo_save(cr);
+    Cairo().cairo_save(cr);
     if (head.kind == ShapeKind::Line && !head.textStroke) {
         SetPattern(cr, picture.curvePatterns[static_cast<std::size_t>(head.colour & 0x0F)]);
     }
     if (head.kind == ShapeKind::Line && !CoversScreen(head.clip)) {
-        cairo_rectangle(cr, static_cast<double>(head.clip.left), static_cast<double>(head.clip.top),
+        Cairo().cairo_rectangle(cr, static_cast<double>(head.clip.left), static_cast<double>(head.clip.top),
                         static_cast<double>(head.clip.right - head.clip.left + 1),
                         static_cast<double>(head.clip.bottom - head.clip.top + 1));
-        cairo_clip(cr);
+        Cairo().cairo_clip(cr);
     }
     SetColour(cr, palette, head.colour);
     if (head.kind != ShapeKind::Line) {
         for (std::size_t i = first; i < end; ++i) AddFilledArea(cr, shapes[i]);
-        cairo_fill(cr);
-        cairo_restore(cr);
+        Cairo().cairo_fill(cr);
+        Cairo().cairo_restore(cr);
         return;
     }
     bool penAt = false;
@@ -160,14 +156,14 @@ void DrawBatch(cairo_t* cr, const PlotPicture& picture, std::size_t first, std::
             shapes[i].textStroke || picture.unrounded[static_cast<std::size_t>(shapes[i].colour & 0x0F)];
         AddLine(cr, shapes[i], unrounded, penAt, pen);
     }
-    cairo_stroke(cr);
+    Cairo().cairo_stroke(cr);
     if (anyDot) {
         for (std::size_t i = first; i < end; ++i) {
             if (IsDot(shapes[i]) && !shapes[i].thick) AddDot(cr, shapes[i].from);
         }
-        cairo_fill(cr);
+        Cairo().cairo_fill(cr);
     }
-    cairo_restore(cr);
+    Cairo().cairo_restore(cr);
 }
 
 // Text with a place and a size near the screen: cairo's fixed-point
@@ -182,40 +178,40 @@ bool Layable(const platform::WrittenText& text) {
 
 // The words under the strokes: each as wide and as tall as its letters.
 void LayTexts(cairo_t* cr, const PlotPicture& picture) {
-    cairo_save(cr);
+    Cairo().cairo_save(cr);
     SetColour(cr, picture.palette, platform::kBlack);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    Cairo().cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     for (const platform::WrittenText& text : picture.texts) {
-        cairo_set_font_size(cr, 1);
+        Cairo().cairo_set_font_size(cr, 1);
         cairo_text_extents_t measured{};
-        cairo_text_extents(cr, text.text.c_str(), &measured);
+        Cairo().cairo_text_extents(cr, text.text.c_str(), &measured);
         if (measured.x_advance <= 0 || !Layable(text)) continue;
         cairo_matrix_t size;
         // DejaVu Sans's capitals are 0.73 of its size.
-        cairo_matrix_init_scale(&size, text.width / measured.x_advance, text.capHeight / 0.73);
-        cairo_set_font_matrix(cr, &size);
-        cairo_move_to(cr, text.left, text.baseline);
+        Cairo().cairo_matrix_init_scale(&size, text.width / measured.x_advance, text.capHeight / 0.73);
+        Cairo().cairo_set_font_matrix(cr, &size);
+        Cairo().cairo_move_to(cr, text.left, text.baseline);
         ShowWords(cr, text.text);
     }
-    cairo_restore(cr);
+    Cairo().cairo_restore(cr);
 }
 
 void DrawShapes(cairo_t* cr, const PlotPicture& picture) {
-    cairo_save(cr);
+    Cairo().cairo_save(cr);
     // The screen's pixel grid on the picture; a pen one pixel across is
     // then as wide and as tall as a screen pixel.
-    cairo_scale(cr, kPictureWidth / platform::kScreenWidth, picture.rowHeight);
+    Cairo().cairo_scale(cr, kPictureWidth / platform::kScreenWidth, picture.rowHeight);
     LayTexts(cr, picture);
-    cairo_set_line_width(cr, 1.0);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    Cairo().cairo_set_line_width(cr, 1.0);
+    Cairo().cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+    Cairo().cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     for (std::size_t first = 0; first < picture.shapes.size();) {
         std::size_t end = first + 1;
         while (end < picture.shapes.size() && SameBatch(picture.shapes[first], picture.shapes[end])) ++end;
         DrawBatch(cr, picture, first, end);
         first = end;
     }
-    cairo_restore(cr);
+    Cairo().cairo_restore(cr);
 }
 
 constexpr double kLegendLine = 26;     // units from one legend line to the next
@@ -224,24 +220,24 @@ constexpr double kLegendSample = 48;   // the stretch of line before each captio
 
 void DrawLegend(cairo_t* cr, const PlotPicture& picture) {
     if (picture.legend.empty()) return;
-    cairo_save(cr);
-    cairo_translate(cr, 0, PictureHeight(picture));
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, kLegendText);
+    Cairo().cairo_save(cr);
+    Cairo().cairo_translate(cr, 0, PictureHeight(picture));
+    Cairo().cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    Cairo().cairo_set_font_size(cr, kLegendText);
     double y = kLegendLine * 0.5 + 4;
     for (const LegendLine& line : picture.legend) {
         SetColour(cr, picture.palette, line.colour);
-        cairo_set_line_width(cr, 1.5);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+        Cairo().cairo_set_line_width(cr, 1.5);
+        Cairo().cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
         SetPattern(cr, line.pattern);
-        cairo_move_to(cr, 8, y);
-        cairo_line_to(cr, 8 + kLegendSample, y);
-        cairo_stroke(cr);
-        cairo_move_to(cr, 16 + kLegendSample, y + kLegendText * 0.36);
+        Cairo().cairo_move_to(cr, 8, y);
+        Cairo().cairo_line_to(cr, 8 + kLegendSample, y);
+        Cairo().cairo_stroke(cr);
+        Cairo().cairo_move_to(cr, 16 + kLegendSample, y + kLegendText * 0.36);
         ShowWords(cr, line.text);
         y += kLegendLine;
     }
-    cairo_restore(cr);
+    Cairo().cairo_restore(cr);
 }
 
 // Words shown, where an SVG file lays them as text: the baseline's start,
@@ -298,25 +294,25 @@ int ScreenRowOf(int y, int rows) {
 }
 
 void ShowWords(cairo_t* cr, const std::string& text) {
-    auto* layer = static_cast<WordLayer*>(cairo_get_user_data(cr, &kWordLayer));
-    if (layer != nullptr && cairo_has_current_point(cr)) {
+    auto* layer = static_cast<WordLayer*>(Cairo().cairo_get_user_data(cr, &kWordLayer));
+    if (layer != nullptr && Cairo().cairo_has_current_point(cr)) {
         PlacedWords placed;
-        cairo_get_current_point(cr, &placed.x, &placed.y);
+        Cairo().cairo_get_current_point(cr, &placed.x, &placed.y);
         cairo_text_extents_t extents{};
-        cairo_text_extents(cr, text.c_str(), &extents);
+        Cairo().cairo_text_extents(cr, text.c_str(), &extents);
         double width = extents.x_advance, widthDown = 0;
-        cairo_user_to_device_distance(cr, &width, &widthDown);
+        Cairo().cairo_user_to_device_distance(cr, &width, &widthDown);
         cairo_matrix_t font{};
-        cairo_get_font_matrix(cr, &font);
+        Cairo().cairo_get_font_matrix(cr, &font);
         double sizeAcross = 0, size = font.yy;
-        cairo_user_to_device_distance(cr, &sizeAcross, &size);
-        cairo_user_to_device(cr, &placed.x, &placed.y);
+        Cairo().cairo_user_to_device_distance(cr, &sizeAcross, &size);
+        Cairo().cairo_user_to_device(cr, &placed.x, &placed.y);
         placed.width = width;
         placed.size = std::fabs(size);
         placed.text = text;
         if (placed.width > 0 && placed.size > 0) layer->push_back(placed);
     }
-    cairo_show_text(cr, text.c_str());
+    Cairo().cairo_show_text(cr, text.c_str());
 }
 
 double PictureHeight(const PlotPicture& picture) { return platform::kScreenHeight * picture.rowHeight; }
@@ -326,44 +322,46 @@ double LegendHeight(const PlotPicture& picture) {
 }
 
 void DrawPlotPicture(cairo_t* cr, const PlotPicture& picture) {
-    cairo_save(cr);
+    Cairo().cairo_save(cr);
     // Within its own place, a picture's background covers no more than the
     // picture: a file keeps the words laid under it.
-    cairo_rectangle(cr, 0, 0, kPictureWidth, PictureHeight(picture) + LegendHeight(picture));
-    cairo_clip(cr);
+    Cairo().cairo_rectangle(cr, 0, 0, kPictureWidth, PictureHeight(picture) + LegendHeight(picture));
+    Cairo().cairo_clip(cr);
     DrawShapes(cr, picture);
     DrawLegend(cr, picture);
-    cairo_restore(cr);
+    Cairo().cairo_restore(cr);
 }
 
 std::optional<std::string> VectorFile(VectorFormat format, double width, double height, SvgUnit unit,
                                       const std::string& title, const std::function<void(cairo_t*)>& draw) {
+    std::string why;
+    if (!OpenCairo(why)) return std::nullopt;
     std::string bytes;
     cairo_surface_t* surface = nullptr;
     if (format == VectorFormat::Svg) {
-        surface = cairo_svg_surface_create_for_stream(Append, &bytes, width, height);
-        cairo_svg_surface_set_document_unit(surface, unit == SvgUnit::Pixels ? CAIRO_SVG_UNIT_PX : CAIRO_SVG_UNIT_PT);
+        surface = Cairo().cairo_svg_surface_create_for_stream(Append, &bytes, width, height);
+        Cairo().cairo_svg_surface_set_document_unit(surface, unit == SvgUnit::Pixels ? CAIRO_SVG_UNIT_PX : CAIRO_SVG_UNIT_PT);
     } else {
-        surface = cairo_pdf_surface_create_for_stream(Append, &bytes, width, height);
-        cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
-        cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "zqtool");
+        surface = Cairo().cairo_pdf_surface_create_for_stream(Append, &bytes, width, height);
+        Cairo().cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+        Cairo().cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "zqtool");
     }
-    bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    bool ok = Cairo().cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     WordLayer words;
     if (ok) {
-        cairo_t* cr = cairo_create(surface);
-        if (format == VectorFormat::Svg) cairo_set_user_data(cr, &kWordLayer, &words, nullptr);
+        cairo_t* cr = Cairo().cairo_create(surface);
+        if (format == VectorFormat::Svg) Cairo().cairo_set_user_data(cr, &kWordLayer, &words, nullptr);
         draw(cr);
-        ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-        cairo_destroy(cr);
-        cairo_surface_finish(surface);
-        ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+        ok = Cairo().cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+        Cairo().cairo_destroy(cr);
+        Cairo().cairo_surface_finish(surface);
+        ok = ok && Cairo().cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     }
-    cairo_surface_destroy(surface);
+    Cairo().cairo_surface_destroy(surface);
     // Cairo's and fontconfig's caches are given back: a process that
     // writes one file needs them no more.
-    cairo_debug_reset_static_data();
-    FcFini();
+    Cairo().cairo_debug_reset_static_data();
+    if (Cairo().FcFini != nullptr) Cairo().FcFini();
     if (!ok) return std::nullopt;
     LayWords(bytes, words);
     return bytes;

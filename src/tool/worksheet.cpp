@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tool/private/cairo_library.hpp"
+
 namespace tool {
 namespace {
 
@@ -57,21 +59,21 @@ Layout BestLayout(const Sheet& sheet) {
 
 void Write(cairo_t* cr, const std::string& text, double size, cairo_font_weight_t weight, double x,
            double baseline, bool centred) {
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, weight);
-    cairo_set_font_size(cr, size);
+    Cairo().cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, weight);
+    Cairo().cairo_set_font_size(cr, size);
     double left = x;
     if (centred) {
         cairo_text_extents_t extents{};
-        cairo_text_extents(cr, text.c_str(), &extents);
+        Cairo().cairo_text_extents(cr, text.c_str(), &extents);
         left -= extents.x_advance / 2;
     }
-    cairo_move_to(cr, left, baseline);
+    Cairo().cairo_move_to(cr, left, baseline);
     ShowWords(cr, text);
 }
 
 void DrawSheet(cairo_t* cr, const Sheet& sheet, const Layout& layout) {
     const double width = layout.page.width, height = layout.page.height;
-    cairo_set_source_rgb(cr, 0, 0, 0);
+    Cairo().cairo_set_source_rgb(cr, 0, 0, 0);
     double top = kMargin;
     if (!sheet.title.empty()) {
         Write(cr, sheet.title, kTitleSize, CAIRO_FONT_WEIGHT_BOLD, width / 2, top + kTitleSize, true);
@@ -89,17 +91,17 @@ void DrawSheet(cairo_t* cr, const Sheet& sheet, const Layout& layout) {
         const int column = static_cast<int>(i) % layout.columns, row = static_cast<int>(i) / layout.columns;
         const double x = left + column * (cellWidth + kGap);
         const double y = top + row * (cellHeight + kLabelSpace + kGap);
-        cairo_set_source_rgb(cr, 0, 0, 0);
+        Cairo().cairo_set_source_rgb(cr, 0, 0, 0);
         Write(cr, sheet.plots[i].label, kLabelSize, CAIRO_FONT_WEIGHT_NORMAL, x, y + kLabelSize, false);
-        cairo_save(cr);
-        cairo_translate(cr, x, y + kLabelSpace);
-        cairo_scale(cr, layout.scale, layout.scale);
+        Cairo().cairo_save(cr);
+        Cairo().cairo_translate(cr, x, y + kLabelSpace);
+        Cairo().cairo_scale(cr, layout.scale, layout.scale);
         const PlotPicture& picture = sheet.plots[i].picture;
         DrawPlotPicture(cr, picture);
-        cairo_restore(cr);
+        Cairo().cairo_restore(cr);
     }
     // A dark grey that reads as well as black text does (9.7 to 1 on white).
-    cairo_set_source_rgb(cr, 0x44 / 255.0, 0x44 / 255.0, 0x44 / 255.0);
+    Cairo().cairo_set_source_rgb(cr, 0x44 / 255.0, 0x44 / 255.0, 0x44 / 255.0);
     Write(cr, sheet.footer, kFooterSize, CAIRO_FONT_WEIGHT_NORMAL, width / 2, height - kMargin, true);
 }
 

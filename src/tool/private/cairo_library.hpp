@@ -1,0 +1,39 @@
+#pragma once
+// Cairo, opened only when a vector file is made: cairo brings a dozen
+// libraries (fontconfig, freetype, pixman, X), whose loading alone costs a
+// PNG or --raw render more than a third of its time.
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+
+#include <string>
+
+namespace tool {
+
+#define ZQ_CAIRO_CALLS(X)                                                                      \
+    X(cairo_clip) X(cairo_create) X(cairo_debug_reset_static_data) X(cairo_destroy)            \
+    X(cairo_fill) X(cairo_get_current_point) X(cairo_get_font_matrix) X(cairo_get_user_data)   \
+    X(cairo_has_current_point) X(cairo_line_to) X(cairo_matrix_init_scale) X(cairo_move_to)    \
+    X(cairo_pdf_surface_create_for_stream) X(cairo_pdf_surface_set_metadata)                   \
+    X(cairo_rectangle) X(cairo_restore) X(cairo_save) X(cairo_scale)                          \
+    X(cairo_select_font_face) X(cairo_set_dash) X(cairo_set_font_matrix)                      \
+    X(cairo_set_font_size) X(cairo_set_line_cap) X(cairo_set_line_join)                       \
+    X(cairo_set_line_width) X(cairo_set_source_rgb) X(cairo_set_user_data) X(cairo_show_text) \
+    X(cairo_status) X(cairo_stroke) X(cairo_surface_destroy) X(cairo_surface_finish)          \
+    X(cairo_surface_status) X(cairo_svg_surface_create_for_stream)                            \
+    X(cairo_svg_surface_set_document_unit) X(cairo_text_extents) X(cairo_translate)            \
+    X(cairo_user_to_device) X(cairo_user_to_device_distance)
+
+struct CairoLibrary {
+#define ZQ_CAIRO_FIELD(name) decltype(&::name) name = nullptr;
+    ZQ_CAIRO_CALLS(ZQ_CAIRO_FIELD)
+#undef ZQ_CAIRO_FIELD
+    void (*FcFini)() = nullptr;  // fontconfig's, which cairo loads
+};
+
+// Opens cairo the first time; false, and why, when it cannot be.
+bool OpenCairo(std::string& why);
+// The library opened; only after OpenCairo succeeded.
+const CairoLibrary& Cairo();
+
+}  // namespace tool
