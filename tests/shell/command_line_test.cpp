@@ -92,7 +92,7 @@ TEST(CommandLine, TheUsageNamesEachScreenWithItsKeys) {
         {"Edit F, G (D, E)", {"Up", "Down", "Left", "Right", "Backspace", "Enter", "Esc"}},
         {"Edit H (F)", {"Up", "Down", "Enter", "Esc"}},
         {"Plot parameters (K)", {"Up", "Down", "Right", "P, R", "Backspace", "Enter", "Esc"}},
-        {"Plots (L, M, N, O)", {"Enter"}},
+        {"Plots (L, M, N, O)", {"Enter", "pointer"}},
         {"File menu (I)", {"arrows", "1 create", "2 delete", "3 rename", "4, 5 or Enter", "6 quit"}},
         {"Calibration (C)", {"arrows", "Enter", "Esc"}},
         {"Documents (A, B)", {"Enter"}},
