@@ -15,7 +15,7 @@ namespace {
 // Inside, a step without a value is NaN: no six-byte real is NaN, and a
 // double passes from step to step in a register, where std::optional went
 // through memory at every step (a store-forwarding stall, a third of a
-// plot's time). The interface gives Value as before. NaN also carries itself
+// plot's time); the interface still gives Value. NaN also carries itself
 // through every sum and product, so a run of such steps is checked once, at
 // its end.
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
@@ -42,8 +42,8 @@ std::uint64_t RoundedMagnitude(std::uint64_t bits) {
     return ((bits & ~kSignBit) + kHalfUnit) & ~kDroppedMask;
 }
 
-// Stored for the values outside the six-byte range.
-[[gnu::cold, gnu::noinline]] double StoredOutside(double value) {
+// RoundedToSixBytes for the values outside the six-byte range.
+[[gnu::cold, gnu::noinline]] double RoundedOutsideTheRange(double value) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
     const std::uint64_t rounded = RoundedMagnitude(bits);
     if (rounded - kSmallest < kBeyond - kSmallest) {
@@ -57,19 +57,23 @@ std::uint64_t RoundedMagnitude(std::uint64_t bits) {
 // with their sign: for a finite value it cannot carry into the sign, and the
 // range test on the bits shifted past the sign is NearestSixByte's three.
 // NaN and infinity, however they carry, fail it and go the long way.
-double Stored(double value) {
+double RoundedToSixBytes(double value) {
     const std::uint64_t rounded = (std::bit_cast<std::uint64_t>(value) + kHalfUnit) & ~kDroppedMask;
     if ((rounded << 1) - (kSmallest << 1) < (kBeyond - kSmallest) << 1) [[likely]] {
         return std::bit_cast<double>(rounded);
     }
-    return StoredOutside(value);
+    return RoundedOutsideTheRange(value);
 }
 
 // The exact result of a step on two six-byte reals, rounded once: the
 // double of a + b, a b or a / b is not rounded again.
-double StoredSum(double a, double b) { return Stored(real48_bits::SumToRound(a, b)); }
-double StoredProduct(double a, double b) { return Stored(real48_bits::ProductToRound(a, b)); }
-double StoredQuotient(double a, double b) { return Stored(real48_bits::QuotientToRound(a, b)); }
+double SixByteSum(double a, double b) { return RoundedToSixBytes(real48_bits::SumToRound(a, b)); }
+double SixByteProduct(double a, double b) {
+    return RoundedToSixBytes(real48_bits::ProductToRound(a, b));
+}
+double SixByteQuotient(double a, double b) {
+    return RoundedToSixBytes(real48_bits::QuotientToRound(a, b));
+}
 
 // Rounding to a 32-bit integer, as the old Round did, has no result outside.
 bool FitsLongint(double rounded) { return rounded >= -2147483648.0 && rounded <= 2147483647.0; }
@@ -120,7 +124,7 @@ bool IsOdd(double whole) { return (static_cast<std::int64_t>(whole) & 1) != 0; }
     if (t < -38) {
         return 0.0;
     }
-    const double magnitude = Stored(BtoP(10, t));
+    const double magnitude = RoundedToSixBytes(BtoP(10, t));
     if (IsNone(magnitude)) {
         return kNone;
     }
@@ -215,9 +219,9 @@ double CoefficientTimes(const PreparedFunction& f, std::size_t i, double v) {
         const double product = f.slot.coef[i] * v;
         const std::uint64_t biased = (std::bit_cast<std::uint64_t>(product) >> 52) & 0x7FF;
         if (biased - (1023 - 128) < 255) [[likely]] return product;  // 2^-128 <= |product| < 2^127
-        return Stored(product);
+        return RoundedToSixBytes(product);
     }
-    return StoredProduct(f.slot.coef[i], v);
+    return SixByteProduct(f.slot.coef[i], v);
 }
 
 double Term(double x, const PreparedFunction& f, std::size_t i, std::size_t j) {
@@ -226,7 +230,7 @@ double Term(double x, const PreparedFunction& f, std::size_t i, std::size_t j) {
 
 double ShiftedTerm(double x, const PreparedFunction& f, std::size_t i, std::size_t k,
                    std::size_t j) {
-    return StoredSum(Term(x, f, i, j), f.slot.coef[k]);
+    return SixByteSum(Term(x, f, i, j), f.slot.coef[k]);
 }
 
 double Binomial(double x, const PreparedFunction& f, std::size_t i, std::size_t k,
@@ -264,7 +268,7 @@ double Logarithm(double y, double b) {
     if (!IsSixByteRange(y) || !IsSixByteRange(b) || y <= 0 || b <= 0 || b == 1) {
         return kNone;
     }
-    return Stored(std::log(y) / std::log(b));
+    return RoundedToSixBytes(std::log(y) / std::log(b));
 }
 
 // Each form has its steps inlined (flatten), down to the logarithms of a
@@ -280,7 +284,7 @@ double Logarithm(double y, double b) {
             // (never -0) or none, so s + 0 is s itself, rounded or not.
             s += 0.0 * power;
         } else {
-            s = StoredSum(s, CoefficientTimes(f, i, power));
+            s = SixByteSum(s, CoefficientTimes(f, i, power));
         }
     }
     if (IsNone(s)) {
@@ -293,11 +297,11 @@ double Logarithm(double y, double b) {
     const PowersOfX powers = TakePowersOfX(x, f.powersOfX);
     const auto binomial = [&](std::size_t i, std::size_t k, std::size_t m) {
         const double base =
-            StoredSum(CoefficientTimes(f, i, PowerOfX(x, powers, f, i)), f.slot.coef[k]);
+            SixByteSum(CoefficientTimes(f, i, PowerOfX(x, powers, f, i)), f.slot.coef[k]);
         return IsNone(base) ? kNone : SlotPowerOfStored(base, f, m);
     };
     // (c1 x^p1 + c2)^p2 (c3 x^p3 + c4)^p4 (c5 x^p5 + c6)^p6, all to the p7.
-    const double all = StoredProduct(StoredProduct(binomial(1, 2, 2), binomial(3, 4, 4)),
+    const double all = SixByteProduct(SixByteProduct(binomial(1, 2, 2), binomial(3, 4, 4)),
                                      binomial(5, 6, 6));
     if (IsNone(all)) {
         return kNone;
@@ -310,7 +314,7 @@ double OuterPower(double v, const PreparedFunction& f, std::size_t p) {
     if (IsNone(v)) {
         return kNone;
     }
-    const double w = StoredSum(CoefficientTimes(f, 2, v), f.slot.coef[1]);
+    const double w = SixByteSum(CoefficientTimes(f, 2, v), f.slot.coef[1]);
     if (IsNone(w)) {
         return kNone;
     }
@@ -323,17 +327,17 @@ double OuterPower(double v, const PreparedFunction& f, std::size_t p) {
         return kNone;
     }
     // A sine or cosine always has a six-byte value.
-    const double sine = Stored(std::sin(u));
-    const double cosine = Stored(std::cos(u));
+    const double sine = RoundedToSixBytes(std::sin(u));
+    const double cosine = RoundedToSixBytes(std::cos(u));
     double base = kNone;
     switch (f.trig) {
         case TrigName::Sin: base = sine; break;
         case TrigName::Cos: base = cosine; break;
         case TrigName::Tan:
-            if (cosine != 0) base = StoredQuotient(sine, cosine);
+            if (cosine != 0) base = SixByteQuotient(sine, cosine);
             break;
         case TrigName::Ctn:
-            if (sine != 0) base = StoredQuotient(cosine, sine);
+            if (sine != 0) base = SixByteQuotient(cosine, sine);
             break;
         case TrigName::None: break;
     }
@@ -441,17 +445,17 @@ double HValue(double x, const PreparedCurve& curve) {
     }
     switch (h) {
         case HFPlusG:
-            return StoredSum(f, g);
+            return SixByteSum(f, g);
         case HFMinusG:
-            return StoredSum(f, -g);
+            return SixByteSum(f, -g);
         case HGMinusF:
-            return StoredSum(g, -f);
+            return SixByteSum(g, -f);
         case HFTimesG:
-            return StoredProduct(f, g);
+            return SixByteProduct(f, g);
         case HFOverG:
-            return g == 0 ? kNone : StoredQuotient(f, g);
+            return g == 0 ? kNone : SixByteQuotient(f, g);
         case HGOverF:
-            return f == 0 ? kNone : StoredQuotient(g, f);
+            return f == 0 ? kNone : SixByteQuotient(g, f);
         case HFOfG:
             return FunctionValue(g, curve.f);
         default:  // HGOfF

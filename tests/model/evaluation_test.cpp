@@ -19,7 +19,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The value as the records store it.
-double Stored(double value) { return model::ToDouble(model::ToReal48(value)); }
+double AsSixByteReal(double value) { return model::ToDouble(model::ToReal48(value)); }
 
 // Expected kU means no value; otherwise the value to within a relative
 // tolerance (0 exactly), and always exactly a six-byte real.
@@ -31,7 +31,7 @@ void ExpectValue(const model::Value& actual, const model::Value& expected,
     }
     ASSERT_FALSE(model::IsUndefined(actual)) << "expected " << *expected;
     EXPECT_NEAR(*actual, *expected, tolerance * std::fabs(*expected));
-    EXPECT_EQ(Stored(*actual), *actual) << "not a six-byte real";
+    EXPECT_EQ(AsSixByteReal(*actual), *actual) << "not a six-byte real";
 }
 
 // A constant stored as the bytes older files wrote for "no value" is a
@@ -114,7 +114,7 @@ struct Slot {
         arrays.expDen.fill(1);
     }
     Slot& C(std::size_t k, double value) {
-        arrays.coef[k] = Stored(value);
+        arrays.coef[k] = AsSixByteReal(value);
         return *this;
     }
     Slot& P(std::size_t k, double num, double den = 1) {
@@ -139,7 +139,7 @@ Slot Unit() { return Slot().C(2, 1).C(3, 1); }
 // The same with the base b0.
 Slot Based(double b0) { return Unit().C(0, b0); }
 
-const double kE = Stored(2.7182818);
+const double kE = AsSixByteReal(2.7182818);
 const double kPi = model::kPi;
 
 TEST(FormTest, EachFormFollowsItsFormula) {
