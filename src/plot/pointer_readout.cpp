@@ -87,7 +87,8 @@ std::vector<std::string> PointerReadoutLines(const model::CalibrationRecord& fra
                         "  angle = " + NumberText(angle, decimalsAngle) + " rad");
         return lines;
     }
-    if (drawn.empty()) return lines;
+    // A set from a damaged file with neither mode draws no curve.
+    if (drawn.empty() || set.coordMode != 'R') return lines;
     const double at = ShownValue(xText, x);
     std::string values;
     for (const model::Function which : drawn) {
