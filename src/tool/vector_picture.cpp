@@ -82,6 +82,20 @@ bool NearScreen(Point& from, Point& to) {
     return true;
 }
 
+// Curves and letters go through the points the drawing meant; the rest
+// through the pixels it painted.
+bool Unrounded(const PlotPicture& picture, const DrawnShape& shape) {
+    return shape.textStroke || picture.unrounded[static_cast<std::size_t>(shape.colour & 0x0F)];
+}
+
+// The line's ends, as it is drawn.
+Point FromOf(const DrawnShape& shape, bool unrounded) {
+    return unrounded ? shape.from : Point{static_cast<double>(shape.x1), static_cast<double>(shape.y1)};
+}
+Point ToOf(const DrawnShape& shape, bool unrounded) {
+    return unrounded ? shape.to : Point{static_cast<double>(shape.x2), static_cast<double>(shape.y2)};
+}
+
 // Pixel (x, y) is the unit square from (x, y), so a line runs between the
 // centres of its end pixels; a thick one is three side by side, as painted.
 void AddLine(cairo_t* cr, const DrawnShape& shape, bool unrounded, bool& penAt, Point& pen) {
@@ -90,10 +104,7 @@ void AddLine(cairo_t* cr, const DrawnShape& shape, bool unrounded, bool& penAt, 
     for (int copy = 0; copy < copies; ++copy) {
         const double d = shape.thick ? copy - 1 : 0;
         const double dx = alongX ? 0 : d, dy = alongX ? d : 0;
-        const Point start = unrounded ? shape.from : Point{static_cast<double>(shape.x1),
-                                                                   static_cast<double>(shape.y1)};
-        const Point end = unrounded ? shape.to : Point{static_cast<double>(shape.x2),
-                                                               static_cast<double>(shape.y2)};
+        const Point start = FromOf(shape, unrounded), end = ToOf(shape, unrounded);
         Point from{start.x + 0.5 + dx, start.y + 0.5 + dy};
         Point to{end.x + 0.5 + dx, end.y + 0.5 + dy};
         if (!NearScreen(from, to)) continue;
@@ -105,8 +116,9 @@ void AddLine(cairo_t* cr, const DrawnShape& shape, bool unrounded, bool& penAt, 
     }
 }
 
-bool IsDot(const DrawnShape& shape) {
-    return shape.from.x == shape.to.x && shape.from.y == shape.to.y;
+bool IsDot(const DrawnShape& shape, bool unrounded) {
+    const Point from = FromOf(shape, unrounded), to = ToOf(shape, unrounded);
+    return from.x == to.x && from.y == to.y;
 }
 
 // Dashes and dots in screen pixels, the pen's square ends included.
@@ -148,18 +160,18 @@ void DrawBatch(cairo_t* cr, const PlotPicture& picture, std::size_t first, std::
     const bool patterned = head.kind == ShapeKind::Line && !head.textStroke &&
                            picture.curvePatterns[static_cast<std::size_t>(head.colour & 0x0F)] != LinePattern::Solid;
     for (std::size_t i = first; i < end; ++i) {
-        if (IsDot(shapes[i]) && !shapes[i].thick && !patterned) {
+        if (IsDot(shapes[i], Unrounded(picture, shapes[i])) && !shapes[i].thick && !patterned) {
             anyDot = true;
             continue;
         }
-        const bool unrounded =
-            shapes[i].textStroke || picture.unrounded[static_cast<std::size_t>(shapes[i].colour & 0x0F)];
-        AddLine(cr, shapes[i], unrounded, penAt, pen);
+        AddLine(cr, shapes[i], Unrounded(picture, shapes[i]), penAt, pen);
     }
     Cairo().cairo_stroke(cr);
     if (anyDot) {
         for (std::size_t i = first; i < end; ++i) {
-            if (IsDot(shapes[i]) && !shapes[i].thick) AddDot(cr, shapes[i].from);
+            const DrawnShape& dot = shapes[i];
+            const bool unrounded = Unrounded(picture, dot);
+            if (IsDot(dot, unrounded) && !dot.thick) AddDot(cr, FromOf(dot, unrounded));
         }
         Cairo().cairo_fill(cr);
     }
