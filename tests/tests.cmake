@@ -30,7 +30,8 @@ set(ZQ_TEST_SOURCES
     tests/plot/plot_parameters_screen_test.cpp
     tests/plot/plot_screen_test.cpp tests/plot/pointer_readout_test.cpp tests/plot/progress_bar_test.cpp
   tests/robustness/damaged_files_test.cpp tests/robustness/key_fuzz_test.cpp
-  tests/shell/command_line_test.cpp tests/shell/main_menu_test.cpp
+  tests/shell/command_line_test.cpp tests/shell/documented_sessions_test.cpp
+    tests/shell/main_menu_test.cpp
     tests/shell/program_folder_test.cpp tests/shell/start_up_test.cpp
     tests/shell/unsaved_work_test.cpp
   tests/storage/file_list_test.cpp
