@@ -84,7 +84,7 @@ struct PreparedFunction {
     SlotArrays slot;
     std::array<PowerKind, 10> powers{};  // of expNum[k] / expDen[k]
     std::uint8_t powersOfX = 0;          // bit k: a term takes x^k from x itself
-    std::uint16_t zeroTerms = 0;         // bit i: the polynomial's term i adds nothing but its power's definedness
+    std::uint16_t zeroTerms = 0;         // bit i: the polynomial's term i is 0 times its power
     std::uint16_t scalings = 0;          // bit i: coef[i] is a power of two
 };
 
