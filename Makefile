@@ -83,7 +83,8 @@ deb: deps
 
 # The web page: make web builds the site (index.html and its files) into
 # build/web/ with emscripten, the shipped files coming from the native build;
-# make serve serves it on http://127.0.0.1:8080/.
+# make serve serves it on http://127.0.0.1:8080/, or the next free port (PORT=
+# chooses another).
 EMSCRIPTEN_TOOLCHAIN ?= /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 .PHONY: web serve
 
@@ -93,5 +94,4 @@ web: build
 	cmake --build build-web -j $(JOBS)
 
 serve: web
-	@echo "zqgraph is on http://127.0.0.1:8080/ (Ctrl-C stops the server)"
-	python3 -m http.server 8080 --bind 127.0.0.1 --directory build/web
+	@scripts/serve build/web

@@ -1,8 +1,9 @@
 // Keys of the page as the program's keyboard delivers them, exactly as the
 // window maps its keys: printable characters as themselves; Enter, Esc,
 // Backspace and Tab as 13, 27, 8 and 9; the other keys the program knows as
-// extended keys (a 0, then the scan code). Ctrl and Meta combinations stay
-// the browser's, as do keys the program has no code for.
+// extended keys (a 0, then the scan code). Keys held with Alt, Ctrl or Meta
+// stay the browser's and the page's (AltGr's characters are typed text), as
+// do keys the program has no code for.
 'use strict';
 (function (root) {
   const plainKeys = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
@@ -16,6 +17,8 @@
   // has no code for it.
   function keyOfEvent(event) {
     if (event.isComposing) return null;
+    const altGraph = typeof event.getModifierState === 'function' && event.getModifierState('AltGraph');
+    if ((event.altKey || event.ctrlKey || event.metaKey) && !altGraph) return null;
     const key = event.key;
     if (Object.prototype.hasOwnProperty.call(plainKeys, key)) {
       return { code: plainKeys[key], extended: false };
@@ -24,15 +27,30 @@
       return { code: extendedKeys[key], extended: true };
     }
     if (typeof key !== 'string' || key.length !== 1) return null;
-    const altGraph = typeof event.getModifierState === 'function' && event.getModifierState('AltGraph');
-    if ((event.ctrlKey || event.metaKey) && !altGraph) return null;
     const code = key.charCodeAt(0);
     // The window takes only ASCII from typed text.
     if (code < 32 || code > 126) return null;
     return { code, extended: false };
   }
 
-  const keys = { keyOfEvent };
+  // The key that takes the focus out of the picture, which the program never
+  // receives: Ctrl+M ("move on"), as no browser keeps it for itself.
+  const leavingKey = 'Ctrl+M';
+  function leavesPicture(event) {
+    return event.ctrlKey && !event.altKey && !event.metaKey && (event.key === 'm' || event.key === 'M');
+  }
+
+  // Alt+Enter switches the page's fullscreen on and off, as in the window.
+  function togglesFullscreen(event) {
+    return event.altKey && !event.ctrlKey && !event.metaKey && event.key === 'Enter';
+  }
+
+  // The key pad's keys: the same events a keyboard gives, so the same codes.
+  function keyOfName(name) {
+    return keyOfEvent({ key: name, altKey: false, ctrlKey: false, metaKey: false, isComposing: false });
+  }
+
+  const keys = { keyOfEvent, keyOfName, leavesPicture, togglesFullscreen, leavingKey };
   if (typeof module === 'object' && module.exports) module.exports = keys;
   else root.zqKeys = keys;
 })(typeof window === 'object' ? window : globalThis);

@@ -1,7 +1,8 @@
 // The page around zqgraph: the canvas the program draws on, the keys it
 // reads, its folder kept in the browser (web/kept_folder.js), one running
 // program per folder, and the buttons that the window has no need of:
-// fullscreen, Download and Open.
+// fullscreen, a key pad for touch screens, Save picture, Share, Download and
+// Open, and the text of the screen for a screen reader.
 //
 // window.zqgraph tells a watching test what the program is doing:
 //   waiting  true while the program waits for a key and none is pending
@@ -35,6 +36,12 @@
   const keeping = document.getElementById('keeping');
   const elsewhere = document.getElementById('elsewhere');
   const moveHere = document.getElementById('move-here');
+  const hint = document.getElementById('hint');
+  const loading = document.getElementById('loading');
+  const keypad = document.getElementById('keypad');
+  const showKeypad = document.getElementById('show-keypad');
+  const said = document.getElementById('said');
+  const screenText = document.getElementById('screen-text');
   const context = canvas.getContext('2d', { alpha: false });
   const picture = context.createImageData(kWidth, kHeight);
   const parameters = new URLSearchParams(window.location.search);
@@ -87,13 +94,42 @@
 
   const running = () => zqgraph.ended === null && !zqgraph.moved && !zqgraph.elsewhere;
 
-  canvas.addEventListener('keydown', (event) => {
-    const key = window.zqKeys.keyOfEvent(event);
-    if (key === null) return;
-    event.preventDefault();
+  function send(key) {
     if (!running()) return;
     typed.push(key.extended ? 256 + key.code : key.code);
     wake();
+  }
+
+  canvas.addEventListener('keydown', (event) => {
+    if (window.zqKeys.togglesFullscreen(event)) {
+      event.preventDefault();
+      toggleFullscreen();
+      return;
+    }
+    if (window.zqKeys.leavesPicture(event)) {
+      event.preventDefault();
+      document.getElementById('fullscreen').focus();
+      return;
+    }
+    const key = window.zqKeys.keyOfEvent(event);
+    if (key === null) return;
+    event.preventDefault();
+    send(key);
+  });
+
+  // The line under the picture says whether keys reach the program.
+  function sayWhereKeysGo() {
+    hint.textContent = document.activeElement === canvas
+      ? 'Keys go to zqgraph while the picture has the focus: click the picture, then type. ' +
+        `${window.zqKeys.leavingKey} moves the focus out.`
+      : 'Keys are not reaching zqgraph now: click the picture, or Tab to it, to type into it.';
+  }
+  canvas.addEventListener('focus', sayWhereKeysGo);
+  canvas.addEventListener('blur', sayWhereKeysGo);
+  // A click beside the picture, on nothing that takes keys, gives it the keys back.
+  document.addEventListener('click', (event) => {
+    if (event.target.closest('button, input, a, label, select, textarea, #reader')) return;
+    canvas.focus();
   });
 
   // Leaving the page with edits not saved asks first.
@@ -189,6 +225,7 @@
 
   function waitElsewhere() {
     zqgraph.elsewhere = true;
+    loading.hidden = true;
     elsewhere.hidden = false;
     say('');
     return new Promise((resolve) => {
@@ -266,10 +303,51 @@
       }
       await sayHowKept();
     }
+    await takeSharedFile();
     for (const name of kShippedFiles) {
       if (!exists(`${kFolder}/${name}`)) Module.FS.writeFile(`${kFolder}/${name}`, Module.FS.readFile(`${kShipped}/${name}`));
     }
     Module.FS.chdir(kFolder);
+  }
+
+  // A function file carried by the page's address goes into the folder before
+  // the program starts, so that the file menu lists it, once the user agrees;
+  // under DEFAULT.ZQN it is the set the program starts with.
+  async function takeSharedFile() {
+    let shared;
+    try {
+      shared = await window.zqShareLink.fileOfFragment(window.location.hash);
+    } catch (error) {
+      say(`The function file in this address could not be read: ${error.message}. Ask for the address again.`, 'error');
+      return;
+    }
+    if (shared === null) return;
+    const { name, bytes } = shared;
+    // Asked once: a reload of the address does not ask again.
+    window.history.replaceState(null, '', window.location.pathname + window.location.search);
+    if (!listable(name) || name === kStandardFile || bytes.length < kRecordSize) {
+      say(`The shared ${name} was not taken: it is not a function file zqgraph can keep under that name.`, 'error');
+      return;
+    }
+    const path = `${kFolder}/${name}`;
+    const question = exists(path)
+      ? `Replace ${name} in zqgraph's folder with the shared one?`
+      : `Put the shared function file ${name} into zqgraph's folder?`;
+    if (!window.confirm(question)) {
+      say(`The shared ${name} was not taken.`);
+      return;
+    }
+    const refusal = kept === null ? null : await kept.put(name, bytes);
+    if (refusal !== null) {
+      say(refusal === 'full' ? `The shared ${name} was not taken: the browser's storage for this site is full.`
+                             : `The shared ${name} was not taken: the browser did not keep it (${refusal}).`, 'error');
+      return;
+    }
+    Module.FS.writeFile(path, bytes);
+    say(name === 'DEFAULT.ZQN'
+      ? 'The shared DEFAULT.ZQN is in zqgraph\'s folder and is the current set.'
+      : `The shared ${name} is in zqgraph's folder. To make it the current set, open the file menu ` +
+        `(main-menu item I), move to ${name.slice(0, -4)} with the arrow keys and press 4 (Load).`);
   }
 
   function finish() {
@@ -291,6 +369,7 @@
     }],
     zqPage: {
       present(rgba, cursorRow, cursorColumn) {
+        loading.hidden = true;
         picture.data.set(rgba);
         context.putImageData(picture, 0, 0);
         zqgraph.cursor = cursorRow >= 0 ? { row: cursorRow, column: cursorColumn } : null;
@@ -314,6 +393,16 @@
         if (shown) {
           window.dispatchEvent(new CustomEvent('zqgraph-frame', { detail: { frames, cursor: zqgraph.cursor } }));
         }
+      },
+      text(shown) {
+        readScreen(shown);
+      },
+      readoutOffered(offered) {
+        readoutOn = offered;
+        // A finger on a plot reads it rather than moving the page.
+        canvas.classList.toggle('reading', offered);
+        zqgraph.readout = offered;
+        readout.textContent = '';
       },
       currentFile(name) {
         zqgraph.currentFile = name;
@@ -350,9 +439,91 @@
     },
   };
 
-  document.getElementById('fullscreen').addEventListener('click', () => {
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().then(() => canvas.focus(), () => {});
+      return;
+    }
     const request = stage.requestFullscreen ? stage.requestFullscreen() : Promise.reject(new Error('no fullscreen'));
     request.then(() => canvas.focus(), () => say('This browser does not allow fullscreen here.', 'error'));
+  }
+  document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+
+  // Save picture: what the picture shows, as the window's F12 saves it, at
+  // 1280 x 960, each pixel the nearest display pixel.
+  const kSavedWidth = 1280;
+  const kSavedHeight = 960;
+  function savedPicture() {
+    const from = context.getImageData(0, 0, kWidth, kHeight).data;
+    const stretched = new ImageData(kSavedWidth, kSavedHeight);
+    const to = stretched.data;
+    for (let y = 0; y < kSavedHeight; ++y) {
+      const sourceRow = Math.floor(((2 * y + 1) * kHeight) / (2 * kSavedHeight)) * kWidth;
+      for (let x = 0; x < kSavedWidth; ++x) {
+        const at = 4 * (sourceRow + Math.floor(((2 * x + 1) * kWidth) / (2 * kSavedWidth)));
+        const out = 4 * (y * kSavedWidth + x);
+        to[out] = from[at];
+        to[out + 1] = from[at + 1];
+        to[out + 2] = from[at + 2];
+        to[out + 3] = 0xFF;
+      }
+    }
+    const sheet = document.createElement('canvas');
+    sheet.width = kSavedWidth;
+    sheet.height = kSavedHeight;
+    sheet.getContext('2d').putImageData(stretched, 0, 0);
+    return new Promise((resolve) => sheet.toBlob(resolve, 'image/png'));
+  }
+  const twoDigits = (n) => String(n).padStart(2, '0');
+  function pictureName(now) {
+    return `zqgraph-${now.getFullYear()}${twoDigits(now.getMonth() + 1)}${twoDigits(now.getDate())}-` +
+           `${twoDigits(now.getHours())}${twoDigits(now.getMinutes())}${twoDigits(now.getSeconds())}.png`;
+  }
+  function offer(blob, name) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }
+  document.getElementById('save-picture').addEventListener('click', async () => {
+    const name = pictureName(new Date());
+    const blob = await savedPicture();
+    if (blob === null) {
+      say('This browser could not make the picture.', 'error');
+    } else {
+      offer(blob, name);
+      say(`The picture is saved as ${name}, among the browser's downloads.`);
+    }
+    canvas.focus();
+  });
+
+  // Share: an address that carries the current file as last saved.
+  const shareBox = document.getElementById('share-box');
+  const shareAddress = document.getElementById('share-address');
+  document.getElementById('share').addEventListener('click', async () => {
+    const name = zqgraph.currentFile;
+    const path = `${kFolder}/${name}`;
+    if (name === '' || !exists(path)) {
+      say('There is no current function file to share yet.', 'error');
+      canvas.focus();
+      return;
+    }
+    const fragment = await window.zqShareLink.fragmentOf(name, Module.FS.readFile(path));
+    const address = `${window.location.origin}${window.location.pathname}${window.location.search}${fragment}`;
+    shareAddress.value = address;
+    shareBox.hidden = false;
+    let copied = false;
+    try {
+      await navigator.clipboard.writeText(address);
+      copied = true;
+    } catch (ignored) { /* the address stays in the box */ }
+    const saved = zqgraph.unsaved ? ` It carries ${name} as last saved: save with main-menu item J first to share your changes.` : '';
+    say(`The address that shares ${name} is ${copied ? 'copied, and ' : ''}in the box below.${saved}`);
+    shareAddress.focus();
+    shareAddress.select();
   });
 
   // Download: the current function file as the program last saved it.
@@ -363,13 +534,7 @@
       say('There is no current function file to download yet.', 'error');
       return;
     }
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([Module.FS.readFile(path)], { type: 'application/octet-stream' }));
-    link.download = name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    offer(new Blob([Module.FS.readFile(path)], { type: 'application/octet-stream' }), name);
     say(`${name} downloaded.`);
     canvas.focus();
   });
@@ -390,7 +555,16 @@
   // own name, which must be one the file menu lists and none the program
   // writes over from memory.
   const open = document.getElementById('open');
+  document.getElementById('open-file').addEventListener('click', () => open.click());
+  open.addEventListener('cancel', () => canvas.focus());
   open.addEventListener('change', async () => {
+    try {
+      await openFile();
+    } finally {
+      canvas.focus();
+    }
+  });
+  async function openFile() {
     const file = open.files[0];
     open.value = '';
     if (!file) return;
@@ -438,8 +612,213 @@
     Module.FS.writeFile(path, bytes);
     say(`${name} is in zqgraph's folder. The file menu lists it from the next start ` +
         '(reload the page) or after its next create, delete or rename.');
-    canvas.focus();
+  }
+
+
+  // While a plot waits, the point under the pointer, or under a finger
+  // resting on the picture, in the plot's own units below it.
+  const readout = document.getElementById('readout');
+  let readoutOn = false;
+  zqgraph.readout = false;
+  function readAt(event) {
+    if (!readoutOn || typeof Module._zq_readout_at !== 'function') return;
+    const box = canvas.getBoundingClientRect();
+    const x = Math.floor(((event.clientX - box.left) * kWidth) / box.width);
+    const y = Math.floor(((event.clientY - box.top) * kHeight) / box.height);
+    if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) {
+      readout.textContent = '';
+      return;
+    }
+    const text = Module._zq_readout_at(x, y);
+    readout.textContent = Module.UTF8ToString(text);
+    Module._free(text);
+  }
+  canvas.addEventListener('pointermove', readAt);
+  canvas.addEventListener('pointerdown', readAt);
+  canvas.addEventListener('pointerleave', (event) => {
+    if (event.pointerType === 'mouse') readout.textContent = '';
   });
 
+  // The screen for a screen reader: the text screen's lines that changed are
+  // said, the whole screen is there to read on request.
+  let screenLines = [];
+  function readScreen(shown) {
+    const lines = shown === '' ? [] : shown.replace(/\n$/, '').split('\n').map((line) => line.trimEnd());
+    const changed = lines.filter((line, row) => line.trim() !== '' && line !== screenLines[row]);
+    screenLines = lines;
+    screenText.textContent = lines.join('\n');
+    if (changed.length === 0) return;
+    const entry = document.createElement('p');
+    entry.textContent = changed.map((line) => line.trim()).join('\n');
+    said.appendChild(entry);
+    while (said.childElementCount > 4) said.firstElementChild.remove();
+  }
+  const readButton = document.getElementById('read-screen');
+  readButton.addEventListener('click', () => {
+    screenText.hidden = !screenText.hidden;
+    readButton.textContent = screenText.hidden ? 'Read the screen' : 'Hide the screen text';
+    if (!screenText.hidden) screenText.focus();
+  });
+
+  // The key pad: the keys the program uses, sent as typed keys are, the
+  // focus staying on the picture.
+  const kPadRows = [
+    ['Escape', 'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10'],
+    ['1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '-', 'Backspace'],
+    ['Tab', 'q', 'w', 'e', 'r', 't', 'y', 'u', 'i', 'o', 'p', '/'],
+    ['Caps', 'a', 's', 'd', 'f', 'g', 'h', 'j', 'k', 'l', '.', 'Enter'],
+    ['z', 'x', 'c', 'v', 'b', 'n', 'm', ' ', 'Insert', 'Delete'],
+    ['Home', 'End', 'PageUp', 'PageDown', 'ArrowLeft', 'ArrowUp', 'ArrowDown', 'ArrowRight'],
+  ];
+  const kPadLabels = {
+    Escape: 'Esc', Backspace: '\u232B', ' ': 'Space', Insert: 'Ins', Delete: 'Del', PageUp: 'PgUp',
+    PageDown: 'PgDn', ArrowLeft: '\u2190', ArrowUp: '\u2191', ArrowDown: '\u2193', ArrowRight: '\u2192',
+  };
+  const kPadNames = {
+    Backspace: 'Backspace', ArrowLeft: 'Left', ArrowUp: 'Up', ArrowDown: 'Down', ArrowRight: 'Right',
+  };
+  let capitals = false;
+  for (const row of kPadRows) {
+    const line = document.createElement('div');
+    line.className = 'pad-row';
+    for (const name of row) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.dataset.key = name;
+      button.textContent = kPadLabels[name] || name;
+      if (kPadNames[name]) button.setAttribute('aria-label', kPadNames[name]);
+      if (name === 'Caps') button.setAttribute('aria-pressed', 'false');
+      line.appendChild(button);
+    }
+    keypad.appendChild(line);
+  }
+  // A tap leaves the focus where it is, on the picture, and brings up no
+  // keyboard of the device's own.
+  keypad.addEventListener('pointerdown', (event) => event.preventDefault());
+  keypad.addEventListener('mousedown', (event) => event.preventDefault());
+  keypad.addEventListener('click', (event) => {
+    const button = event.target.closest('button');
+    if (!button) return;
+    const name = button.dataset.key;
+    if (name === 'Caps') {
+      capitals = !capitals;
+      button.setAttribute('aria-pressed', String(capitals));
+      for (const letter of keypad.querySelectorAll('button')) {
+        if (/^[a-z]$/.test(letter.dataset.key)) {
+          letter.textContent = capitals ? letter.dataset.key.toUpperCase() : letter.dataset.key;
+        }
+      }
+      return;
+    }
+    const key = window.zqKeys.keyOfName(capitals && /^[a-z]$/.test(name) ? name.toUpperCase() : name);
+    if (key !== null) send(key);
+  });
+  function setKeypad(shown) {
+    keypad.hidden = !shown;
+    document.body.classList.toggle('with-keypad', shown);
+    showKeypad.setAttribute('aria-expanded', String(shown));
+    showKeypad.textContent = shown ? 'Hide key pad' : 'Key pad';
+  }
+  showKeypad.addEventListener('click', () => {
+    setKeypad(keypad.hidden);
+    canvas.focus();
+  });
+  const touchScreen = (navigator.maxTouchPoints || 0) > 0 ||
+                      (typeof window.matchMedia === 'function' && window.matchMedia('(pointer: coarse)').matches);
+  setKeypad(touchScreen);
+
+  // Loading: the program's file with its progress, then the program; or why
+  // it cannot run here.
+  function cannotRun() {
+    if (window.location.protocol === 'file:') {
+      return 'zqgraph cannot run from a file: address, as the browser does not let such a page load its program. ' +
+             'Serve the site (make serve) and open the http:// address it names.';
+    }
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.Module !== 'function') {
+      return 'zqgraph cannot run in this browser: it has no WebAssembly. A current Chromium, Firefox or Safari has.';
+    }
+    try {
+      new WebAssembly.Module(new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]));
+    } catch (error) {
+      return 'zqgraph cannot run here: this site\'s Content-Security-Policy forbids WebAssembly. ' +
+             'The server must allow it, with \'wasm-unsafe-eval\' in its script-src.';
+    }
+    return null;
+  }
+  function failed(text) {
+    loading.hidden = false;
+    loading.className = 'error';
+    loading.textContent = text;
+    say(text, 'error');
+  }
+  const kilobytes = (bytes) => Math.round(bytes / 1024);
+  async function fetchProgram() {
+    const response = await fetch('zqgraph.wasm');
+    if (!response.ok) throw new Error(`the server answered ${response.status} for zqgraph.wasm`);
+    // A compressed answer's length is not the length read.
+    const total = response.headers.get('Content-Encoding') ? 0 : Number(response.headers.get('Content-Length')) || 0;
+    if (!response.body) return new Uint8Array(await response.arrayBuffer());
+    const reader = response.body.getReader();
+    const parts = [];
+    let received = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      parts.push(value);
+      received += value.length;
+      loading.textContent = total > 0
+        ? `Loading zqgraph: ${kilobytes(received)} of ${kilobytes(total)} KB (${Math.floor((100 * received) / total)} %)`
+        : `Loading zqgraph: ${kilobytes(received)} KB`;
+    }
+    const bytes = new Uint8Array(received);
+    let at = 0;
+    for (const part of parts) {
+      bytes.set(part, at);
+      at += part.length;
+    }
+    return bytes;
+  }
+  // The site's files are kept for visits without the network, but only where
+  // they cannot take the room the user's files need: they count against the
+  // same storage of the site.
+  const kRoomForOffline = 16 * 1024 * 1024;
+  async function keepForOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    try {
+      const { quota, usage } = navigator.storage && navigator.storage.estimate
+        ? await navigator.storage.estimate() : { quota: Infinity, usage: 0 };
+      if (quota - usage < kRoomForOffline) return;
+      await navigator.serviceWorker.register('sw.js');
+    } catch (error) {
+      console.warn(`zqgraph is not kept for use offline: ${error}`);
+    }
+  }
+
+  async function start() {
+    const reason = cannotRun();
+    if (reason !== null) {
+      failed(reason);
+      return;
+    }
+    keepForOffline();
+    let bytes;
+    try {
+      bytes = await fetchProgram();
+    } catch (error) {
+      failed(`zqgraph could not be loaded: ${error.message || error}. Check the connection and reload the page.`);
+      return;
+    }
+    loading.textContent = 'Starting zqgraph...';
+    Module.wasmBinary = bytes;
+    Module.onAbort = (what) => failed(`zqgraph stopped: ${what}`);
+    const script = document.createElement('script');
+    script.src = 'zqgraph.js';
+    script.onerror = () => failed('zqgraph could not be loaded: zqgraph.js did not arrive. ' +
+                                  'Check the connection and reload the page.');
+    document.body.appendChild(script);
+  }
+
+  sayWhereKeysGo();
   canvas.focus();
+  start();
 })();

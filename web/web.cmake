@@ -55,8 +55,8 @@ target_link_options(zqgraph_web PRIVATE
   # Renames and removals in the kept folder wait for the page (web/page.js).
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/kept_folder_calls.js"
   "SHELL:-s ASYNCIFY_IMPORTS=__syscall_rename,__syscall_renameat,__syscall_unlink,__syscall_unlinkat"
-  "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free,_zq_listable_file_name"
-  "SHELL:-s EXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,lengthBytesUTF8,stringToUTF8"
+  "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free,_zq_listable_file_name,_zq_readout_at"
+  "SHELL:-s EXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,lengthBytesUTF8,stringToUTF8,UTF8ToString"
   ${WEB_EMBED_OPTIONS})
 set_target_properties(zqgraph_web PROPERTIES
   OUTPUT_NAME zqgraph
@@ -64,7 +64,10 @@ set_target_properties(zqgraph_web PROPERTIES
   LINK_DEPENDS "${WEB_EMBEDDED};${CMAKE_SOURCE_DIR}/web/kept_folder_calls.js")
 
 # The page around the program.
-set(WEB_PAGE_FILES index.html page.css page.js keys.js kept_folder.js)
+# The service worker keeps them for visits without the network (web/sw.js
+# lists them); the manifest and the icon make the page installable.
+set(WEB_PAGE_FILES index.html page.css page.js keys.js kept_folder.js share_link.js sw.js
+                   manifest.webmanifest)
 set(WEB_PAGE_OUTPUTS)
 foreach(name ${WEB_PAGE_FILES})
   add_custom_command(
@@ -74,6 +77,12 @@ foreach(name ${WEB_PAGE_FILES})
     VERBATIM)
   list(APPEND WEB_PAGE_OUTPUTS ${ZQ_WEB_SITE_DIR}/${name})
 endforeach()
+add_custom_command(
+  OUTPUT ${ZQ_WEB_SITE_DIR}/zqgraph.svg
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/zqgraph.svg ${ZQ_WEB_SITE_DIR}/zqgraph.svg
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/zqgraph.svg
+  VERBATIM)
+list(APPEND WEB_PAGE_OUTPUTS ${ZQ_WEB_SITE_DIR}/zqgraph.svg)
 add_custom_target(web_page ALL DEPENDS ${WEB_PAGE_OUTPUTS})
 
 # The licences of what the site carries: the Hershey font data's licence asks

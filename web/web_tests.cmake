@@ -48,7 +48,13 @@ add_test(NAME web_page
 # What the page keeps: tabs, page addresses, full storage, leaving, names.
 add_test(NAME web_keeping
   COMMAND ${ZQ_NODE} --test --test-concurrency=1 ${CMAKE_SOURCE_DIR}/tests/web/keeping.test.js)
-set_tests_properties(web_page web_keeping PROPERTIES
+# The page as a class uses it: touch, keyboard alone, loading, pictures,
+# share links, offline, screen readers.
+add_test(NAME web_classroom
+  COMMAND ${ZQ_NODE} --test --test-concurrency=1 ${CMAKE_SOURCE_DIR}/tests/web/classroom.test.js)
+# make serve's server: another port when the one asked for is busy.
+add_test(NAME web_serve COMMAND ${ZQ_NODE} --test ${CMAKE_SOURCE_DIR}/tests/web/serve.test.js)
+set_tests_properties(web_page web_keeping web_classroom PROPERTIES
   TIMEOUT 600
   ENVIRONMENT "NODE_PATH=${ZQ_WEB_TEST_MODULES}/node_modules;ZQ_WEB_SITE=${ZQ_WEB_TEST_SITE};ZQ_PROGRAM=$<TARGET_FILE:zqgraph>;ZQ_DATA_DIR=${CMAKE_BINARY_DIR}/data;ZQ_CHROMIUM=${ZQ_CHROMIUM}")
 # The site carries zqgraph's licence and the acknowledgements the bundled

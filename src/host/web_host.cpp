@@ -14,6 +14,10 @@ using platform::KeyPress;
 // While the program draws, the canvas is brought up to date at most this
 // often, so presenting does not slow a long drawing.
 constexpr double kFrameMilliseconds = 33;
+// A key test asks the page for the time and for keys only every so many
+// calls: a drawing makes one after every step, tens of thousands in a plot,
+// and each call into the page costs more than the step.
+constexpr int kPollsPerClockReading = 32;
 
 // The page's side of each step (web/page.js).
 EM_JS(void, PagePresent, (const std::uint8_t* rgba, int cursorRow, int cursorColumn), {
@@ -42,6 +46,11 @@ EM_JS(double, PageTimeOfDay, (), {
     const now = new Date();
     return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 +
            now.getMilliseconds();
+});
+// The text screen's characters, 80 x 25 in rows, for the page's reader;
+// empty in graphics mode.
+EM_JS(void, PageText, (const char* text, int length), {
+    Module.zqPage.text(UTF8ToString(text, length));
 });
 EM_JS(void, PageState, (int waiting, int frames, int unsaved), {
     Module.zqPage.state(waiting != 0, frames, unsaved != 0);
@@ -91,6 +100,25 @@ void WebHost::Show(const platform::DisplayAdapter& display) {
     const bool text = display.mode == platform::DisplayMode::Text;
     PagePresent(rgba_.data(), text ? display.cursorRow : -1, text ? display.cursorColumn : -1);
     lastShown_ = PageNow();
+    ShowText(display);
+}
+
+// Only what can be read aloud: the line and box characters are blanks.
+void WebHost::ShowText(const platform::DisplayAdapter& display) {
+    std::string text;
+    if (display.mode == platform::DisplayMode::Text) {
+        text.reserve((platform::kTextColumns + 1) * platform::kTextRows);
+        for (int row = 0; row < platform::kTextRows; ++row) {
+            for (int column = 0; column < platform::kTextColumns; ++column) {
+                const std::uint8_t character = platform::CellAt(display, row, column).character;
+                text += character >= 32 && character < 127 ? static_cast<char>(character) : ' ';
+            }
+            text += '\n';
+        }
+    }
+    if (text == shownText_) return;
+    shownText_ = text;
+    PageText(shownText_.data(), static_cast<int>(shownText_.size()));
 }
 
 bool WebHost::ShowNowAndThen() {
@@ -109,6 +137,8 @@ void WebHost::Publish() {
 std::vector<KeyPress> WebHost::Poll(const platform::DisplayAdapter& display) {
     if (Fixed()) return {};
     lastDisplay_ = &display;
+    if (++pollsSinceClock_ < kPollsPerClockReading) return {};
+    pollsSinceClock_ = 0;
     // Only a yield lets the page take keys and paint the canvas.
     if (ShowNowAndThen()) PageBreathe();
     return TakeKeys();
@@ -174,5 +204,23 @@ void WebHost::Ended(const platform::DisplayAdapter& display, int exitCode) {
 void WebHost::CurrentFileIs(const std::string& fileName) { PageCurrentFile(fileName.c_str()); }
 
 void WebHost::WorkIs(platform::UnsavedWork work) { work_ = std::move(work); }
+
+// The page asks while the pointer moves over the picture.
+EM_JS(void, PageReadoutOffered, (int offered), { Module.zqPage.readoutOffered(offered != 0); });
+
+void WebHost::ReadoutIs(platform::PointerReadout readout) {
+    readout_ = std::move(readout);
+    PageReadoutOffered(readout_.linesAt ? 1 : 0);
+}
+
+std::string WebHost::ReadoutAt(int x, int y) const {
+    if (!readout_.linesAt) return {};
+    std::string text;
+    for (const std::string& line : readout_.linesAt(x, y)) {
+        if (!text.empty()) text += '\n';
+        text += line;
+    }
+    return text;
+}
 
 }  // namespace host

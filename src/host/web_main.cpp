@@ -3,11 +3,13 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "host/fixed_clock.hpp"
 #include "host/private/web_host.hpp"
 #include "platform/halt.hpp"
+#include "platform/machine.hpp"
 #include "shell/program.hpp"
 #include "storage/file_list.hpp"
 
@@ -31,6 +33,16 @@ EM_JS(void, PageRefuses, (const char* message), {
 // name the file menu lists.
 extern "C" EMSCRIPTEN_KEEPALIVE int zq_listable_file_name(const char* name) {
     return storage::IsListableFileName(name) ? 1 : 0;
+}
+
+// The page's readout of the plot on screen at display pixel (x, y): lines
+// joined by newlines, for the page to free; empty off a plot.
+extern "C" EMSCRIPTEN_KEEPALIVE char* zq_readout_at(int x, int y) {
+    auto* web = dynamic_cast<host::WebHost*>(&platform::TheHost());
+    const std::string text = web != nullptr ? web->ReadoutAt(x, y) : std::string();
+    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    if (copy != nullptr) std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
 }
 
 int main() {

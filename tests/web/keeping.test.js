@@ -197,7 +197,8 @@ describe('one program per folder, however many tabs', () => {
 
       // And back: the first tab reloaded waits, then takes it over.
       await a.page.reload();
-      await a.page.waitForFunction(() => window.zqgraph.elsewhere === true);
+      // A tab in the background paints no frames: polled by time.
+      await a.page.waitForFunction(() => window.zqgraph.elsewhere === true, { polling: 50 });
       await a.page.bringToFront();
       await a.page.click('#move-here');
       await b.page.waitForFunction(() => window.zqgraph.moved === true);
@@ -288,7 +289,10 @@ describe('one folder per page address', () => {
 
 describe('full storage', () => {
   // The override counts from the first use of the site's storage.
+  // As in a browser without service workers: the site's offline copy
+  // would take part of so small a quota.
   async function withQuota(page, quotaSize) {
+    await page.evaluateOnNewDocument(() => { delete Navigator.prototype.serviceWorker; });
     await page.goto(`${server.url}keys.js`);
     const cdp = await page.createCDPSession();
     await cdp.send('Storage.overrideQuotaForOrigin', { origin: origin(), quotaSize });

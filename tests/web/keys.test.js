@@ -5,7 +5,7 @@ const assert = require('node:assert/strict');
 const path = require('node:path');
 const { test } = require('node:test');
 
-const { keyOfEvent } = require(path.join(__dirname, '..', '..', 'web', 'keys.js'));
+const { keyOfEvent, keyOfName, leavesPicture, togglesFullscreen } = require(path.join(__dirname, '..', '..', 'web', 'keys.js'));
 
 function event(key, modifiers = {}) {
   return {
@@ -33,11 +33,38 @@ test('keys map to the window\'s codes', () => {
     [event('@', { ctrlKey: true, altKey: true, altGraph: true }), plain(64)],
     // The browser's own keys, and keys without a code.
     [event('r', { ctrlKey: true }), null], [event('c', { metaKey: true }), null],
+    // Held with Alt, Ctrl or Meta a key never reaches the program.
+    [event('g', { altKey: true }), null], [event('Enter', { altKey: true }), null],
+    [event('ArrowUp', { ctrlKey: true }), null], [event('F1', { altKey: true }), null],
+    [event('Tab', { metaKey: true }), null], [event('m', { ctrlKey: true }), null],
     [event('F11'), null], [event('F12'), null], [event('Shift'), null], [event('Control'), null],
     [event('Dead'), null], [event('é'), null], [event('€'), null], [event('Unidentified'), null],
     [event('a', { isComposing: true }), null],
   ];
   for (const [given, expected] of cases) {
     assert.deepEqual(keyOfEvent(given), expected, `${given.key} ${JSON.stringify(given)}`);
+  }
+});
+
+test('the key pad sends what the keys send', () => {
+  const names = ['a', 'Z', '0', '9', '.', '-', '/', 'Enter', 'Escape', 'Backspace', 'Tab', 'Home', 'End',
+                 'PageUp', 'PageDown', 'Insert', 'Delete', 'ArrowUp', 'ArrowLeft', 'F1', 'F10'];
+  for (const name of names) {
+    assert.ok(keyOfName(name) !== null, name);
+    assert.deepEqual(keyOfName(name), keyOfEvent(event(name)), name);
+  }
+});
+
+test('Ctrl+M leaves the picture and Alt+Enter is fullscreen, nothing else', () => {
+  const cases = [
+    [event('m', { ctrlKey: true }), true, false], [event('M', { ctrlKey: true, shiftKey: true }), true, false],
+    [event('m'), false, false], [event('m', { altKey: true }), false, false],
+    [event('m', { ctrlKey: true, altKey: true }), false, false],
+    [event('Enter', { altKey: true }), false, true], [event('Enter'), false, false],
+    [event('Enter', { ctrlKey: true }), false, false], [event('Tab'), false, false],
+  ];
+  for (const [given, leaves, fullscreen] of cases) {
+    assert.equal(leavesPicture(given), leaves, JSON.stringify(given));
+    assert.equal(togglesFullscreen(given), fullscreen, JSON.stringify(given));
   }
 });

@@ -25,11 +25,12 @@ function temporaryFolder(prefix) {
 
 // The site on 127.0.0.1 at a port of the system's choosing, at / and at
 // each folder path of copies (as "/school/class-b/"), as copies of one site
-// on one server.
-async function startServer(root, copies = []) {
+// on one server; headers are added to every answer.
+async function startServer(root, copies = [], headers = {}) {
   const types = {
     '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
-    '.css': 'text/css; charset=utf-8', '.wasm': 'application/wasm',
+    '.css': 'text/css; charset=utf-8', '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
+    '.webmanifest': 'application/manifest+json',
   };
   const requested = [];
   const server = http.createServer((request, response) => {
@@ -43,14 +44,20 @@ async function startServer(root, copies = []) {
       response.end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    response.writeHead(200, {
+      ...headers, 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+      'Content-Length': fs.statSync(file).size,
+    });
     fs.createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     requested,
-    close: () => new Promise((resolve) => server.close(resolve)),
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    }),
   };
 }
 
@@ -321,5 +328,5 @@ class PageSession {
 
 module.exports = {
   settings, kClock, temporaryFolder, startServer, launchChromium, readPalettePng, parseKeyScript,
-  programFolder, runNative, PageSession,
+  programFolder, runNative, expectedPicture, PageSession,
 };

@@ -38,6 +38,11 @@ public:
     void Ended(const platform::DisplayAdapter& display, int exitCode) override;
     void CurrentFileIs(const std::string& fileName) override;
     void WorkIs(platform::UnsavedWork work) override;
+    void ReadoutIs(platform::PointerReadout readout) override;
+
+    // The lines the plot on screen reads at display pixel (x, y), one to a
+    // line; empty when no plot waits or the pixel is off it.
+    std::string ReadoutAt(int x, int y) const;
 
 private:
     bool Fixed() const { return options_.fixedStartMilliseconds.has_value(); }
@@ -46,6 +51,8 @@ private:
     // Shows the last display again once a frame has passed since the last
     // picture; true when it did.
     bool ShowNowAndThen();
+    // Hands the page the text screen's characters when they changed.
+    void ShowText(const platform::DisplayAdapter& display);
     void Publish();
     // Typed keys, and the page's requests between them.
     std::vector<platform::KeyPress> TakeKeys();
@@ -55,9 +62,12 @@ private:
     int frames_ = 0;          // pictures shown at waits, numbered as snapshots
     bool waiting_ = false;
     double lastShown_ = 0;    // page time of the last picture, in milliseconds
+    int pollsSinceClock_ = 0;
+    std::string shownText_;   // the text the page was last given
     const platform::DisplayAdapter* lastDisplay_ = nullptr;
     std::vector<std::uint8_t> rgba_;  // the picture as the canvas takes it
     platform::UnsavedWork work_;
+    platform::PointerReadout readout_;
 };
 
 }  // namespace host

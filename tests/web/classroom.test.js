@@ -1,0 +1,492 @@
+// The page as a class uses it: by touch, by keyboard alone, with modifier
+// keys, on a slow or forbidding site, saving pictures, sharing a set by a
+// link, offline, and through a screen reader. The program's pictures stay
+// those of the headless host throughout.
+'use strict';
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { after, before, describe, test } = require('node:test');
+const puppeteer = require('puppeteer-core');
+
+const {
+  settings, kClock, temporaryFolder, startServer, launchChromium, programFolder, runNative, expectedPicture,
+  PageSession,
+} = require('./support.js');
+
+let server;
+let browser;
+
+before(async () => {
+  for (const name of ['site', 'program', 'data']) {
+    assert.ok(settings[name], `the test needs ZQ_WEB_SITE, ZQ_PROGRAM and ZQ_DATA_DIR (${name})`);
+  }
+  server = await startServer(settings.site);
+  browser = await launchChromium(puppeteer);
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+});
+
+async function freshPage(viewport = { width: 1024, height: 768 }) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(viewport);
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  return { context, page, errors };
+}
+
+const clocked = (base = server.url) => `${base}?clock=${kClock}`;
+const focused = (page) => page.evaluate(() => document.activeElement && (document.activeElement.id || document.activeElement.tagName));
+const text = (page, selector) => page.$eval(selector, (e) => e.textContent);
+
+// Downloads of a context go to a folder of the test's.
+async function downloadsOf(page, context) {
+  const folder = temporaryFolder('downloads');
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, browserContextId: context.id });
+  return folder;
+}
+async function downloaded(folder) {
+  for (let tries = 0; tries < 200; ++tries) {
+    const names = fs.readdirSync(folder).filter((name) => !name.endsWith('.crdownload'));
+    if (names.length > 0) return names;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  assert.fail('nothing was downloaded');
+}
+
+// The key pad's names for the key script's keys.
+const kScriptKeys = {
+  '<Right>': 'ArrowRight', '<Left>': 'ArrowLeft', '<Up>': 'ArrowUp', '<Down>': 'ArrowDown', '<Esc>': 'Escape',
+  '<Enter>': 'Enter',
+};
+function padKeys(script) {
+  return script.match(/<[A-Za-z]+>|./g).map((key) => kScriptKeys[key] || key);
+}
+
+describe('touch', () => {
+  test('a phone held sideways shows the key pad beside a picture as tall as the screen; taps are keys', async () => {
+    const keys = 'd0<Right><Right>0<Right><Right>2<Left><Esc>l<Enter>';
+    const native = runNative(keys, programFolder());
+    const { context, page, errors } = await freshPage({ width: 844, height: 390, hasTouch: true, isMobile: true });
+    try {
+      const session = new PageSession(page);
+      await session.keepFrames();
+      await session.open(clocked());
+      const layout = await page.evaluate(() => {
+        const box = document.getElementById('screen').getBoundingClientRect();
+        const pad = document.getElementById('keypad');
+        const sizes = Array.from(pad.querySelectorAll('button')).map((b) => b.getBoundingClientRect());
+        return {
+          width: box.width, height: box.height, padShown: !pad.hidden && pad.getBoundingClientRect().width > 0,
+          smallest: Math.min(...sizes.map((b) => Math.min(b.width, b.height))),
+          names: Array.from(pad.querySelectorAll('button')).map((b) => b.dataset.key),
+        };
+      });
+      assert.ok(layout.padShown, 'a touch screen gets the key pad');
+      assert.ok(layout.width >= 519 && Math.abs(layout.width / layout.height - 4 / 3) < 0.01, JSON.stringify(layout));
+      assert.ok(layout.smallest >= 44, `keys for fingers: the smallest is ${layout.smallest} px`);
+      for (const name of ['.', '-', '/', 'Enter', 'Escape', 'Backspace', 'Home', 'End', 'PageUp', 'PageDown',
+        'Insert', 'Delete', 'Tab', 'F1', 'F10', 'ArrowUp', 'ArrowLeft', 'q', 'z', '0', '9']) {
+        assert.ok(layout.names.includes(name), `the key pad has ${name}`);
+      }
+      let state = await session.settle();
+      for (const name of padKeys(keys)) {
+        await session.compare(state, native.snapshots, 'taps');
+        await page.tap(`#keypad button[data-key="${name}"]`);
+        state = await session.settle();
+      }
+      await session.compare(state, native.snapshots, 'taps');
+      assert.equal(state.frames, native.snapshots.length - 1);
+      assert.equal(await focused(page), 'screen', 'a tap leaves the focus on the picture');
+      await page.$eval('#show-keypad', (button) => button.scrollIntoView());
+      await page.tap('#show-keypad');
+      await page.waitForFunction(() => document.getElementById('keypad').hidden, { timeout: 5000 });
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('without touch the key pad is shown on request only', async () => {
+    const { context, page } = await freshPage();
+    try {
+      await new PageSession(page).open(clocked());
+      assert.equal(await page.$eval('#keypad', (e) => e.hidden), true);
+      await page.click('#show-keypad');
+      assert.equal(await page.$eval('#keypad', (e) => e.hidden), false);
+      assert.equal(await focused(page), 'screen');
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('keyboard alone', () => {
+  test('Ctrl+M leaves the picture, the buttons are in the tab order, and the line says where keys go', async () => {
+    const { context, page } = await freshPage();
+    try {
+      const session = new PageSession(page);
+      const start = await session.open(clocked());
+      assert.match(await text(page, '#hint'), /Ctrl\+M moves the focus out\.$/);
+      // Tab is a key of the program's.
+      await page.keyboard.press('Tab');
+      assert.equal(await focused(page), 'screen');
+      const afterTab = (await session.settle()).frames;
+      assert.ok(afterTab > start.frames, 'Tab reached the program');
+
+      await page.keyboard.down('Control');
+      await page.keyboard.press('m');
+      await page.keyboard.up('Control');
+      const order = [await focused(page)];
+      for (let n = 0; n < 6; ++n) {
+        await page.keyboard.press('Tab');
+        order.push(await focused(page));
+      }
+      assert.deepEqual(order, ['fullscreen', 'show-keypad', 'save-picture', 'share', 'download', 'open-file', 'read-screen']);
+      assert.match(await text(page, '#hint'), /^Keys are not reaching zqgraph now/);
+      assert.equal((await session.settle()).frames, afterTab, 'neither Ctrl+M nor the Tabs reached the program');
+      await page.focus('#fullscreen');
+      await page.keyboard.down('Shift');
+      await page.keyboard.press('Tab');
+      await page.keyboard.up('Shift');
+      assert.equal(await focused(page), 'screen', 'Shift+Tab goes back to the picture');
+
+      // A click beside the picture gives it the keys back.
+      await page.focus('#share');
+      await page.click('header h1');
+      assert.equal(await focused(page), 'screen');
+      assert.match(await text(page, '#hint'), /^Keys go to zqgraph/);
+
+      // So does a cancelled Open, from a real button.
+      const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#open-file')]);
+      await chooser.cancel();
+      await page.waitForFunction(() => document.activeElement.id === 'screen', { timeout: 5000 });
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('keys held with Alt, Ctrl or Meta never reach the program; Alt+Enter is fullscreen', async () => {
+    const { context, page } = await freshPage();
+    try {
+      const session = new PageSession(page);
+      const start = await session.open(clocked());
+      for (const [modifier, key] of [['Alt', 'g'], ['Alt', 'd'], ['Control', 'Enter'], ['Meta', 'e'], ['Alt', 'F1']]) {
+        await page.keyboard.down(modifier);
+        await page.keyboard.press(key);
+        await page.keyboard.up(modifier);
+      }
+      await page.keyboard.down('Alt');
+      await page.keyboard.press('Enter');
+      await page.keyboard.up('Alt');
+      await page.waitForFunction(() => document.fullscreenElement && document.fullscreenElement.id === 'stage');
+      await page.keyboard.down('Alt');
+      await page.keyboard.press('Enter');
+      await page.keyboard.up('Alt');
+      await page.waitForFunction(() => document.fullscreenElement === null);
+      const state = await session.settle();
+      assert.equal(state.frames, start.frames, 'no key reached the program');
+      assert.equal(await focused(page), 'screen');
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('loading and failure', () => {
+  const cases = [
+    { name: 'a Content-Security-Policy without wasm-unsafe-eval', headers: { 'Content-Security-Policy': "default-src 'self'" },
+      said: /Content-Security-Policy forbids WebAssembly.*'wasm-unsafe-eval'/ },
+    { name: 'a browser without WebAssembly', hide: true, said: /no WebAssembly/ },
+    { name: 'a file: address', file: true, said: /cannot run from a file: address.*make serve/ },
+  ];
+  for (const given of cases) {
+    test(`${given.name} is named on the picture and in the line below it`, async () => {
+      const forbidding = given.headers ? await startServer(settings.site, [], given.headers) : server;
+      const { context, page } = await freshPage();
+      try {
+        if (given.hide) await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+        await page.goto(given.file ? `file://${path.join(settings.site, 'index.html')}` : forbidding.url);
+        await page.waitForFunction(() => document.getElementById('loading').className === 'error', { timeout: 10000 });
+        assert.match(await text(page, '#loading'), given.said);
+        assert.match(await text(page, '#status'), given.said);
+        assert.equal(await page.$eval('#loading', (e) => e.hidden), false);
+      } finally {
+        await context.close();
+        if (forbidding !== server) await forbidding.close();
+      }
+    });
+  }
+
+  test('a slow network shows how much of the program has arrived', async () => {
+    const { context, page } = await freshPage();
+    try {
+      await page.evaluateOnNewDocument(() => {
+        window.loadingTexts = [];
+        document.addEventListener('DOMContentLoaded', () => {
+          const loading = document.getElementById('loading');
+          new MutationObserver(() => window.loadingTexts.push(loading.textContent))
+            .observe(loading, { childList: true, characterData: true, subtree: true });
+        });
+      });
+      const cdp = await page.createCDPSession();
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions',
+        { offline: false, latency: 20, downloadThroughput: 2000000 / 8, uploadThroughput: 2000000 / 8 });
+      await new PageSession(page).open(clocked());
+      const texts = await page.evaluate(() => window.loadingTexts);
+      const progress = texts.filter((t) => /^Loading zqgraph: \d+ of \d+ KB \(\d+ %\)$/.test(t));
+      assert.ok(progress.length >= 3, texts.join(' | '));
+      assert.ok(texts.includes('Starting zqgraph...'), texts.join(' | '));
+      assert.equal(await page.$eval('#loading', (e) => e.hidden), true, 'the picture is shown once it comes');
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('Save picture and Share', () => {
+  test('Save picture gives the window\'s 1280 x 960 screenshot of what the picture shows', async () => {
+    // A plot, and a text screen with its cursor.
+    for (const keys of ['n', 'd0<Right><Right>0<Right><Right>2<Left><Esc>l<Enter>']) await savesPicture(keys);
+  });
+  async function savesPicture(keys) {
+    const native = runNative(keys, programFolder());
+    const { context, page } = await freshPage();
+    try {
+      const session = new PageSession(page);
+      await session.keepFrames();
+      await session.open(clocked());
+      const state = await session.type(keys, native.snapshots, 'plot');
+      const folder = await downloadsOf(page, context);
+      await page.click('#save-picture');
+      const [name] = await downloaded(folder);
+      assert.match(name, /^zqgraph-\d{8}-\d{6}\.png$/);
+      assert.match(await text(page, '#status'), new RegExp(`saved as ${name}`));
+      const png = fs.readFileSync(path.join(folder, name)).toString('base64');
+      const saved = await page.evaluate(async (base64) => {
+        const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${base64}`)).blob());
+        const sheet = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const drawing = sheet.getContext('2d');
+        drawing.drawImage(bitmap, 0, 0);
+        const pixels = drawing.getImageData(0, 0, bitmap.width, bitmap.height).data;
+        let text = '';
+        for (let at = 0; at < pixels.length; at += 0x8000) text += String.fromCharCode.apply(null, pixels.subarray(at, at + 0x8000));
+        return { width: bitmap.width, height: bitmap.height, base64: btoa(text) };
+      }, png);
+      assert.deepEqual([saved.width, saved.height], [1280, 960]);
+      // The window's stretch: each output pixel's centre taken from the
+      // display pixel it falls in.
+      // What the picture shows: the text cursor too, as in the window.
+      const shown = expectedPicture(native.snapshots[state.frames - 1], state.cursor);
+      const expected = Buffer.alloc(1280 * 960 * 4);
+      for (let y = 0; y < 960; ++y) {
+        const row = Math.floor(((y + 0.5) * 350) / 960);
+        for (let x = 0; x < 1280; ++x) shown.copy(expected, 4 * (y * 1280 + x), 4 * (row * 640 + (x >> 1)), 4 * (row * 640 + (x >> 1)) + 4);
+      }
+      const got = Buffer.from(saved.base64, 'base64');
+      let differing = 0;
+      let first = -1;
+      for (let i = 0; i < expected.length; i += 4) {
+        if (got.readUInt32BE(i) !== expected.readUInt32BE(i)) {
+          if (first < 0) first = i / 4;
+          ++differing;
+        }
+      }
+      if (differing > 0) assert.fail(`${keys}: the saved picture is the screenshot; the first of the pixels that differ is ` +
+        `(${first % 1280}, ${Math.floor(first / 1280)}): ${got.readUInt32BE(4 * first).toString(16)} for ${expected.readUInt32BE(4 * first).toString(16)}, ${differing} in all`);
+    } finally {
+      await context.close();
+    }
+  }
+
+  test('a share link puts the set into another browser\'s folder, and its plot there is the same', async () => {
+    const edit = 'd0<Right><Right>0<Right><Right>2<Left><Esc>j';
+    const native = runNative(edit, programFolder());
+    const teacher = await freshPage();
+    const student = await freshPage();
+    try {
+      const session = new PageSession(teacher.page);
+      await session.keepFrames();
+      await session.open(clocked());
+      let state = await session.type(edit, native.snapshots, 'teacher');
+      await teacher.page.click('#share');
+      await teacher.page.waitForFunction(() => !document.getElementById('share-box').hidden);
+      const address = await teacher.page.$eval('#share-address', (e) => e.value);
+      assert.match(address, /\?clock=[^#]*#zqn=DEFAULT\.ZQN:d:[A-Za-z0-9_-]+$/);
+      assert.match(await text(teacher.page, '#status'), /shares DEFAULT\.ZQN/);
+      const saved = await teacher.page.evaluate(() => Array.from(Module.FS.readFile('/zqgraph/DEFAULT.ZQN')));
+      await teacher.page.focus('#screen');
+      await teacher.page.keyboard.press('n');
+      state = await session.settle();
+      const plotted = (await session.picture(state.frames)).rgba;
+
+      const asked = [];
+      student.page.on('dialog', (dialog) => {
+        asked.push(dialog.message());
+        dialog.accept();
+      });
+      const other = new PageSession(student.page);
+      await other.keepFrames();
+      await other.open(address);
+      assert.deepEqual(asked, ['Put the shared function file DEFAULT.ZQN into zqgraph\'s folder?']);
+      assert.match(await text(student.page, '#status'), /shared DEFAULT\.ZQN is in zqgraph's folder and is the current set/);
+      assert.equal(await student.page.evaluate(() => window.location.hash), '', 'a reload does not ask again');
+      assert.deepEqual(await student.page.evaluate(() => Array.from(Module.FS.readFile('/zqgraph/DEFAULT.ZQN'))), saved);
+      await student.page.keyboard.press('n');
+      state = await other.settle();
+      assert.ok((await other.picture(state.frames)).rgba.equals(plotted), 'the plot is the teacher\'s, pixel for pixel');
+      assert.deepEqual(student.errors, []);
+    } finally {
+      await teacher.context.close();
+      await student.context.close();
+    }
+  });
+
+  test('a shared file is taken only when the user agrees, replacing one only when asked, and a broken link says so', async () => {
+    const record = Buffer.alloc(2085);
+    for (let i = 0; i < record.length; ++i) record[i] = (i * 11) & 0xFF;
+    const { context, page } = await freshPage();
+    try {
+      const session = new PageSession(page);
+      await session.open(clocked());
+      const fragment = await page.evaluate((bytes) => window.zqShareLink.fragmentOf('LESSON.ZQN', new Uint8Array(bytes)), Array.from(record));
+      const cases = [
+        { answer: 'dismiss', asked: 'Put the shared function file LESSON.ZQN into zqgraph\'s folder?', kept: null, said: /not taken/ },
+        { answer: 'accept', asked: 'Put the shared function file LESSON.ZQN into zqgraph\'s folder?', kept: record, said: /item I.*LESSON.*4 \(Load\)/ },
+        { answer: 'dismiss', asked: 'Replace LESSON.ZQN in zqgraph\'s folder with the shared one?', kept: record, said: /not taken/ },
+      ];
+      for (const given of cases) {
+        const asked = [];
+        const answer = (dialog) => {
+          asked.push(dialog.message());
+          dialog[given.answer]();
+        };
+        page.on('dialog', answer);
+        await page.goto('about:blank');
+        await session.open(`${clocked()}${fragment}`);
+        page.off('dialog', answer);
+        assert.deepEqual(asked, [given.asked]);
+        assert.match(await text(page, '#status'), given.said);
+        const kept = await page.evaluate(() => (Module.FS.analyzePath('/zqgraph/LESSON.ZQN').exists
+          ? Array.from(Module.FS.readFile('/zqgraph/LESSON.ZQN')) : null));
+        assert.deepEqual(kept, given.kept === null ? null : Array.from(given.kept));
+      }
+      for (const broken of ['#zqn=LESSON.ZQN:d:AAAA', '#zqn=LESSON.ZQN:x:AAAA', '#zqn=STANDARD.ZQN:r:AAAA']) {
+        await page.goto('about:blank');
+        await session.open(`${clocked()}${broken}`);
+        assert.match(await text(page, '#status'), /could not be read|not taken/, broken);
+      }
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('offline, installed, read aloud', () => {
+  test('after one visit the page starts with the network gone, and it can be installed', async () => {
+    const own = await startServer(settings.site);
+    const { context, page, errors } = await freshPage();
+    try {
+      await new PageSession(page).open(own.url);
+      await page.waitForFunction(async () => {
+        const kept = await caches.open('zqgraph-site');
+        return navigator.serviceWorker.controller !== null && (await kept.match('zqgraph.wasm')) !== undefined;
+      }, { timeout: 20000, polling: 100 });
+      const manifest = await page.evaluate(async () => {
+        const answer = await fetch(document.querySelector('link[rel=manifest]').href);
+        return answer.json();
+      });
+      assert.equal(manifest.name, 'zqgraph');
+      assert.equal(manifest.icons[0].src, 'zqgraph.svg');
+      assert.equal(manifest.display, 'standalone');
+      await own.close();
+      await page.setOfflineMode(true);
+      const session = new PageSession(page);
+      await session.reload();
+      assert.match(await page.$eval('#screen-text', (e) => e.textContent), /MAIN MENU/);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('the text screen reaches the accessibility tree, as it changes and whole on request', async () => {
+    const { context, page } = await freshPage();
+    try {
+      // With the real clock the title gives way to the main menu.
+      await new PageSession(page).open(server.url);
+      const cdp = await page.createCDPSession();
+      const names = async () => {
+        const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+        return nodes.map((node) => (node.name && node.name.value) || '').join('\n');
+      };
+      assert.match(await names(), /MAIN MENU/);
+      const log = await page.$eval('#said', (e) => ({ role: e.getAttribute('role'), live: e.getAttribute('aria-live') }));
+      assert.deepEqual(log, { role: 'log', live: 'polite' });
+      await page.click('#read-screen');
+      assert.equal(await focused(page), 'screen-text');
+      assert.match(await page.$eval('#screen-text', (e) => e.innerText), /MAIN MENU/);
+      const shown = await page.$eval('#screen-text', (e) => e.textContent.split('\n').length);
+      assert.equal(shown, 25);
+      // The file menu's lines are said when it opens.
+      await page.focus('#screen');
+      await page.keyboard.press('i');
+      await new PageSession(page).settle();
+      assert.match(await page.$eval('#said', (e) => e.lastElementChild.textContent), /Load/);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('reading a plot', () => {
+  test('the pointer, or a finger, on a plot reads its point and the curves\' values below the picture', async () => {
+    const { context, page, errors } = await freshPage({ width: 1024, height: 768, hasTouch: true });
+    try {
+      const session = new PageSession(page);
+      await session.open(clocked());
+      await page.keyboard.press('x');
+      await session.settle();
+      await page.keyboard.press('n');
+      await session.settle();
+      assert.equal(await page.evaluate(() => window.zqgraph.readout), true, 'the plot offers its readout');
+      const box = await page.$eval('#screen', (canvas) => {
+        const b = canvas.getBoundingClientRect();
+        return { left: b.left, top: b.top, width: b.width, height: b.height };
+      });
+      // The page's point of display pixel (x, y): its centre.
+      const at = (x, y) => [box.left + ((x + 0.5) * box.width) / 640, box.top + ((y + 0.5) * box.height) / 350];
+      const readAt = async (x, y, how = 'mouse') => {
+        const [pageX, pageY] = at(x, y);
+        if (how === 'mouse') await page.mouse.move(pageX, pageY);
+        else await page.touchscreen.tap(pageX, pageY);
+        return page.$eval('#readout', (e) => e.textContent);
+      };
+      const field = (line, name) => Number(line.match(new RegExp(`(?:^|\\s)${name.replace(/[()]/g, '\\$&')} = (-?[0-9.]+)`))[1]);
+      const here = await readAt(300, 200);
+      const [point, values] = here.split('\n');
+      const x = field(point, 'x');
+      // The standard set's F(x) = -0.25x^2 + -0.5x + 1, at the readout's x.
+      assert.ok(Math.abs(field(values, 'F(x)') - (-0.25 * x * x - 0.5 * x + 1)) < 0.01, here);
+      assert.match(values, /G\(x\) = (-?[0-9.]+|undefined)/);
+      const right = await readAt(301, 200);
+      const up = await readAt(300, 199);
+      assert.ok(field(right.split('\n')[0], 'x') > x, `${right} is right of ${here}`);
+      assert.ok(field(up.split('\n')[0], 'y') > field(point, 'y'), `${up} is above ${here}`);
+      assert.equal(await readAt(300, 200, 'finger'), here, 'a finger reads as the pointer does');
+      assert.equal(await readAt(2, 2), '', 'nothing is read off the plot');
+      await page.keyboard.press('Enter');
+      await session.settle();
+      assert.equal(await page.evaluate(() => window.zqgraph.readout), false, 'a plot left reads nothing');
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
