@@ -401,6 +401,7 @@
         readoutOn = offered;
         // A finger on a plot reads it rather than moving the page.
         canvas.classList.toggle('reading', offered);
+        if (offered) announce('A plot is on the screen: the point under the pointer, and the curves\' values there, are shown below the picture. Enter leaves it.');
         zqgraph.readout = offered;
         readout.textContent = '';
       },
@@ -647,9 +648,11 @@
     const changed = lines.filter((line, row) => line.trim() !== '' && line !== screenLines[row]);
     screenLines = lines;
     screenText.textContent = lines.join('\n');
-    if (changed.length === 0) return;
+    if (changed.length > 0) announce(changed.map((line) => line.trim()).join('\n'));
+  }
+  function announce(text) {
     const entry = document.createElement('p');
-    entry.textContent = changed.map((line) => line.trim()).join('\n');
+    entry.textContent = text;
     said.appendChild(entry);
     while (said.childElementCount > 4) said.firstElementChild.remove();
   }

@@ -456,6 +456,7 @@ describe('reading a plot', () => {
       await page.keyboard.press('n');
       await session.settle();
       assert.equal(await page.evaluate(() => window.zqgraph.readout), true, 'the plot offers its readout');
+      assert.match(await page.$eval('#said', (e) => e.lastElementChild.textContent), /^A plot is on the screen/);
       const box = await page.$eval('#screen', (canvas) => {
         const b = canvas.getBoundingClientRect();
         return { left: b.left, top: b.top, width: b.width, height: b.height };
