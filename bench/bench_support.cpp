@@ -105,7 +105,8 @@ ProgramFolder::~ProgramFolder() {
 void ProgramFolder::WriteSet(const model::FunctionSet& set) const {
     const auto bytes = model::EncodeFunctionSet(set);
     std::ofstream out(folder_ / "DEFAULT.ZQN", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 int RunInProcess(const std::string& keys) {

@@ -58,7 +58,8 @@ void WindowFirstPicture(benchmark::State& state) {
                 platform::GotoXY(30, 10);
                 platform::Write("Edit F(x)");
                 window.Waiting(platform::TheMachine().display, platform::WaitKind::KeyRead);
-                seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                seconds =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             }
             const bool sent = ::write(channel[1], &seconds, sizeof seconds) == sizeof seconds;
             ::_exit(sent ? 0 : 1);
@@ -99,11 +100,10 @@ void Trace(benchmark::State& state, bool inWindow) {
             samples += plot::TraceCurve(machine.frame, which, set);
         }
     }
-    state.counters["per_sample"] =
-        benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsRate |
-                                                             benchmark::Counter::kInvert);
-    state.counters["samples"] =
-        benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kAvgIterations);
+    state.counters["per_sample"] = benchmark::Counter(
+        static_cast<double>(samples), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["samples"] = benchmark::Counter(static_cast<double>(samples),
+                                                   benchmark::Counter::kAvgIterations);
 }
 void TracePlotN(benchmark::State& state) { Trace(state, false); }
 void TracePlotNInWindow(benchmark::State& state) { Trace(state, true); }
@@ -199,9 +199,8 @@ void ProgressBarAlone(benchmark::State& state) {
         }
         plot::EraseProgressBar(tracer.bar);
     }
-    state.counters["per_sample"] =
-        benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsRate |
-                                                             benchmark::Counter::kInvert);
+    state.counters["per_sample"] = benchmark::Counter(
+        static_cast<double>(samples), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(ProgressBarAlone)->Unit(benchmark::kMicrosecond);
 
@@ -216,7 +215,9 @@ void Title(benchmark::State& state) {
     host::HeadlessOptions options;
     options.startMilliseconds =
         ((std::stoll(clock.substr(0, 2)) * 60 + std::stoll(clock.substr(3, 2))) * 60 +
-         std::stoll(clock.substr(6, 2))) * 1000 + std::stoll(clock.substr(9, 2)) * 10;
+         std::stoll(clock.substr(6, 2))) *
+            1000 +
+        std::stoll(clock.substr(9, 2)) * 10;
     model::CalibrationRecord frame{};
     graphics::SetDefaultCalibration(frame, 639, 349);
     for (auto _ : state) {
@@ -241,8 +242,8 @@ void SnapshotPng(benchmark::State& state) {
         plot::TraceCurve(machine.frame, which, set);
     }
     const host::Snapshot snapshot = host::TakeSnapshot(platform::TheMachine().display);
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / "zqbench-snapshot.png";
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       "zqbench-snapshot.png";
     for (auto _ : state) benchmark::DoNotOptimize(host::WritePalettePng(snapshot.image, path));
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
     std::filesystem::remove(path);

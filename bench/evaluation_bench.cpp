@@ -18,7 +18,8 @@ void EvaluateFormOfF(benchmark::State& state) {
     const model::FunctionSet set = bench::SetOfForm(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         for (int i = 0; i < bench::kSweep; ++i) {
-            benchmark::DoNotOptimize(model::EvaluateFunction(bench::SweepX(i), set, model::Function::F));
+            benchmark::DoNotOptimize(
+                model::EvaluateFunction(bench::SweepX(i), set, model::Function::F));
         }
     }
     ReportPerSample(state);

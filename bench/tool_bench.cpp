@@ -49,12 +49,20 @@ void Render(benchmark::State& state, std::vector<std::string> options) {
 }
 
 using Options = std::vector<std::string>;
-BENCHMARK_CAPTURE(Render, raw, Options{"--raw", "-o", "plot.png"})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Render, png_1280x960, Options{"-o", "plot.png"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Render, raw, Options{"--raw", "-o", "plot.png"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Render, png_1280x960, Options{"-o", "plot.png"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(Render, paper_png_1280x960, Options{"--paper", "-o", "plot.png"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(Render, svg, Options{"-o", "plot.svg"})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Render, pdf, Options{"-o", "plot.pdf"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Render, svg, Options{"-o", "plot.svg"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Render, pdf, Options{"-o", "plot.pdf"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

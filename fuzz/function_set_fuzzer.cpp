@@ -19,8 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const model::FunctionSet set = model::DecodeFunctionSet(record);
     double x = 0;
     std::memcpy(&x, padded.data() + model::kFunctionSetSize, sizeof x);
-    for (const model::Value& value : {model::EvaluateFunction(x, set, model::Function::F),
-                                      model::EvaluateFunction(x, set, model::Function::G), model::EvaluateH(x, set)}) {
+    for (const model::Value& value :
+         {model::EvaluateFunction(x, set, model::Function::F),
+          model::EvaluateFunction(x, set, model::Function::G), model::EvaluateH(x, set)}) {
         if (!model::IsUndefined(value)) (void)model::NumberToText(model::ToReal48(*value));
     }
     for (const model::FormSlot& slot : set.fDef.slots) {

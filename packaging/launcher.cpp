@@ -25,7 +25,9 @@ namespace {
 
 constexpr const char* kShippedFiles[] = {"ZQCAL.DAT", "ZQ_INTRO.TXT", "ZQ_INSTR.TXT"};
 
-void Complain(const std::string& message) { std::fprintf(stderr, "zqgraph: %s\n", message.c_str()); }
+void Complain(const std::string& message) {
+    std::fprintf(stderr, "zqgraph: %s\n", message.c_str());
+}
 
 std::string Reason(int error) { return std::strerror(error); }
 
@@ -104,8 +106,8 @@ int LinkUnlessTaken(int copy, int folder, const char* name) {
 // Where the file system has no unnamed files: a hidden temporary of a fresh
 // name (never an existing entry or a link), linked or renamed to the name
 // without replacing anything, then removed.
-int CopyThroughNamedTemporary(int from, int folder, const std::string& folderPath,
-                              const char* name, mode_t mode) {
+int CopyThroughNamedTemporary(int from, int folder, const std::string& folderPath, const char* name,
+                              mode_t mode) {
     std::string temporary = folderPath + "/." + name + ".XXXXXX";
     const int copy = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (copy < 0) return errno;
@@ -179,7 +181,8 @@ int main(int argc, char** argv) {
     } else if (home != nullptr && *home != '\0') {
         data = std::string(home) + "/.local/share/zqgraph";
     } else {
-        Complain("neither XDG_DATA_HOME nor HOME is set; set ZQ_DIR to the folder for zqgraph's files");
+        Complain(
+            "neither XDG_DATA_HOME nor HOME is set; set ZQ_DIR to the folder for zqgraph's files");
         return 64;
     }
 

@@ -22,8 +22,7 @@ std::string XdgPicturesFolder() {
         line += static_cast<char>(c);
     }
     // Read to the end, so the command never dies of a closed pipe.
-    while (std::fgetc(answer) != EOF) {
-    }
+    while (std::fgetc(answer) != EOF) {}
     return ::pclose(answer) == 0 ? line : "";
 }
 
@@ -32,6 +31,7 @@ std::string XdgPicturesFolder() {
 std::string PicturesFolder(const std::string& dataFolder) {
     if (const std::string named = XdgPicturesFolder(); IsFolder(named)) return named;
     const char* home = std::getenv("HOME");
-    if (home != nullptr && IsFolder(std::string(home) + "/Pictures")) return std::string(home) + "/Pictures";
+    if (home != nullptr && IsFolder(std::string(home) + "/Pictures"))
+        return std::string(home) + "/Pictures";
     return dataFolder;
 }

@@ -37,8 +37,8 @@ std::string_view EntryInstruction(FieldKind kind) {
 }
 
 bool ProcessEntry(EditingState& state, model::FunctionSet& set, bool first) {
-    (state.which == model::Function::F ? set.fForm : set.gForm) =
-        static_cast<std::int16_t>(state.form);
+    (state.which == model::Function::F ? set.fForm
+                                       : set.gForm) = static_cast<std::int16_t>(state.form);
     const bool ok = state.text.empty() || AcceptEntry(state, set);
     platform::MoveTo(40, 28);
     graphics::DrawFormulaCaption(state.frame, state.style, state.which, set);

@@ -36,6 +36,7 @@ constexpr LineItem kLabel{LineItem::Literal, {}};  // "F(x) = " or "G(x) = "
 constexpr LineItem kUp{LineItem::Up};
 constexpr LineItem kDown{LineItem::Down};
 
+// clang-format off
 constexpr LineItem kPolynomialLine[] = {
     kLabel, L("{"),  F('c', '5', 1),  L("x"),   F('p', '5', 2),  L(" + "), F('c', '4', 3),
     L("x"), F('p', '4', 4),  L(" + "), F('c', '3', 5),  L("x"),   F('p', '3', 6),  L(" + "),
@@ -71,6 +72,7 @@ constexpr LineItem kLogarithmicLine[] = {
     kDown,          F('b', '0', 3), kUp,      L("("),   F('c', '3', 4), L("x"),
     F('p', '1', 5), L(" + "), F('c', '4', 6), L(")}"),  F('p', '2', 7),
 };
+// clang-format on
 
 std::span<const LineItem> LineOf(int form) {
     switch (form) {
@@ -197,8 +199,8 @@ void SetFieldTexts(EntryField& entry, model::Function which, const model::Functi
             entry.denText = NumberToText(slot.expDen[index]);
             break;
         case FieldKind::TrigName:
-            entry.valueText =
-                model::TextOf(which == model::Function::F ? set.fTrigName : set.gTrigName);
+            entry.valueText = model::TextOf(which == model::Function::F ? set.fTrigName
+                                                                        : set.gTrigName);
             break;
         case FieldKind::Empty: break;
     }
@@ -215,7 +217,9 @@ void DrawFieldValue(EditingState& state, int form, int field) {
                 graphics::DrawSmallText(state.frame, state.style, entry.valueText);
             }
             break;
-        case FieldKind::Number: graphics::DrawSmallText(state.frame, state.style, entry.valueText); break;
+        case FieldKind::Number:
+            graphics::DrawSmallText(state.frame, state.style, entry.valueText);
+            break;
         case FieldKind::Exponent:
             graphics::DrawSmallText(state.frame, state.style, entry.numText);
             platform::OutText("/");

@@ -14,8 +14,8 @@
 #endif
 
 int main(int argc, char** argv) {
-    const shell::CommandLineOutcome command =
-        shell::ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc), ZQ_VERSION);
+    const shell::CommandLineOutcome command = shell::ReadCommandLine(
+        std::vector<std::string>(argv + 1, argv + argc), ZQ_VERSION);
     std::cout << command.standardOutput << std::flush;
     std::cerr << command.standardError << std::flush;
     if (!command.runProgram) return command.exitCode;

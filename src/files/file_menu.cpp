@@ -150,9 +150,7 @@ storage::Next FileMenu(storage::Session& session) {
             case kDeleteOption:
                 loaded = DeleteFunctionFile(name, functionSet, fileList, fileIndex);
                 break;
-            case kRenameOption:
-                RenameFunctionFile(name, functionSet, fileList, fileIndex);
-                break;
+            case kRenameOption: RenameFunctionFile(name, functionSet, fileList, fileIndex); break;
             case kLoadOption:
             case kMainMenuOption:
             case kEnterOption:
@@ -163,9 +161,7 @@ storage::Next FileMenu(storage::Session& session) {
                 next = storage::Next::Quit;
                 loaded = false;
                 break;
-            default:
-                loaded = false;
-                break;
+            default: loaded = false; break;
         }
         if (loaded) session.saved = storage::SavedAs(FileNameOf(fileList[fileIndex]), functionSet);
     }

@@ -117,7 +117,8 @@ void ProductFactor(const Caption& c, int j) {
 
 void ProductCaption(const Caption& c, const std::string& label) {
     bool zero = false;
-    for (int j = 0; j <= 2; ++j) zero = zero || (c.Value(2 * j + 1) == 0 && c.Value(2 * j + 2) == 0);
+    for (int j = 0; j <= 2; ++j)
+        zero = zero || (c.Value(2 * j + 1) == 0 && c.Value(2 * j + 2) == 0);
     if (zero || c.P(7) == 0) {
         c.Out(label + (zero ? "0" : "1"));
         return;
@@ -277,8 +278,7 @@ void ClearBand(std::int16_t y) {
     platform::MoveTo(0, 0);
 }
 
-void DrawSmallText(const model::CalibrationRecord& frame, TextStyle& style,
-                   std::string_view text) {
+void DrawSmallText(const model::CalibrationRecord& frame, TextStyle& style, std::string_view text) {
     style.sizeFactor *= 0.75;
     ApplyTextStyle(frame, style);
     platform::OutText(text.substr(0, 10));
@@ -288,8 +288,8 @@ void DrawSmallText(const model::CalibrationRecord& frame, TextStyle& style,
 
 void DrawExponent(const model::CalibrationRecord& frame, TextStyle& style,
                   const model::FunctionSet& set, model::Function which, int k) {
-    const model::FormSlot& slot =
-        model::SlotOf(model::DefinitionOf(set, which), model::FormOf(set, which));
+    const model::FormSlot& slot = model::SlotOf(model::DefinitionOf(set, which),
+                                                model::FormOf(set, which));
     if (ExponentValue(slot, k) == 1) return;
     platform::MoveRel(0, -kRaise);
     DrawSmallText(frame, style, NumberToText(slot.expNum[k]));

@@ -14,7 +14,7 @@
 namespace graphics {
 
 constexpr int kCurrentColour = platform::kWhite;  // what the user works on now
-constexpr int kRaise = 7;  // pixels an exponent stands above its text
+constexpr int kRaise = 7;                         // pixels an exponent stands above its text
 
 // The drawing state of a page of formulas: the standard frame, solid thin
 // lines, and text in the small font at 1.5, left and top aligned, in colour.
@@ -24,8 +24,7 @@ void BeginFormulaPage(model::CalibrationRecord& frame, TextStyle& style, std::in
 // Clears the full-width band around the text line at y.
 void ClearBand(std::int16_t y);
 // Up to 10 characters at three quarters of the style's size.
-void DrawSmallText(const model::CalibrationRecord& frame, TextStyle& style,
-                   std::string_view text);
+void DrawSmallText(const model::CalibrationRecord& frame, TextStyle& style, std::string_view text);
 // Exponent p_k of the function's current form, raised; nothing when it is 1.
 void DrawExponent(const model::CalibrationRecord& frame, TextStyle& style,
                   const model::FunctionSet& set, model::Function which, int k);

@@ -92,7 +92,8 @@ void FrameFloodFills(const model::CalibrationRecord& frame, std::span<const Fram
     for (const FrameFillSeed& seed : seeds) {
         if (!model::InsideWindow(frame, seed.x, seed.y)) continue;
         pixels.push_back({platform::ToPixel(model::WorldToScreen(seed.x, 'x', frame)),
-                          platform::ToPixel(model::WorldToScreen(seed.y, 'y', frame)), seed.colour});
+                          platform::ToPixel(model::WorldToScreen(seed.y, 'y', frame)),
+                          seed.colour});
     }
     platform::FloodFills(pixels, borderColour, pattern);
 }

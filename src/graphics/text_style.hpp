@@ -11,7 +11,7 @@ struct TextStyle {
     std::int16_t vertJustify = 1;   // 0 bottom, 1 centre, 2 top
     double sizeFactor = 1.4;        // relative to the font's design size
     std::int16_t colour = 14;
-    std::int16_t font = 0;          // 0 bitmap, 1 triplex, 2 small, 3 sans-serif, 4 gothic
+    std::int16_t font = 0;  // 0 bitmap, 1 triplex, 2 small, 3 sans-serif, 4 gothic
 };
 
 void InitTextStyle(TextStyle& style);

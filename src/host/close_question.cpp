@@ -7,15 +7,17 @@
 namespace host {
 
 CloseAnswer AskBeforeClosing(SDL_Window* window, const std::string& fileName) {
-    const std::string message = "The function set has changes that are not saved in " +
-                                fileName + ".\n\nSave them before zqgraph closes?";
+    const std::string message = "The function set has changes that are not saved in " + fileName +
+                                ".\n\nSave them before zqgraph closes?";
     // Enter saves, Escape goes back: a stray key never drops the edits.
+    // clang-format off
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, static_cast<int>(CloseAnswer::Save), "Save"},
         {0, static_cast<int>(CloseAnswer::Discard), "Don't save"},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, static_cast<int>(CloseAnswer::GoBack),
          "Cancel"},
     };
+    // clang-format on
     const SDL_MessageBoxData box = {SDL_MESSAGEBOX_WARNING,
                                     window,
                                     "zqgraph: unsaved changes",

@@ -15,7 +15,8 @@ std::optional<int> TwoDigits(std::string_view text, std::size_t at, int limit) {
 }  // namespace
 
 std::optional<std::int64_t> ParseClockSetting(std::string_view text) {
-    if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') return std::nullopt;
+    if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.')
+        return std::nullopt;
     const auto hours = TwoDigits(text, 0, 23);
     const auto minutes = TwoDigits(text, 3, 59);
     const auto seconds = TwoDigits(text, 6, 59);

@@ -14,9 +14,9 @@ namespace host {
 
 struct HeadlessOptions {
     std::vector<KeyGroup> script;
-    std::optional<int> driver = 9;  // no value: graphics initialisation fails
-    std::string snapshotFolder;     // empty: no snapshot files
-    bool keepSnapshots = false;     // keep them in memory, for tests
+    std::optional<int> driver = 9;                      // no value: graphics initialisation fails
+    std::string snapshotFolder;                         // empty: no snapshot files
+    bool keepSnapshots = false;                         // keep them in memory, for tests
     std::int64_t startMilliseconds = 12 * 3600 * 1000;  // time of day at start
 };
 

@@ -8,7 +8,8 @@ namespace host {
 namespace {
 
 void Append(png_structp png, png_bytep data, png_size_t length) {
-    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+    static_cast<std::string*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char*>(data), length);
 }
 
 void NoFlush(png_structp) {}
@@ -28,7 +29,8 @@ bool Encode(png_structp png, png_infop info, int width, int height, const PngPal
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_color colours[16];
-    for (int i = 0; i < 16; ++i) colours[i] = png_color{palette[i].red, palette[i].green, palette[i].blue};
+    for (int i = 0; i < 16; ++i)
+        colours[i] = png_color{palette[i].red, palette[i].green, palette[i].blue};
     png_set_PLTE(png, info, colours, 16);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) png_write_row(png, rows(context, y));

@@ -52,8 +52,8 @@ std::string ScreenshotName(const std::tm& localTime, int take) {
     return name + ".png";
 }
 
-ScreenshotResult SaveScreenshot(const platform::DisplayAdapter& display,
-                                const std::string& folder, std::time_t when) {
+ScreenshotResult SaveScreenshot(const platform::DisplayAdapter& display, const std::string& folder,
+                                std::time_t when) {
     std::tm local{};
     localtime_r(&when, &local);
     const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
@@ -64,21 +64,23 @@ ScreenshotResult SaveScreenshot(const platform::DisplayAdapter& display,
     int failure = 0;
     for (int take = 1; take <= kMostTakesPerSecond && descriptor < 0; ++take) {
         result.name = ScreenshotName(local, take);
-        descriptor = ::open((prefix + result.name).c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        descriptor = ::open((prefix + result.name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                            0644);
         failure = descriptor < 0 ? errno : 0;
         if (failure != 0 && failure != EEXIST) break;
     }
     if (descriptor < 0) {
-        result.reason = failure == EEXIST ? "too many pictures this second" : std::strerror(failure);
-        result.problem = "cannot save the picture as " + prefix + result.name + ": " + result.reason;
+        result.reason = failure == EEXIST ? "too many pictures this second"
+                                          : std::strerror(failure);
+        result.problem = "cannot save the picture as " + prefix + result.name + ": " +
+                         result.reason;
         result.name.clear();
         return result;
     }
     FILE* file = ::fdopen(descriptor, "wb");
     if (file == nullptr) ::close(descriptor);
-    const platform::Image picture =
-        StretchedPicture(WindowPicture(display), kScreenshotWidth, kScreenshotHeight);
+    const platform::Image picture = StretchedPicture(WindowPicture(display), kScreenshotWidth,
+                                                     kScreenshotHeight);
     errno = 0;
     const bool written = file != nullptr &&
                          WritePng(picture, kScreenshotWidth, kScreenshotHeight, file);
@@ -87,7 +89,8 @@ ScreenshotResult SaveScreenshot(const platform::DisplayAdapter& display,
     if (!written || !closed) {
         // No half-written picture left behind under a name that looks finished.
         ::unlink((prefix + result.name).c_str());
-        result.reason = writeError != 0 ? std::strerror(writeError) : "the picture could not be written";
+        result.reason = writeError != 0 ? std::strerror(writeError)
+                                        : "the picture could not be written";
         result.problem = "cannot write the picture " + prefix + result.name;
         result.name.clear();
     }

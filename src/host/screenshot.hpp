@@ -24,7 +24,7 @@ struct ScreenshotResult {
 
 // Writes the display's picture (cursor included) stretched to
 // kScreenshotWidth x kScreenshotHeight as a palette PNG into the folder.
-ScreenshotResult SaveScreenshot(const platform::DisplayAdapter& display,
-                                const std::string& folder, std::time_t when);
+ScreenshotResult SaveScreenshot(const platform::DisplayAdapter& display, const std::string& folder,
+                                std::time_t when);
 
 }  // namespace host

@@ -33,8 +33,7 @@ constexpr std::uint64_t kFrameMilliseconds = 33;
 constexpr int kPollsPerClockReading = 32;
 
 bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return SDL_tolower(static_cast<unsigned char>(x)) ==
                       SDL_tolower(static_cast<unsigned char>(y));
            });
@@ -72,8 +71,7 @@ void OpeningSize(int& width, int& height) {
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
     const double roomWidth = usable.w * 0.8;
     const double roomHeight = usable.h * 0.8;
-    for (double scale = 1.5; 640 * scale <= roomWidth && 480 * scale <= roomHeight;
-         scale += 0.5) {
+    for (double scale = 1.5; 640 * scale <= roomWidth && 480 * scale <= roomHeight; scale += 0.5) {
         width = static_cast<int>(640 * scale);
         height = static_cast<int>(480 * scale);
     }
@@ -125,8 +123,8 @@ SdlHost::SdlHost(CloseQuestion askBeforeClosing, Clock clock)
     : clock_(std::move(clock)), askBeforeClosing_(std::move(askBeforeClosing)) {
     for (std::size_t i = 0; i < colours_.size(); ++i) {
         const platform::Rgb& c = platform::kPalette[i];
-        colours_[i] = 0xFF000000u | (std::uint32_t{c.red} << 16) |
-                      (std::uint32_t{c.green} << 8) | std::uint32_t{c.blue};
+        colours_[i] = 0xFF000000u | (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) |
+                      std::uint32_t{c.blue};
     }
     Open();
     if (!failure_.empty()) Close();
@@ -187,9 +185,8 @@ bool SdlHost::OpenRenderer() {
         failure_ = std::string("cannot draw in the window: ") + SDL_GetError();
         return false;
     }
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                 SDL_TEXTUREACCESS_STREAMING, platform::kScreenWidth,
-                                 platform::kScreenHeight);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 platform::kScreenWidth, platform::kScreenHeight);
     if (texture_ == nullptr) {
         failure_ = std::string("cannot make the picture: ") + SDL_GetError();
         return false;
@@ -254,10 +251,13 @@ void SdlHost::UpdateReadout() {
         SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
         OutputSize(outputWidth, outputHeight);
         if (windowWidth > 0 && windowHeight > 0) {
-            const int x = static_cast<int>(static_cast<long long>(pointerX_) * outputWidth / windowWidth);
-            const int y = static_cast<int>(static_cast<long long>(pointerY_) * outputHeight / windowHeight);
+            const int x = static_cast<int>(static_cast<long long>(pointerX_) * outputWidth /
+                                           windowWidth);
+            const int y = static_cast<int>(static_cast<long long>(pointerY_) * outputHeight /
+                                           windowHeight);
             int px = 0, py = 0;
-            if (DisplayPixelAt(PlacePicture(outputWidth, outputHeight, Fullscreen()), x, y, px, py)) {
+            if (DisplayPixelAt(PlacePicture(outputWidth, outputHeight, Fullscreen()), x, y, px,
+                               py)) {
                 lines = readout_.linesAt(px, py);
             }
         }
@@ -363,8 +363,7 @@ void SdlHost::ToggleFullscreen() {
     // The desktop's own mode: no mode switch, the picture is letterboxed.
     const Uint32 wanted = Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (SDL_SetWindowFullscreen(window_, wanted) != 0) {
-        std::fprintf(stderr, "zqgraph: cannot change to or from fullscreen: %s\n",
-                     SDL_GetError());
+        std::fprintf(stderr, "zqgraph: cannot change to or from fullscreen: %s\n", SDL_GetError());
     }
     pictureLost_ = true;
 }
@@ -402,7 +401,8 @@ void SdlHost::TakeScreenshot() {
         noticeTitle_ = "zqgraph - saved " + saved.name + " in " + folder;
     } else {
         std::fprintf(stderr, "zqgraph: %s\n", saved.problem.c_str());
-        notice_.lines = {"The picture could not be saved", "(" + folder + ": " + saved.reason + ")"};
+        notice_.lines = {"The picture could not be saved",
+                         "(" + folder + ": " + saved.reason + ")"};
         if (!refusal.empty()) notice_.lines.insert(notice_.lines.begin() + 1, refusal);
         noticeTitle_ = "zqgraph - the picture could not be saved";
     }
@@ -533,8 +533,10 @@ void SdlHost::Show(const platform::DisplayAdapter& display) {
     if (!pictureLost_ && image == shownImage_) return;
     const bool shown = onSurface_ ? ShowOnSurface(image) : ShowWithRenderer(image);
     // A picture that could not be drawn is tried again next time.
-    if (shown) shownImage_ = std::move(image);
-    else shownImage_.clear();
+    if (shown)
+        shownImage_ = std::move(image);
+    else
+        shownImage_.clear();
     pictureLost_ = false;
 }
 
@@ -578,7 +580,8 @@ std::vector<KeyPress> SdlHost::AwaitKeys(const platform::DisplayAdapter& display
             // again without it.
             const std::uint64_t now = Now();
             const std::uint64_t left = notice_.endsAt > now ? notice_.endsAt - now : 0;
-            got = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::uint64_t>(left, INT_MAX))) != 0;
+            got = SDL_WaitEventTimeout(
+                      &event, static_cast<int>(std::min<std::uint64_t>(left, INT_MAX))) != 0;
         }
         if (got) {
             Take(event);
@@ -607,8 +610,7 @@ std::vector<KeyPress> SdlHost::Sleep(int milliseconds) {
         }
         return {};
     }
-    const std::uint64_t deadline =
-        Now() + static_cast<std::uint64_t>(std::max(milliseconds, 0));
+    const std::uint64_t deadline = Now() + static_cast<std::uint64_t>(std::max(milliseconds, 0));
     Pump();
     // The program may have drawn since the last picture: show it once more
     // during the wait, but no sooner than a frame after the last one.

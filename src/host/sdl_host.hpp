@@ -89,7 +89,8 @@ private:
     void EndNoticeIfDue();
     // The text boxes over the output: the notice, else the readout where
     // the letterbox holds it.
-    std::vector<OutputBox> TextBoxes(int outputWidth, int outputHeight, const PicturePlace& picture) const;
+    std::vector<OutputBox> TextBoxes(int outputWidth, int outputHeight,
+                                     const PicturePlace& picture) const;
     void DrawBox(const OutputBox& box);
     // The readout of the pointer's place, the title and the strip with it.
     void UpdateReadout();
@@ -116,7 +117,7 @@ private:
     const platform::DisplayAdapter* lastDisplay_ = nullptr;
     std::uint64_t lastPictureTicks_ = 0;
     int pollsSinceClock_ = 0;
-    bool pictureLost_ = false;  // exposed or resized since the last picture
+    bool pictureLost_ = false;    // exposed or resized since the last picture
     platform::Image shownImage_;  // with the cursor drawn in
     bool titleChanged_ = false;   // the title says how to go on after a close
 

@@ -47,11 +47,11 @@ Function Find(const char* name) {
 
 // Each forwarder looks its function up once; without the library it gives
 // the value SDL gives for a failure.
-#define ZQ_SDL_FORWARD(result, name, parameters, arguments, failed)  \
-    result name parameters {                                          \
-        static const auto real = Find<decltype(&name)>(#name);        \
-        if (real == nullptr) return failed;                           \
-        return real arguments;                                        \
+#define ZQ_SDL_FORWARD(result, name, parameters, arguments, failed) \
+    result name parameters {                                        \
+        static const auto real = Find<decltype(&name)>(#name);      \
+        if (real == nullptr) return failed;                         \
+        return real arguments;                                      \
     }
 #define ZQ_SDL_FORWARD_VOID(name, parameters, arguments)       \
     void name parameters {                                     \
@@ -82,15 +82,13 @@ ZQ_SDL_FORWARD(SDL_Window*, SDL_CreateWindow,
                (const char* title, int x, int y, int w, int h, Uint32 flags),
                (title, x, y, w, h, flags), nullptr)
 ZQ_SDL_FORWARD_VOID(SDL_DestroyWindow, (SDL_Window * window), (window))
-ZQ_SDL_FORWARD_VOID(SDL_SetWindowMinimumSize, (SDL_Window * window, int w, int h),
-                    (window, w, h))
-ZQ_SDL_FORWARD_VOID(SDL_SetWindowTitle, (SDL_Window * window, const char* title),
-                    (window, title))
+ZQ_SDL_FORWARD_VOID(SDL_SetWindowMinimumSize, (SDL_Window * window, int w, int h), (window, w, h))
+ZQ_SDL_FORWARD_VOID(SDL_SetWindowTitle, (SDL_Window * window, const char* title), (window, title))
 ZQ_SDL_FORWARD(const char*, SDL_GetWindowTitle, (SDL_Window * window), (window), "")
 ZQ_SDL_FORWARD(int, SDL_ShowMessageBox, (const SDL_MessageBoxData* messageboxdata, int* buttonid),
                (messageboxdata, buttonid), -1)
-ZQ_SDL_FORWARD(int, SDL_SetWindowFullscreen, (SDL_Window * window, Uint32 flags),
-               (window, flags), -1)
+ZQ_SDL_FORWARD(int, SDL_SetWindowFullscreen, (SDL_Window * window, Uint32 flags), (window, flags),
+               -1)
 ZQ_SDL_FORWARD(Uint32, SDL_GetWindowFlags, (SDL_Window * window), (window), 0)
 ZQ_SDL_FORWARD(Uint32, SDL_GetWindowID, (SDL_Window * window), (window), 0)
 
@@ -149,8 +147,7 @@ ZQ_SDL_FORWARD(int, SDL_WaitEvent, (SDL_Event * event), (event), 0)
 ZQ_SDL_FORWARD(int, SDL_WaitEventTimeout, (SDL_Event * event, int timeout), (event, timeout), 0)
 ZQ_SDL_FORWARD(int, SDL_PushEvent, (SDL_Event * event), (event), -1)
 ZQ_SDL_FORWARD(Uint64, SDL_GetTicks64, (void), (), 0)
-ZQ_SDL_FORWARD(SDL_Scancode, SDL_GetScancodeFromKey, (SDL_Keycode key), (key),
-               SDL_SCANCODE_UNKNOWN)
+ZQ_SDL_FORWARD(SDL_Scancode, SDL_GetScancodeFromKey, (SDL_Keycode key), (key), SDL_SCANCODE_UNKNOWN)
 
 // Plain C library work; without SDL the C library does it.
 ZQ_SDL_FORWARD(int, SDL_tolower, (int x), (x), std::tolower(x))

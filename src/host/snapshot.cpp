@@ -52,9 +52,9 @@ Snapshot TakeSnapshot(const platform::DisplayAdapter& display) {
 
 bool WritePalettePng(const platform::Image& image, const std::string& path) {
     using namespace platform;
-    const std::optional<std::string> bytes =
-        PalettePngBytes(kScreenWidth, kScreenHeight, kPalette, PngEffort::Fastest,
-                        [&image](int y) { return image.data() + y * kScreenWidth; });
+    const std::optional<std::string> bytes = PalettePngBytes(
+        kScreenWidth, kScreenHeight, kPalette, PngEffort::Fastest,
+        [&image](int y) { return image.data() + y * kScreenWidth; });
     if (!bytes) return false;
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;

@@ -20,13 +20,16 @@ constexpr double kFrameMilliseconds = 33;
 constexpr int kPollsPerClockReading = 32;
 
 // The page's side of each step (web/page.js).
+// clang-format off
 EM_JS(void, PagePresent, (const std::uint8_t* rgba, int cursorRow, int cursorColumn), {
     Module.zqPage.present(HEAPU8.subarray(rgba, rgba + 640 * 350 * 4), cursorRow, cursorColumn);
 });
+// clang-format on
 // The next typed key: its code, 256 + its scan code for an extended key, -1
 // when none is waiting, or kHandOverAsked when another tab asks for the
 // folder.
 constexpr int kHandOverAsked = -2;
+// clang-format off
 EM_JS(int, PageTakeKey, (), { return Module.zqPage.takeKey(); });
 // The program stays where it is for good: the page gives the folder to the
 // tab that asked, and no key comes again.
@@ -59,6 +62,7 @@ EM_ASYNC_JS(void, PageEnded, (int exitCode), { await Module.zqPage.ended(exitCod
 EM_JS(void, PageCurrentFile, (const char* fileName), {
     Module.zqPage.currentFile(UTF8ToString(fileName));
 });
+// clang-format on
 
 }  // namespace
 
@@ -81,7 +85,8 @@ std::vector<KeyPress> WebHost::TakeKeys() {
 }
 
 WebHost::WebHost(WebOptions options)
-    : options_(options), clock_(options.fixedStartMilliseconds.value_or(0)),
+    : options_(options),
+      clock_(options.fixedStartMilliseconds.value_or(0)),
       rgba_(static_cast<std::size_t>(platform::kScreenWidth) * platform::kScreenHeight * 4) {}
 
 std::string WebHost::DisplayFailure() { return {}; }
@@ -206,7 +211,9 @@ void WebHost::CurrentFileIs(const std::string& fileName) { PageCurrentFile(fileN
 void WebHost::WorkIs(platform::UnsavedWork work) { work_ = std::move(work); }
 
 // The page asks while the pointer moves over the picture.
+// clang-format off
 EM_JS(void, PageReadoutOffered, (int offered), { Module.zqPage.readoutOffered(offered != 0); });
+// clang-format on
 
 void WebHost::ReadoutIs(platform::PointerReadout readout) {
     readout_ = std::move(readout);

@@ -16,6 +16,7 @@
 namespace {
 
 // The page's clock parameter, empty when there is none.
+// clang-format off
 EM_JS(char*, PageClockSetting, (), {
     const text = Module.zqPage.clockSetting();
     const size = lengthBytesUTF8(text) + 1;
@@ -26,6 +27,7 @@ EM_JS(char*, PageClockSetting, (), {
 EM_JS(void, PageRefuses, (const char* message), {
     Module.zqPage.refuse(UTF8ToString(message));
 });
+// clang-format on
 
 }  // namespace
 

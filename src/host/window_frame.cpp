@@ -29,15 +29,16 @@ void ComposeOutput(const platform::Image& picture, const PicturePlace& place,
         }
         int previousSource = -1;
         for (int y = top; y < bottom; ++y) {
-            const int source =
-                static_cast<int>((2LL * (y - place.y) + 1) * kScreenHeight / (2LL * place.height));
+            const int source = static_cast<int>((2LL * (y - place.y) + 1) * kScreenHeight /
+                                                (2LL * place.height));
             std::uint32_t* row = rowAt(y) + left;
             if (source == previousSource) {
                 std::memcpy(row, rowAt(y - 1) + left,
                             static_cast<std::size_t>(right - left) * sizeof *row);
                 continue;
             }
-            const std::uint8_t* from = picture.data() + static_cast<std::ptrdiff_t>(source) * kScreenWidth;
+            const std::uint8_t* from = picture.data() +
+                                       static_cast<std::ptrdiff_t>(source) * kScreenWidth;
             for (std::size_t i = 0; i < columns.size(); ++i) {
                 row[i] = colours[from[columns[i]] & 0x0F];
             }
@@ -49,16 +50,19 @@ void ComposeOutput(const platform::Image& picture, const PicturePlace& place,
         if (box.scale < 1) continue;
         const int boxWidth = box.place.width / box.scale;
         const int boxHeight = box.place.height / box.scale;
-        if (box.pixels.size() != static_cast<std::size_t>(boxWidth) * std::max(boxHeight, 0)) continue;
+        if (box.pixels.size() != static_cast<std::size_t>(boxWidth) * std::max(boxHeight, 0))
+            continue;
         const int x0 = std::max(box.place.x, 0);
         const int x1 = std::min(box.place.x + boxWidth * box.scale, width);
         const int y0 = std::max(box.place.y, 0);
         const int y1 = std::min(box.place.y + boxHeight * box.scale, height);
         for (int y = y0; y < y1; ++y) {
-            const std::uint8_t* from =
-                box.pixels.data() + static_cast<std::ptrdiff_t>((y - box.place.y) / box.scale) * boxWidth;
+            const std::uint8_t* from = box.pixels.data() +
+                                       static_cast<std::ptrdiff_t>((y - box.place.y) / box.scale) *
+                                           boxWidth;
             std::uint32_t* row = rowAt(y);
-            for (int x = x0; x < x1; ++x) row[x] = colours[from[(x - box.place.x) / box.scale] & 0x0F];
+            for (int x = x0; x < x1; ++x)
+                row[x] = colours[from[(x - box.place.x) / box.scale] & 0x0F];
         }
     }
 }

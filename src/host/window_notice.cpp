@@ -31,8 +31,10 @@ std::string ConsoleText(const std::string& text) {
     std::string shown;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) shown += byte >= 0x20 && byte != 0x7F ? c : '?';
-        else if ((byte & 0xC0) != 0x80) shown += '?';
+        if (byte < 0x80)
+            shown += byte >= 0x20 && byte != 0x7F ? c : '?';
+        else if ((byte & 0xC0) != 0x80)
+            shown += '?';
     }
     return shown;
 }
@@ -67,7 +69,8 @@ NoticePlace PlaceNotice(const std::vector<std::string>& lines, int outputWidth, 
     auto choose = [&](int width, int height) {
         int fitting = 0;
         for (int scale = fullScale; scale >= 1; --scale) {
-            if (BoxHeight(lines.size(), scale) > height || CharactersWithin(width, scale) < 1) continue;
+            if (BoxHeight(lines.size(), scale) > height || CharactersWithin(width, scale) < 1)
+                continue;
             if (fitting == 0) fitting = scale;
             if (CharactersWithin(width, scale) >= longest) return scale;
         }
@@ -84,7 +87,8 @@ NoticePlace PlaceNotice(const std::vector<std::string>& lines, int outputWidth, 
 
     const int characters = CharactersWithin(width, place.scale);
     for (const std::string& line : shown) place.lines.push_back(FittedLine(line, characters));
-    place.box.width = (LongestLine(place.lines) * platform::kCellWidth + 2 * kPadding) * place.scale;
+    place.box.width = (LongestLine(place.lines) * platform::kCellWidth + 2 * kPadding) *
+                      place.scale;
     place.box.height = BoxHeight(lines.size(), place.scale);
     place.box.x = picture.x + (picture.width - place.box.width) / 2;
     const int pictureBottom = picture.y + picture.height;
@@ -116,7 +120,8 @@ platform::Image NoticePicture(const NoticePlace& place) {
         std::fill(line.begin(), line.begin() + kScreenWidth * kCellHeight, kNoticeBackground);
         for (std::size_t c = 0; c < text.size(); ++c) {
             platform::DrawTextGlyph(line, static_cast<int>(c) * kCellWidth, 0,
-                                    static_cast<std::uint8_t>(text[c]), kNoticeText, kNoticeBackground);
+                                    static_cast<std::uint8_t>(text[c]), kNoticeText,
+                                    kNoticeBackground);
         }
         const int top = kPadding + static_cast<int>(i) * kCellHeight;
         for (int y = 0; y < kCellHeight; ++y) {

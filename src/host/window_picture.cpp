@@ -13,7 +13,8 @@ platform::Image WindowPicture(const platform::DisplayAdapter& display) {
         display.cursorColumn >= kTextColumns) {
         return image;
     }
-    const std::uint8_t colour = CellAt(display, display.cursorRow, display.cursorColumn).attribute & 0x0F;
+    const std::uint8_t colour = CellAt(display, display.cursorRow, display.cursorColumn).attribute &
+                                0x0F;
     const int left = display.cursorColumn * kCellWidth;
     const int top = (display.cursorRow + 1) * kCellHeight - 2;
     for (int y = top; y < top + 2; ++y) {
@@ -24,8 +25,8 @@ platform::Image WindowPicture(const platform::DisplayAdapter& display) {
 
 PicturePlace PlacePicture(int outputWidth, int outputHeight, bool wholeMultiples) {
     PicturePlace place{0, 0, std::max(outputWidth, 0), std::max(outputHeight, 0)};
-    const int multiple =
-        std::min(place.width / kPictureBaseWidth, place.height / kPictureBaseHeight);
+    const int multiple = std::min(place.width / kPictureBaseWidth,
+                                  place.height / kPictureBaseHeight);
     if (wholeMultiples && multiple >= 1) {
         place.width = kPictureBaseWidth * multiple;
         place.height = kPictureBaseHeight * multiple;

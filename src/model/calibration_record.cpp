@@ -116,5 +116,4 @@ FrameMapping MappingOf(const CalibrationRecord& frame) {
     return mapping;
 }
 
-
 }  // namespace model

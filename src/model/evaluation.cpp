@@ -207,7 +207,8 @@ double SlotPower(double base, const PreparedFunction& f, std::size_t j) {
 double SlotPowerOfStored(double base, const PreparedFunction& f, std::size_t j) {
     if (f.powers[j] == PowerKind::First) {
         const std::uint64_t biased = (std::bit_cast<std::uint64_t>(base) >> 52) & 0x7FF;
-        if (biased - (1023 - 60) <= 120) [[likely]] return base;
+        if (biased - (1023 - 60) <= 120) [[likely]]
+            return base;
     }
     return SlotPower(base, f, j);
 }
@@ -218,7 +219,8 @@ double CoefficientTimes(const PreparedFunction& f, std::size_t i, double v) {
     if ((f.scalings >> i & 1u) != 0) {
         const double product = f.slot.coef[i] * v;
         const std::uint64_t biased = (std::bit_cast<std::uint64_t>(product) >> 52) & 0x7FF;
-        if (biased - (1023 - 128) < 255) [[likely]] return product;  // 2^-128 <= |product| < 2^127
+        if (biased - (1023 - 128) < 255) [[likely]]
+            return product;  // 2^-128 <= |product| < 2^127
         return RoundedToSixBytes(product);
     }
     return SixByteProduct(f.slot.coef[i], v);
@@ -233,8 +235,8 @@ double ShiftedTerm(double x, const PreparedFunction& f, std::size_t i, std::size
     return SixByteSum(Term(x, f, i, j), f.slot.coef[k]);
 }
 
-double Binomial(double x, const PreparedFunction& f, std::size_t i, std::size_t k,
-                std::size_t j, std::size_t m) {
+double Binomial(double x, const PreparedFunction& f, std::size_t i, std::size_t k, std::size_t j,
+                std::size_t m) {
     const double base = ShiftedTerm(x, f, i, k, j);
     if (IsNone(base)) {
         return kNone;
@@ -296,13 +298,13 @@ double Logarithm(double y, double b) {
 [[gnu::flatten]] double ProductValue(double x, const PreparedFunction& f) {
     const PowersOfX powers = TakePowersOfX(x, f.powersOfX);
     const auto binomial = [&](std::size_t i, std::size_t k, std::size_t m) {
-        const double base =
-            SixByteSum(CoefficientTimes(f, i, PowerOfX(x, powers, f, i)), f.slot.coef[k]);
+        const double base = SixByteSum(CoefficientTimes(f, i, PowerOfX(x, powers, f, i)),
+                                       f.slot.coef[k]);
         return IsNone(base) ? kNone : SlotPowerOfStored(base, f, m);
     };
     // (c1 x^p1 + c2)^p2 (c3 x^p3 + c4)^p4 (c5 x^p5 + c6)^p6, all to the p7.
     const double all = SixByteProduct(SixByteProduct(binomial(1, 2, 2), binomial(3, 4, 4)),
-                                     binomial(5, 6, 6));
+                                      binomial(5, 6, 6));
     if (IsNone(all)) {
         return kNone;
     }
@@ -401,7 +403,8 @@ PreparedFunction Prepared(int form, TrigName trig, const SlotArrays& slot) {
         // A zero term leaves s as it is only where s is a six-byte real from
         // the start: so it is in any set read from a record.
         const double c0 = slot.coef[0];
-        if (std::bit_cast<std::uint64_t>(ToDouble(ToReal48(c0))) == std::bit_cast<std::uint64_t>(c0)) {
+        if (std::bit_cast<std::uint64_t>(ToDouble(ToReal48(c0))) ==
+            std::bit_cast<std::uint64_t>(c0)) {
             for (std::size_t i = 1; i <= 5; ++i) {
                 if (slot.coef[i] == 0) f.zeroTerms |= static_cast<std::uint16_t>(1u << i);
             }
@@ -415,18 +418,12 @@ PreparedFunction Prepared(int form, TrigName trig, const SlotArrays& slot) {
 
 double FunctionValue(double x, const PreparedFunction& f) {
     switch (f.form) {
-        case PolynomialForm:
-            return PolynomialValue(x, f);
-        case ProductForm:
-            return ProductValue(x, f);
-        case TrigForm:
-            return TrigValue(x, f);
-        case ExponentialForm:
-            return ExponentialValue(x, f);
-        case LogarithmicForm:
-            return LogarithmicValue(x, f);
-        default:
-            return kNone;
+        case PolynomialForm: return PolynomialValue(x, f);
+        case ProductForm: return ProductValue(x, f);
+        case TrigForm: return TrigValue(x, f);
+        case ExponentialForm: return ExponentialValue(x, f);
+        case LogarithmicForm: return LogarithmicValue(x, f);
+        default: return kNone;
     }
 }
 
@@ -444,20 +441,13 @@ double HValue(double x, const PreparedCurve& curve) {
         return kNone;
     }
     switch (h) {
-        case HFPlusG:
-            return SixByteSum(f, g);
-        case HFMinusG:
-            return SixByteSum(f, -g);
-        case HGMinusF:
-            return SixByteSum(g, -f);
-        case HFTimesG:
-            return SixByteProduct(f, g);
-        case HFOverG:
-            return g == 0 ? kNone : SixByteQuotient(f, g);
-        case HGOverF:
-            return f == 0 ? kNone : SixByteQuotient(g, f);
-        case HFOfG:
-            return FunctionValue(g, curve.f);
+        case HFPlusG: return SixByteSum(f, g);
+        case HFMinusG: return SixByteSum(f, -g);
+        case HGMinusF: return SixByteSum(g, -f);
+        case HFTimesG: return SixByteProduct(f, g);
+        case HFOverG: return g == 0 ? kNone : SixByteQuotient(f, g);
+        case HGOverF: return f == 0 ? kNone : SixByteQuotient(g, f);
+        case HFOfG: return FunctionValue(g, curve.f);
         default:  // HGOfF
             return FunctionValue(f, curve.g);
     }
@@ -491,8 +481,8 @@ Value ShiftedPowerTerm(double x, const SlotArrays& slot, std::size_t i, std::siz
     return ToValue(ShiftedTerm(x, Prepared(0, TrigName::None, slot), i, k, j));
 }
 
-Value BinomialPower(double x, const SlotArrays& slot, std::size_t i, std::size_t k,
-                    std::size_t j, std::size_t m) {
+Value BinomialPower(double x, const SlotArrays& slot, std::size_t i, std::size_t k, std::size_t j,
+                    std::size_t m) {
     return ToValue(Binomial(x, Prepared(0, TrigName::None, slot), i, k, j, m));
 }
 

@@ -51,9 +51,9 @@ SlotArrays LoadSlotArrays(const FunctionSet& set, Function which, int form);
 // The building blocks; indices are 0..9. Each passes an undefined step on.
 Value PowerTerm(double x, const SlotArrays& slot, std::size_t i, std::size_t j);  // c_i x^p_j
 Value ShiftedPowerTerm(double x, const SlotArrays& slot, std::size_t i, std::size_t k,
-                        std::size_t j);  // c_i x^p_j + c_k
-Value BinomialPower(double x, const SlotArrays& slot, std::size_t i, std::size_t k,
-                     std::size_t j, std::size_t m);  // (c_i x^p_j + c_k)^p_m
+                       std::size_t j);  // c_i x^p_j + c_k
+Value BinomialPower(double x, const SlotArrays& slot, std::size_t i, std::size_t k, std::size_t j,
+                    std::size_t m);  // (c_i x^p_j + c_k)^p_m
 // Logarithm of y to base b; undefined for y <= 0, b <= 0 and b = 1.
 Value LogBase(double y, double b);
 

@@ -218,8 +218,7 @@ ParsedFraction ParseFraction(std::string_view t) {
     std::string_view numeratorText;
     std::string_view denominatorText = "1";
     switch (t.size()) {
-        case 0:
-            return refused;
+        case 0: return refused;
         case 1:
             if (!IsDigit(t[0])) return refused;
             numeratorText = t;
@@ -295,8 +294,9 @@ std::optional<double> DecimalValue(std::string_view text) {
 
     // The value is the digits as one whole number over 10^decimals.
     const std::size_t point = text.find('.');
-    const int decimals =
-        point == std::string_view::npos ? 0 : static_cast<int>(text.size() - point - 1);
+    const int decimals = point == std::string_view::npos
+                             ? 0
+                             : static_cast<int>(text.size() - point - 1);
     BigWhole digits;
     int significantDigits = 0;
     std::uint32_t chunk = 0;  // up to nine digits not yet in digits

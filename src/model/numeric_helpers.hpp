@@ -51,8 +51,7 @@ bool IsBetween(double a, double value, double b);
 bool InsideWindow(const CalibrationRecord& frame, double worldX, double worldY);
 bool InsideWindow(const FrameMapping& mapping, double worldX, double worldY);
 
-void PolarToRect(double angle, double radius, double centreX, double centreY, double& x,
-                 double& y);
+void PolarToRect(double angle, double radius, double centreX, double centreY, double& x, double& y);
 
 // Elliptic coordinates (u, v) with foci at +-a on the x axis.
 void EllipticToRect(double a, double u, double v, double& x, double& y);

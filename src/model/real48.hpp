@@ -35,10 +35,11 @@ inline double ToDouble(const Real48& value) {
     using namespace real48_bits;
     const std::uint64_t exponent = value.bytes[0];
     if (exponent == 0) return 0.0;
-    const std::uint64_t fraction =
-        (std::uint64_t{value.bytes[1]} | std::uint64_t{value.bytes[2]} << 8 |
-         std::uint64_t{value.bytes[3]} << 16 | std::uint64_t{value.bytes[4]} << 24 |
-         std::uint64_t{value.bytes[5] & 0x7Fu} << 32);
+    const std::uint64_t fraction = (std::uint64_t{value.bytes[1]} |
+                                    std::uint64_t{value.bytes[2]} << 8 |
+                                    std::uint64_t{value.bytes[3]} << 16 |
+                                    std::uint64_t{value.bytes[4]} << 24 |
+                                    std::uint64_t{value.bytes[5] & 0x7Fu} << 32);
     // Exponents 1..255 are all normal doubles, so the bits are assembled as they are.
     const std::uint64_t sign = (value.bytes[5] & 0x80u) != 0 ? kSignBit : 0;
     return std::bit_cast<double>(sign | (exponent - kBias + kDoubleBias) << 52 |
@@ -62,7 +63,8 @@ inline double NearestSixByte(double value) {
     // Adding half of the last kept bit carries into the exponent when the
     // fraction overflows, exactly as rounding the significand would.
     constexpr std::uint64_t kDroppedMask = (std::uint64_t{1} << kDropped) - 1;
-    const std::uint64_t rounded = (magnitude + (std::uint64_t{1} << (kDropped - 1))) & ~kDroppedMask;
+    const std::uint64_t rounded = (magnitude + (std::uint64_t{1} << (kDropped - 1))) &
+                                  ~kDroppedMask;
     constexpr std::uint64_t kSmallest = std::uint64_t{kDoubleBias - 128} << 52;  // 2^-128
     constexpr std::uint64_t kBeyond = std::uint64_t{kDoubleBias + 127} << 52;    // 2^127
     if (rounded < kSmallest) return 0.0;
@@ -76,7 +78,8 @@ namespace real48_bits {
 // bit: the double lies halfway between two six-byte reals.
 inline bool IsSixByteMidpoint(double value) {
     constexpr std::uint64_t kDroppedMask = (std::uint64_t{1} << kDropped) - 1;
-    return (std::bit_cast<std::uint64_t>(value) & kDroppedMask) == std::uint64_t{1} << (kDropped - 1);
+    return (std::bit_cast<std::uint64_t>(value) & kDroppedMask) == std::uint64_t{1}
+                                                                       << (kDropped - 1);
 }
 
 // For an exact result whose nearest double `nearest` is a midpoint, and
@@ -138,7 +141,7 @@ inline double QuotientToRound(double a, double b) {
     if (IsSixByteMidpoint(quotient)) [[unlikely]] {
         // a - quotient b is exact; the exact quotient exceeds `quotient` by it over b.
         const double remainder = std::fma(-quotient, b, a);
-        const double rest = remainder == 0 ? 0.0
+        const double rest = remainder == 0                               ? 0.0
                             : std::signbit(remainder) == std::signbit(b) ? 1.0
                                                                          : -1.0;
         return TowardExact(quotient, rest);

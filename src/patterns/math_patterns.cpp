@@ -160,7 +160,8 @@ void PolygonWithDiagonals(const model::CalibrationRecord& frame, int n, int fill
     platform::SetLineStyle(platform::kSolidLine, 0, platform::kNormalWidth);
     VertexList v{};
     PolygonVertices(frame, 0, 0, 1.4, n, v);
-    for (int i = 0; i <= n - 1; ++i) graphics::FrameLine(frame, v[i].x, v[i].y, v[i + 1].x, v[i + 1].y);
+    for (int i = 0; i <= n - 1; ++i)
+        graphics::FrameLine(frame, v[i].x, v[i].y, v[i + 1].x, v[i + 1].y);
     graphics::FrameFloodFill(frame, 0, 0, kBlue, fillColour, platform::kSolidFill);
     platform::SetColor(diagonalColour);
     for (int i = 0; i <= n - 1; ++i) {

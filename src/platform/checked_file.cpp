@@ -100,8 +100,8 @@ std::optional<mode_t> ReplaceableMode(const FileVariable& file) {
 // A hidden name in the same folder: never a function file's name, and on
 // the same disk, so the rename replaces the old file in one step.
 std::string ReplacementName(std::string_view name, pid_t process, int attempt) {
-    return "." + std::string(name) + "." + std::to_string(process) + "-" +
-           std::to_string(attempt) + ".tmp";
+    return "." + std::string(name) + "." + std::to_string(process) + "-" + std::to_string(attempt) +
+           ".tmp";
 }
 
 constexpr int kLastAttempt = 100;
@@ -113,8 +113,7 @@ std::optional<long> DecimalOf(std::string_view text, long largest) {
     if (text.empty() || (text.size() > 1 && text.front() == '0')) return std::nullopt;
     long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || value < 0 ||
-        value > largest) {
+    if (error != std::errc{} || end != text.data() + text.size() || value < 0 || value > largest) {
         return std::nullopt;
     }
     return value;
@@ -144,7 +143,8 @@ bool SameFile(const struct stat& one, const struct stat& other) {
 
 // The descriptor's file is still the one the name leads to.
 bool StillNamed(int descriptor, const std::string& name) {
-    struct stat opened {}, named {};
+    struct stat opened {
+    }, named{};
     return ::fstat(descriptor, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 &&
            SameFile(opened, named);
 }
@@ -220,8 +220,7 @@ void RemoveIfStale(const std::string& name) {
     // Opening changes nothing in the file.
     int descriptor = -1;
     for (const int access : {O_RDWR, O_RDONLY, O_WRONLY}) {
-        descriptor =
-            ::open(name.c_str(), access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        descriptor = ::open(name.c_str(), access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (descriptor >= 0 || (errno != EACCES && errno != EROFS)) break;
     }
     if (descriptor < 0) return;
@@ -237,8 +236,8 @@ void RemoveIfStale(const std::string& name) {
 }  // namespace
 
 void RunError(int code, std::string_view place) {
-    const std::string report =
-        "Runtime error " + std::to_string(code) + " at " + std::string(place) + ".";
+    const std::string report = "Runtime error " + std::to_string(code) + " at " +
+                               std::string(place) + ".";
     WriteLine(report);
     std::cerr << report << std::endl;
     HaltProgram(code);
@@ -264,8 +263,8 @@ int OpenRegularFile(const std::string& name, int flags) {
         errno = S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
         return -1;
     }
-    const int descriptor =
-        ::open(name.c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_CLOEXEC, kNewFileMode);
+    const int descriptor = ::open(name.c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_CLOEXEC,
+                                  kNewFileMode);
     if (descriptor < 0) return -1;
     int error = 0;
     if (::fstat(descriptor, &info) != 0) {

@@ -34,7 +34,7 @@ struct DisplayAdapter {
     int cursorRow = 0;     // from 0
     int cursorColumn = 0;  // from 0
     std::array<Image, kPageCount> pages{Image(kScreenWidth * kScreenHeight, 0),
-                                        Image(kScreenWidth * kScreenHeight, 0)};
+                                        Image(kScreenWidth* kScreenHeight, 0)};
     int activePage = 0;
     int visualPage = 0;
 };

@@ -58,7 +58,8 @@ void ForEachPaintedPixel(const DrawnShape& shape, std::vector<std::uint8_t>& scr
               shape.y2 - area.top, 1, shape.thick);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            if (scratch[static_cast<std::size_t>(y) * width + x] != 0) mark(area.left + x, area.top + y);
+            if (scratch[static_cast<std::size_t>(y) * width + x] != 0)
+                mark(area.left + x, area.top + y);
         }
     }
 }
@@ -99,9 +100,12 @@ void PaintShape(Canvas canvas, const DrawnShape& shape) {
             PaintLine(canvas, shape.clip, shape.x1, shape.y1, shape.x2, shape.y2, shape.colour,
                       shape.thick);
             break;
-        case ShapeKind::Pixel: PaintPixel(canvas, shape.clip, shape.x1, shape.y1, shape.colour); break;
+        case ShapeKind::Pixel:
+            PaintPixel(canvas, shape.clip, shape.x1, shape.y1, shape.colour);
+            break;
         case ShapeKind::Rectangle:
-            PaintRectangle(canvas, shape.clip, shape.x1, shape.y1, shape.x2, shape.y2, shape.colour);
+            PaintRectangle(canvas, shape.clip, shape.x1, shape.y1, shape.x2, shape.y2,
+                           shape.colour);
             break;
     }
 }

@@ -24,9 +24,9 @@ struct DrawnShape {
     ShapeKind kind = ShapeKind::Line;
     int page = 0;
     int colour = 0;
-    bool thick = false;     // a line three pixels wide
-    bool textStroke = false;  // a stroke of a stroked letter
-    ClipBox clip;           // where the painter may paint
+    bool thick = false;                        // a line three pixels wide
+    bool textStroke = false;                   // a stroke of a stroked letter
+    ClipBox clip;                              // where the painter may paint
     long long x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // as painted
     // Where a line's ends lie before rounding; the painted ends when the
     // drawing had no fractions to keep.

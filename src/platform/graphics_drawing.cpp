@@ -42,7 +42,8 @@ DrawnShape ShapeOnPage(ShapeKind kind, int colour, const ClipBox& clip) {
 
 void TellRectangle(const ClipBox& clip, long long left, long long top, long long right,
                    long long bottom, int colour) {
-    TellRecorder(FilledRectangle(TheMachine().display.activePage, colour, clip, left, top, right, bottom));
+    TellRecorder(
+        FilledRectangle(TheMachine().display.activePage, colour, clip, left, top, right, bottom));
 }
 
 // The ends as painted, and where the drawing meant them (viewport-relative).
@@ -73,6 +74,7 @@ void DrawLine(long long x1, long long y1, long long x2, long long y2) {
 }
 
 // Bit (x, y) of each 8 x 8 fill pattern, rows top to bottom, bit 7 leftmost.
+// clang-format off
 constexpr std::uint8_t kPatterns[kLastFillPattern + 1][8] = {
     {0, 0, 0, 0, 0, 0, 0, 0},                                  // empty
     {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},          // solid
@@ -87,6 +89,7 @@ constexpr std::uint8_t kPatterns[kLastFillPattern + 1][8] = {
     {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},          // wide dots
     {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},          // close dots
 };
+// clang-format on
 
 }  // namespace
 
@@ -238,7 +241,8 @@ void FloodFill(int x, int y, int border) {
             }
             const std::uint8_t colour = after[rowStart + column];
             int end = column;
-            while (end + 1 < kScreenWidth && changed(end + 1) && after[rowStart + end + 1] == colour) {
+            while (end + 1 < kScreenWidth && changed(end + 1) &&
+                   after[rowStart + end + 1] == colour) {
                 ++end;
             }
             TellRectangle(screen, column, row, end, row, colour);
@@ -264,8 +268,9 @@ void FloodFills(std::span<const FillSeed> seeds, int border, int pattern) {
     std::vector<FloodSeed> onPage;
     onPage.reserve(seeds.size());
     for (const FillSeed& seed : seeds) {
-        onPage.push_back({Clamp(seed.x) + v.left, Clamp(seed.y) + v.top,
-                          FillStyle{kPatterns[pattern], seed.colour & 0x0F, graphics.backgroundColour}});
+        onPage.push_back(
+            {Clamp(seed.x) + v.left, Clamp(seed.y) + v.top,
+             FillStyle{kPatterns[pattern], seed.colour & 0x0F, graphics.backgroundColour}});
     }
     PaintFloodFills(ActiveCanvas(), box, onPage, border);
 }

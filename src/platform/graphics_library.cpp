@@ -105,7 +105,8 @@ std::string GraphErrorMessage(int code) {
         case kGraphicsOk: return "No error";
         case kGraphicsNotInitialised: return "Graphics not initialized (use InitGraph)";
         case kGraphicsNotDetected:
-            return Graphics().failure.empty() ? "Graphics hardware not detected" : Graphics().failure;
+            return Graphics().failure.empty() ? "Graphics hardware not detected"
+                                              : Graphics().failure;
         case kGraphicsInvalidMode: return "Invalid graphics mode for selected driver";
         case kGraphicsFontNotFound: return Graphics().failure;
         default: return "Graphics error (" + std::to_string(code) + ")";

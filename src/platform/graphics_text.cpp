@@ -38,7 +38,8 @@ double ScaleY() { return Scale(Text().multiplierY, Text().divisorY); }
 double UnscaledWidth(std::string_view text) {
     if (!Stroked()) return 8.0 * static_cast<double>(text.size());
     double width = 0;
-    for (const char c : text) width += CurrentStrokedFont().glyphs[static_cast<unsigned char>(c)].width;
+    for (const char c : text)
+        width += CurrentStrokedFont().glyphs[static_cast<unsigned char>(c)].width;
     return width;
 }
 
@@ -54,7 +55,8 @@ void TellWritten(double x, double y, std::string_view text) {
     written.left = x + viewPort.left;
     written.baseline = y + viewPort.top + (Stroked() ? 0 : kBitmapBaseline * ScaleY());
     written.width = UnscaledWidth(text) * ScaleX();
-    written.capHeight = Stroked() ? CurrentStrokedFont().capHeight * ScaleY() : kBitmapBaseline * ScaleY();
+    written.capHeight = Stroked() ? CurrentStrokedFont().capHeight * ScaleY()
+                                  : kBitmapBaseline * ScaleY();
     written.text = std::string(text);
     TellRecorder(written);
 }

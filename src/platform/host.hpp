@@ -55,8 +55,7 @@ public:
     virtual std::vector<KeyPress> AwaitKeys(const DisplayAdapter& display) = 0;
     // A timed pause begins; keys that arrive at it (the buffer is empty when
     // bufferEmpty is true).
-    virtual std::vector<KeyPress> PauseBegins(const DisplayAdapter& display,
-                                              bool bufferEmpty) = 0;
+    virtual std::vector<KeyPress> PauseBegins(const DisplayAdapter& display, bool bufferEmpty) = 0;
     // A short wait of about ms milliseconds; returns keys typed meanwhile.
     virtual std::vector<KeyPress> Sleep(int milliseconds) = 0;
     // The time-of-day clock.

@@ -26,7 +26,8 @@ std::size_t At(const Canvas& canvas, long long x, long long y) {
 }
 
 void Put(Canvas& canvas, const ClipBox& box, long long x, long long y, int colour) {
-    if (Inside(box, x, y)) canvas.pixels[At(canvas, x, y)] = static_cast<std::uint8_t>(colour & 0x0F);
+    if (Inside(box, x, y))
+        canvas.pixels[At(canvas, x, y)] = static_cast<std::uint8_t>(colour & 0x0F);
 }
 
 void RasterLine(Canvas& canvas, const ClipBox& box, long long x1, long long y1, long long x2,
@@ -93,10 +94,10 @@ RowStretches StretchesOfRow(Stretches& stretches, const Canvas& canvas, const Cl
     const std::uint8_t* const pixels = canvas.pixels.data() + At(canvas, 0, y);
     row.first = stretches.all.size();
     for (long long x = box.left; x <= box.right;) {
-        const void* found =
-            std::memchr(pixels + x, border, static_cast<std::size_t>(box.right - x + 1));
-        const long long end =
-            found != nullptr ? static_cast<const std::uint8_t*>(found) - pixels : box.right + 1;
+        const void* found = std::memchr(pixels + x, border,
+                                        static_cast<std::size_t>(box.right - x + 1));
+        const long long end = found != nullptr ? static_cast<const std::uint8_t*>(found) - pixels
+                                               : box.right + 1;
         if (end > x) stretches.all.push_back(Stretch{x, end - 1});
         x = end + 1;
     }
@@ -172,7 +173,8 @@ void PaintRectangle(Canvas canvas, const ClipBox& clip, long long left, long lon
     if (x0 > x1) return;
     for (long long y = std::max(top, box.top); y <= std::min(bottom, box.bottom); ++y) {
         std::fill(canvas.pixels.begin() + static_cast<std::ptrdiff_t>(At(canvas, x0, y)),
-                  canvas.pixels.begin() + static_cast<std::ptrdiff_t>(At(canvas, x1, y)) + 1, value);
+                  canvas.pixels.begin() + static_cast<std::ptrdiff_t>(At(canvas, x1, y)) + 1,
+                  value);
     }
 }
 
@@ -187,7 +189,8 @@ void PaintFloodFills(Canvas canvas, const ClipBox& clip, std::span<const FloodSe
     const auto borderColour = static_cast<std::uint8_t>(border & 0x0F);
     // A fill in the border colour moves the borders the next fill meets.
     const bool movesBorders = std::any_of(seeds.begin(), seeds.end(), [&](const FloodSeed& seed) {
-        return (seed.fill.colour & 0x0F) == borderColour || (seed.fill.background & 0x0F) == borderColour;
+        return (seed.fill.colour & 0x0F) == borderColour ||
+               (seed.fill.background & 0x0F) == borderColour;
     });
     if (movesBorders && seeds.size() > 1) {
         for (const FloodSeed& seed : seeds) PaintFloodFills(canvas, clip, {&seed, 1}, border);
@@ -218,10 +221,12 @@ void PaintFloodFills(Canvas canvas, const ClipBox& clip, std::span<const FloodSe
             // column with it: the fill is four-connected, corners do not join.
             for (std::size_t next = 0; next < area.stretches.size(); ++next) {
                 const auto [y, index] = area.stretches[next];
-                const long long left = stretches.all[index].left, right = stretches.all[index].right;
+                const long long left = stretches.all[index].left,
+                                right = stretches.all[index].right;
                 for (const long long ny : {y - 1, y + 1}) {
                     if (ny < box.top || ny > box.bottom) continue;
-                    const RowStretches row = StretchesOfRow(stretches, canvas, box, borderColour, ny);
+                    const RowStretches row = StretchesOfRow(stretches, canvas, box, borderColour,
+                                                            ny);
                     for (std::size_t i = FirstEndingFrom(stretches, row, left);
                          i < row.end && stretches.all[i].left <= right; ++i) {
                         if (stretches.all[i].area >= 0) continue;
@@ -235,7 +240,8 @@ void PaintFloodFills(Canvas canvas, const ClipBox& clip, std::span<const FloodSe
         // Painted as it was, the area would not change.
         if (area.painted && SameFill(*area.painted, seed.fill)) continue;
         for (const auto& [y, index] : area.stretches) {
-            PaintStretch(canvas, y, stretches.all[index].left, stretches.all[index].right, seed.fill);
+            PaintStretch(canvas, y, stretches.all[index].left, stretches.all[index].right,
+                         seed.fill);
         }
         area.painted = seed.fill;
     }

@@ -4,8 +4,8 @@
 
 namespace platform {
 
-void Randomize();                       // seed from the time of day
+void Randomize();  // seed from the time of day
 void SetRandomSeed(std::uint32_t seed);
-double Random();                        // uniform in [0, 1)
+double Random();  // uniform in [0, 1)
 
 }  // namespace platform

@@ -136,8 +136,8 @@ std::optional<StrokedFont> ReadJhfFont(std::string_view text) {
         font.paths.push_back(StrokePath(font.points).subspan(path.first, path.count));
     }
     for (std::size_t c = 0; c < font.glyphs.size(); ++c) {
-        font.glyphs[c].paths =
-            std::span<const StrokePath>(font.paths).subspan(glyphPaths[c].first, glyphPaths[c].count);
+        font.glyphs[c].paths = std::span<const StrokePath>(font.paths)
+                                   .subspan(glyphPaths[c].first, glyphPaths[c].count);
     }
     return font;
 }

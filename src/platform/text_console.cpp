@@ -81,13 +81,14 @@ void PutCharacter(std::uint8_t character) {
 
 void TextColor(int colour) {
     ConsoleState& console = Console();
-    console.textAttribute = static_cast<std::uint8_t>((console.textAttribute & 0x70) | (colour & 0x0F));
+    console.textAttribute = static_cast<std::uint8_t>((console.textAttribute & 0x70) |
+                                                      (colour & 0x0F));
 }
 
 void TextBackground(int colour) {
     ConsoleState& console = Console();
-    console.textAttribute =
-        static_cast<std::uint8_t>((console.textAttribute & 0x0F) | ((colour & 0x07) << 4));
+    console.textAttribute = static_cast<std::uint8_t>((console.textAttribute & 0x0F) |
+                                                      ((colour & 0x07) << 4));
 }
 
 void NormVideo() { Console().textAttribute = kNormalAttribute; }
@@ -150,19 +151,13 @@ void Write(std::string_view text) {
     for (const char c : text) {
         const auto code = static_cast<std::uint8_t>(c);
         switch (code) {
-            case 7:
-                break;
+            case 7: break;
             case 8:
                 if (display.cursorColumn > Console().windowLeft) --display.cursorColumn;
                 break;
-            case 10:
-                LineFeed();
-                break;
-            case 13:
-                display.cursorColumn = Console().windowLeft;
-                break;
-            default:
-                PutCharacter(code);
+            case 10: LineFeed(); break;
+            case 13: display.cursorColumn = Console().windowLeft; break;
+            default: PutCharacter(code);
         }
     }
 }

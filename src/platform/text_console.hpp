@@ -23,7 +23,7 @@ void SetDirectVideo(bool on);
 
 // Columns and rows from 1, as on the console; an invalid window is ignored.
 void Window(int left, int top, int right, int bottom);
-void ClrScr();                 // clears the window, cursor to its top-left
+void ClrScr();                     // clears the window, cursor to its top-left
 void GotoXY(int column, int row);  // relative to the window; ignored outside it
 int WhereX();
 int WhereY();

@@ -183,9 +183,8 @@ void DrawPolarGrid(const model::CalibrationRecord& frame, graphics::TextStyle st
     style.vertJustify = 1;
     const double radius = ToDouble(frame.windowYMax);
     const int n = TickExponent(radius - 0);
-    ForEachTick(0, radius, n, [&](double r, int m, int j) {
-        DrawPolarTick(frame, style, r, n, m, j, colour);
-    });
+    ForEachTick(0, radius, n,
+                [&](double r, int m, int j) { DrawPolarTick(frame, style, r, n, m, j, colour); });
 }
 
 void DrawPolarTick(model::CalibrationRecord frame, const graphics::TextStyle& style, double r,

@@ -95,8 +95,8 @@ void CoverRow(ProgressBar& bar, int from, int to) {
         const int start = px;
         for (; px <= to && bar.under[static_cast<std::size_t>(px)] == ProgressBar::kUncovered;
              ++px) {
-            bar.under[static_cast<std::size_t>(px)] =
-                static_cast<std::int8_t>(platform::GetPixel(px, bar.row));
+            bar.under[static_cast<std::size_t>(px)] = static_cast<std::int8_t>(
+                platform::GetPixel(px, bar.row));
         }
         platform::Line(start, bar.row, px - 1, bar.row);
     }
@@ -154,7 +154,8 @@ void DrawSegment(CurveTracer& t, double x, double y) {
 CurveTracer StartTrace(const model::CalibrationRecord& frame, const model::FunctionSet& set) {
     CurveTracer t{.mapping = model::MappingOf(frame), .set = set};
     const Window w = WindowOf(t.mapping);
-    if (set.pointCount != 0) t.baseStep = (ToDouble(set.xMax) - ToDouble(set.xMin)) / set.pointCount;
+    if (set.pointCount != 0)
+        t.baseStep = (ToDouble(set.xMax) - ToDouble(set.xMin)) / set.pointCount;
     t.xScale = Ratio(ToDouble(frame.boxWidth), w.xMax - w.xMin);
     t.yScale = Ratio(ToDouble(frame.boxHeight), w.yMax - w.yMin);
     int px = 0;

@@ -39,9 +39,9 @@ struct CurveTracer {
     double baseStep = 0;
     double xScale = 0, yScale = 0;  // page units per window unit
     double previousX = 0, previousY = 0;
-    platform::Point previousPoint{};   // a polar sample's place in the plane
-    bool previousDefined = true;  // the value before the first counts as defined
-    bool first = true;            // no defined sample to join to
+    platform::Point previousPoint{};  // a polar sample's place in the plane
+    bool previousDefined = true;      // the value before the first counts as defined
+    bool first = true;                // no defined sample to join to
     ProgressBar bar{};
     BarEnd lastEnd{};
     bool barMaps = false;  // whether the frame maps the bar's row anywhere

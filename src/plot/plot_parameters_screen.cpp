@@ -31,6 +31,7 @@ constexpr int kPromptColumn = 16;
 constexpr int kPromptBand = 52;  // the longest prompt with "  Try again."
 constexpr std::size_t kSubmitLength = 10;
 
+// clang-format off
 constexpr const char* kIndent = "               ";  // 15 spaces
 constexpr const char* kLabels[] = {
     "Minimum X value ...................... ", "Maximum X value ...................... ",
@@ -38,6 +39,7 @@ constexpr const char* kLabels[] = {
     "Number of points to plot ............. ", "Polar (P) or rectangular (R) ......... ",
     "Return to the main menu.",
 };
+// clang-format on
 
 int LineOf(int row) { return 2 * row + 3; }
 

@@ -73,7 +73,8 @@ void SetUpPlot(model::CalibrationRecord& frame, graphics::TextStyle& style,
     graphics::ApplyTextStyle(frame, style);
     graphics::ResetStandardFrame(frame);
     const double yMin = ToDouble(set.yMin), yMax = ToDouble(set.yMax);
-    if (set.coordMode == 'R') SetRectWindow(frame, ToDouble(set.xMin), yMin, ToDouble(set.xMax), yMax);
+    if (set.coordMode == 'R')
+        SetRectWindow(frame, ToDouble(set.xMin), yMin, ToDouble(set.xMax), yMax);
     const double radius = std::max(std::fabs(yMin), std::fabs(yMax));
     if (set.coordMode == 'P') SetPolarWindow(frame, radius);
 }
@@ -84,8 +85,8 @@ void DrawHCaption(const model::FunctionSet& set) {
     if (!caption.empty()) platform::OutText(caption);
 }
 
-void PlotFunction(model::CalibrationRecord frame, graphics::TextStyle style,
-                  model::Function which, const model::FunctionSet& set) {
+void PlotFunction(model::CalibrationRecord frame, graphics::TextStyle style, model::Function which,
+                  const model::FunctionSet& set) {
     const int colour = graphics::FunctionColour(which);
     const int row = which == model::Function::G ? 70 : 28;
     TraceCurve(frame, which, set);

@@ -15,16 +15,15 @@ std::optional<PlotItem> PlotItemOf(char letter);
 
 // Plots the item's curves in turn, each with its caption, until a key is
 // typed ahead, then waits for a line.
-void PlotScreen(model::CalibrationRecord calibration, PlotItem item,
-                const model::FunctionSet& set);
+void PlotScreen(model::CalibrationRecord calibration, PlotItem item, const model::FunctionSet& set);
 void SetUpPlot(model::CalibrationRecord& frame, graphics::TextStyle& style,
                const model::FunctionSet& set, int colour);
 void SetRectWindow(model::CalibrationRecord& frame, double xMin, double yMin, double xMax,
                    double yMax);
 void SetPolarWindow(model::CalibrationRecord& frame, double radius);
 // The curve, then its caption.
-void PlotFunction(model::CalibrationRecord frame, graphics::TextStyle style,
-                  model::Function which, const model::FunctionSet& set);
+void PlotFunction(model::CalibrationRecord frame, graphics::TextStyle style, model::Function which,
+                  const model::FunctionSet& set);
 void DrawHCaption(const model::FunctionSet& set);
 
 }  // namespace plot

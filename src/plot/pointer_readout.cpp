@@ -81,8 +81,8 @@ std::vector<std::string> PointerReadoutLines(const model::CalibrationRecord& fra
         double angle = std::atan2(y, x);
         if (angle < 0) angle += 2 * std::numbers::pi;
         // An angle is told apart as finely as a pixel at this radius.
-        const int decimalsAngle =
-            std::max(2, DecimalsForSpan(std::min(spanX, spanY) / std::max(r, spanX)));
+        const int decimalsAngle = std::max(
+            2, DecimalsForSpan(std::min(spanX, spanY) / std::max(r, spanX)));
         lines.push_back("r = " + NumberText(r, std::max(decimalsX, decimalsY)) +
                         "  angle = " + NumberText(angle, decimalsAngle) + " rad");
         return lines;

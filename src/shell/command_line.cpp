@@ -79,8 +79,9 @@ CommandLineOutcome ReadCommandLine(const std::vector<std::string>& arguments,
         outcome.standardOutput = "zqgraph " + std::string(version) + "\n";
         return outcome;
     }
-    const std::string& wrong =
-        arguments[0] == "--help" || arguments[0] == "--version" ? arguments[1] : arguments[0];
+    const std::string& wrong = arguments[0] == "--help" || arguments[0] == "--version"
+                                   ? arguments[1]
+                                   : arguments[0];
     outcome.exitCode = platform::kUsageExitCode;
     outcome.standardError = "zqgraph: cannot use the argument '" + wrong + "'\n\n" + UsageText();
     return outcome;

@@ -25,8 +25,9 @@ int ScreenColumnOf(int column) { return column == 1 ? 6 : 39; }
 }  // namespace
 
 std::string SaveLabel(const storage::FileList& fileList, std::int16_t fileIndex) {
-    const std::string& entry =
-        fileIndex >= 0 && fileIndex <= storage::kFileListCapacity ? fileList[fileIndex] : fileList[0];
+    const std::string& entry = fileIndex >= 0 && fileIndex <= storage::kFileListCapacity
+                                   ? fileList[fileIndex]
+                                   : fileList[0];
     const std::string name = storage::FileNameOf(entry);
     std::string named = (name + ") ").substr(0, 20);
     const int dots = 12 - static_cast<int>(name.size());
@@ -93,7 +94,8 @@ char MainMenu(const storage::FileList& fileList, std::int16_t& menuRow, std::int
             } else if (scan == platform::kScanDown && menuRow < LastMenuRow(menuColumn)) {
                 ++menuRow;
                 moved = true;
-            } else if (scan == platform::kScanLeft && menuColumn == 2 && menuRow <= LastMenuRow(1)) {
+            } else if (scan == platform::kScanLeft && menuColumn == 2 &&
+                       menuRow <= LastMenuRow(1)) {
                 menuColumn = 1;
                 moved = true;
             } else if (scan == platform::kScanRight && menuColumn == 1) {

@@ -31,9 +31,15 @@ Next Plot(Session& session) {
 // [column - 1][row - 1]
 constexpr std::array<std::array<MenuItem, 8>, 2> kItems = {{
     {{{'A', "Introduction ............ A",
-       [](Session&) { viewer::ShowIntroduction(); return Next::MainMenu; }},
+       [](Session&) {
+           viewer::ShowIntroduction();
+           return Next::MainMenu;
+       }},
       {'B', "Operating instructions .. B",
-       [](Session&) { viewer::ShowInstructions(); return Next::MainMenu; }},
+       [](Session&) {
+           viewer::ShowInstructions();
+           return Next::MainMenu;
+       }},
       {'C', "Calibrate screen ........ C",
        [](Session& session) {
            calibration::CalibrateScreen(session.calibration);

@@ -67,8 +67,8 @@ int RunProgram(platform::Host& host) {
         storage::Next next = storage::Next::MainMenu;
         while (next != storage::Next::Quit) {
             host.CurrentFileIs(storage::CurrentFileName(session));
-            const char letter =
-                MainMenu(session.fileList, state.menuRow, state.menuColumn, session.fileIndex);
+            const char letter = MainMenu(session.fileList, state.menuRow, state.menuColumn,
+                                         session.fileIndex);
             if (const MenuItem* item = MenuItemLettered(letter)) next = item->run(session);
         }
         QuitSequence(state);

@@ -31,7 +31,6 @@ bool HasUnsavedEdits(const model::FunctionSet& functionSet, const SavedSet& save
 
 // STANDARD.ZQN rewritten, DEFAULT.ZQN loaded (or made), the list rebuilt
 // with DEFAULT as the current file.
-void SetUpFunctionSet(model::FunctionSet& functionSet, FileList& fileList,
-                      std::int16_t& fileIndex);
+void SetUpFunctionSet(model::FunctionSet& functionSet, FileList& fileList, std::int16_t& fileIndex);
 
 }  // namespace storage

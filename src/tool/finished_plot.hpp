@@ -13,8 +13,8 @@
 namespace tool {
 
 struct FinishedPlot {
-    platform::Image picture;  // what a snapshot of that wait shows
-    int page = 0;             // the page shown
+    platform::Image picture;                      // what a snapshot of that wait shows
+    int page = 0;                                 // the page shown
     std::vector<platform::DrawnShape> recording;  // everything drawn until then, if recorded
     std::vector<platform::WrittenText> texts;     // everything written until then, if recorded
 };

@@ -32,10 +32,9 @@ FunctionValues ValuesAt(double x, const model::FunctionSet& set) {
 
 void WriteRow(std::ostream& out, const std::string& xText, const FunctionValues& values,
               const RowFormat& format) {
-    out << xText << format.separator
-        << ValueText(values.f, format.digits, format.undefinedText) << format.separator
-        << ValueText(values.g, format.digits, format.undefinedText) << format.separator
-        << ValueText(values.h, format.digits, format.undefinedText) << '\n';
+    out << xText << format.separator << ValueText(values.f, format.digits, format.undefinedText)
+        << format.separator << ValueText(values.g, format.digits, format.undefinedText)
+        << format.separator << ValueText(values.h, format.digits, format.undefinedText) << '\n';
 }
 
 bool OutputWritten(std::ostream& out) {

@@ -88,14 +88,16 @@ mode_t NewFileMode() {
 
 // Six letters or digits, different in every attempt.
 std::string RandomLetters(int attempt) {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     unsigned char bytes[6] = {};
     if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
         // Without the kernel's randomness the retries on a taken name still
         // find a free one.
         const unsigned seed = static_cast<unsigned>(::getpid()) * 2654435761u +
                               static_cast<unsigned>(attempt) * 40503u;
-        for (std::size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(seed >> (i * 5));
+        for (std::size_t i = 0; i < sizeof bytes; ++i)
+            bytes[i] = static_cast<unsigned char>(seed >> (i * 5));
     }
     std::string letters;
     for (const unsigned char byte : bytes) letters += kLetters[byte % (sizeof kLetters - 1)];
@@ -133,7 +135,8 @@ int Link(int descriptor, const std::string& name) {
     // Unprivileged users link an open file through its name in /proc.
     if (errno != ENOENT && errno != EPERM) return errno;
     const std::string open = "/proc/self/fd/" + std::to_string(descriptor);
-    return ::linkat(AT_FDCWD, open.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+    return ::linkat(AT_FDCWD, open.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0
+                                                                                            : errno;
 }
 
 // The unnamed file can be linked nowhere: the named way is tried.
@@ -191,7 +194,8 @@ std::optional<int> PlaceUnnamed(int descriptor, const Target& target) {
         } else {
             // Its end not to be had (children reaped unseen): the target
             // tells whether it took the new file.
-            struct stat made {}, now {};
+            struct stat made {
+            }, now{};
             result = ::fstat(descriptor, &made) == 0 && ::stat(target.path.c_str(), &now) == 0 &&
                              made.st_dev == now.st_dev && made.st_ino == now.st_ino
                          ? 0
@@ -204,7 +208,8 @@ std::optional<int> PlaceUnnamed(int descriptor, const Target& target) {
 
 // Nothing when this file system has no unnamed files.
 std::optional<std::string> ReplaceThroughUnnamed(const Target& target, const std::string& bytes) {
-    const int descriptor = ::open(FolderOf(target.path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    const int descriptor = ::open(FolderOf(target.path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
+                                  0600);
     if (descriptor < 0) {
         if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return std::nullopt;
         return Reason(errno);
@@ -249,11 +254,13 @@ std::string ReplaceThroughNamed(const Target& target, const std::string& bytes) 
 
 std::string WhyNotReplaceable(const std::string& output) { return Examine(output).refusal; }
 
-std::string ReplaceOutputFile(const std::string& output, const std::string& bytes, Temporary first) {
+std::string ReplaceOutputFile(const std::string& output, const std::string& bytes,
+                              Temporary first) {
     const Target target = Examine(output);
     if (!target.refusal.empty()) return target.refusal;
     if (first == Temporary::Unnamed) {
-        if (const std::optional<std::string> done = ReplaceThroughUnnamed(target, bytes)) return *done;
+        if (const std::optional<std::string> done = ReplaceThroughUnnamed(target, bytes))
+            return *done;
     }
     return ReplaceThroughNamed(target, bytes);
 }

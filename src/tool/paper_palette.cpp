@@ -16,14 +16,15 @@ constexpr double kReadable = 4.5;
 }  // namespace
 
 double ContrastWithWhite(const platform::Rgb& rgb) {
-    const double luminance =
-        0.2126 * Linear(rgb.red) + 0.7152 * Linear(rgb.green) + 0.0722 * Linear(rgb.blue);
+    const double luminance = 0.2126 * Linear(rgb.red) + 0.7152 * Linear(rgb.green) +
+                             0.0722 * Linear(rgb.blue);
     return 1.05 / (luminance + 0.05);
 }
 
 platform::Rgb ReadableOnWhite(const platform::Rgb& rgb) {
     platform::Rgb dark = rgb;
-    for (double factor = 1.0; ContrastWithWhite(dark) < kReadable && factor > 0; factor -= 1.0 / 64) {
+    for (double factor = 1.0; ContrastWithWhite(dark) < kReadable && factor > 0;
+         factor -= 1.0 / 64) {
         dark = {static_cast<std::uint8_t>(std::lround(rgb.red * factor)),
                 static_cast<std::uint8_t>(std::lround(rgb.green * factor)),
                 static_cast<std::uint8_t>(std::lround(rgb.blue * factor))};

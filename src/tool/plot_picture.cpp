@@ -25,7 +25,8 @@ constexpr Curve kCurves[] = {{model::Function::F, LinePattern::Solid, "F(x)"},
 
 bool DrawsCurve(const std::vector<platform::DrawnShape>& shapes, int colour) {
     for (const platform::DrawnShape& shape : shapes) {
-        if (shape.kind == platform::ShapeKind::Line && !shape.textStroke && shape.colour == colour) return true;
+        if (shape.kind == platform::ShapeKind::Line && !shape.textStroke && shape.colour == colour)
+            return true;
     }
     return false;
 }
@@ -84,7 +85,8 @@ std::string Utf8Of(const std::string& text) {
     char* in = printable.data();
     char* out = utf8.data();
     std::size_t inLeft = printable.size(), outLeft = utf8.size();
-    const bool whole = ::iconv(convert, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
+    const bool whole = ::iconv(convert, &in, &inLeft, &out, &outLeft) !=
+                       static_cast<std::size_t>(-1);
     ::iconv_close(convert);
     utf8.resize(utf8.size() - outLeft);
     return whole ? utf8 : std::string(printable.size(), '?');
@@ -110,7 +112,8 @@ PlotPicture PictureOfPlot(const FinishedPlot& plot, Ink ink, double rowHeight) {
     picture.texts = JoinedLines(shown);
     for (platform::WrittenText& text : picture.texts) text.text = Utf8Of(text.text);
     picture.rowHeight = rowHeight;
-    for (const Curve& curve : kCurves) picture.unrounded[graphics::FunctionColour(curve.which)] = true;
+    for (const Curve& curve : kCurves)
+        picture.unrounded[graphics::FunctionColour(curve.which)] = true;
     if (ink == Ink::Screen) return picture;
     picture.palette = PaperPalette();
     for (const Curve& curve : kCurves) {

@@ -23,7 +23,8 @@ std::optional<std::vector<std::uint8_t>> ReadRecordFile(const std::string& name,
         } else if (error == ENXIO) {
             std::cerr << "is not a regular file, not a " << fileKind << "\n";
         } else {
-            std::cerr << "cannot open: " << (error != 0 ? std::strerror(error) : "unknown error") << "\n";
+            std::cerr << "cannot open: " << (error != 0 ? std::strerror(error) : "unknown error")
+                      << "\n";
         }
         return std::nullopt;
     }
@@ -44,7 +45,8 @@ std::optional<std::vector<std::uint8_t>> ReadRecordFile(const std::string& name,
     if (failed) {
         std::cerr << "zqtool: " << name << ": cannot be read\n";
     } else {
-        std::cerr << "zqtool: " << name << ": " << count << " bytes, shorter than " << recordKind << "\n";
+        std::cerr << "zqtool: " << name << ": " << count << " bytes, shorter than " << recordKind
+                  << "\n";
     }
     return std::nullopt;
 }

@@ -32,7 +32,7 @@ enum class OutputFormat { Png, Svg, Pdf };
 struct RenderCall {
     std::vector<std::string> setFiles;
     std::vector<char> letters;  // each file's plots, in this order
-    char mode = 0;  // 'R' or 'P' in place of the set's own; 0 keeps it
+    char mode = 0;              // 'R' or 'P' in place of the set's own; 0 keeps it
     std::string calibrationFile;
     bool raw = false;
     bool paper = false;
@@ -55,8 +55,9 @@ bool EndsWith(const std::string& text, const std::string& ending) {
 using OptionStep = std::string (*)(RenderCall& call, const std::string& value);
 
 std::string ReadLetter(RenderCall& call, const std::string& value) {
-    const char upper = value.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])))
-                                         : '\0';
+    const char upper = value.size() == 1
+                           ? static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])))
+                           : '\0';
     if (upper < 'L' || upper > 'O') return "unknown plot letter " + value + " (L, M, N or O)";
     call.letters.push_back(upper);
     return "";
@@ -150,7 +151,8 @@ std::string CheckCall(RenderCall& call) {
     if (call.format != OutputFormat::Png && (call.raw || call.scale)) {
         return "--raw and --scale are for PNG output";
     }
-    if (call.raw && (call.scale || call.paper)) return "--raw is the screen's own picture: no --scale or --paper";
+    if (call.raw && (call.scale || call.paper))
+        return "--raw is the screen's own picture: no --scale or --paper";
     if (call.page && call.format == OutputFormat::Png) return "--page is for PDF and SVG output";
     if (call.title && !call.page) return "--title is for a --page";
     if (!call.page && call.setFiles.size() > 1) {
@@ -167,7 +169,8 @@ std::string ReadCall(const std::vector<std::string>& args, RenderCall& call) {
         const std::string& arg = args[i];
         if (const Option* option = OptionNamed(arg)) {
             if (option->takesValue && i + 1 == args.size()) return arg + " needs a value";
-            const std::string wrong = option->step(call, option->takesValue ? args[++i] : std::string());
+            const std::string wrong = option->step(call,
+                                                   option->takesValue ? args[++i] : std::string());
             if (!wrong.empty()) return wrong;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return "unknown option " + arg;
@@ -203,9 +206,12 @@ std::string LabelOf(const Plot& plot) { return BaseName(plot.setFile) + ", plot 
 // On paper and in vectors the polar grid's circles are round: a world unit
 // is as long down as across. A calibration given rules, on the screen's 4:3,
 // as do rectangular plots.
-double RowHeight(const RenderCall& call, const Plot& plot, const model::CalibrationRecord& calibration) {
-    if (!call.calibrationFile.empty() || plot.mode != 'P') return kPictureHeight / platform::kScreenHeight;
-    return RoundRowHeight(model::ToDouble(calibration.unitPixelsX), model::ToDouble(calibration.unitPixelsY));
+double RowHeight(const RenderCall& call, const Plot& plot,
+                 const model::CalibrationRecord& calibration) {
+    if (!call.calibrationFile.empty() || plot.mode != 'P')
+        return kPictureHeight / platform::kScreenHeight;
+    return RoundRowHeight(model::ToDouble(calibration.unitPixelsX),
+                          model::ToDouble(calibration.unitPixelsY));
 }
 
 std::optional<std::string> PictureBytes(const RenderCall& call, const std::vector<Plot>& plots,
@@ -221,25 +227,29 @@ std::optional<std::string> PictureBytes(const RenderCall& call, const std::vecto
                     host::PngEffort::Fastest,
                     [&plot](int y) { return plot.picture.data() + y * platform::kScreenWidth; });
             }
-            if (!call.paper) return BlockPicture(plot.picture, platform::kPalette, call.scale.value_or(2));
+            if (!call.paper)
+                return BlockPicture(plot.picture, platform::kPalette, call.scale.value_or(2));
             return BlockPicture(plot.picture, PaperPalette(), call.scale.value_or(2),
                                 RowHeight(call, plots.front(), calibration));
         case OutputFormat::Svg:
         case OutputFormat::Pdf: break;
     }
-    const VectorFormat format = call.format == OutputFormat::Svg ? VectorFormat::Svg : VectorFormat::Pdf;
+    const VectorFormat format = call.format == OutputFormat::Svg ? VectorFormat::Svg
+                                                                 : VectorFormat::Pdf;
     if (!call.page) {
-        return VectorPicture(PictureOfPlot(plot, ink, RowHeight(call, plots.front(), calibration)), format,
-                             LabelOf(plots.front()));
+        return VectorPicture(PictureOfPlot(plot, ink, RowHeight(call, plots.front(), calibration)),
+                             format, LabelOf(plots.front()));
     }
     Sheet sheet;
     sheet.paper = *call.page;
     sheet.title = call.title.value_or("");
     std::string files;
-    for (const std::string& file : call.setFiles) files += (files.empty() ? "" : ", ") + BaseName(file);
+    for (const std::string& file : call.setFiles)
+        files += (files.empty() ? "" : ", ") + BaseName(file);
     sheet.footer = files + " - drawn by zqtool";
     for (const Plot& each : plots) {
-        sheet.plots.push_back({LabelOf(each), PictureOfPlot(each.drawn, ink, RowHeight(call, each, calibration))});
+        sheet.plots.push_back(
+            {LabelOf(each), PictureOfPlot(each.drawn, ink, RowHeight(call, each, calibration))});
     }
     return WorksheetFile(sheet, format, call.title.value_or(files));
 }

@@ -34,8 +34,9 @@ struct TableCall {
 };
 
 std::optional<int> DigitsOf(const std::string& text) {
-    if (text.empty() || text.size() > 2 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+    if (text.empty() || text.size() > 2 || !std::all_of(text.begin(), text.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c));
+        })) {
         return std::nullopt;
     }
     const int digits = std::stoi(text);
@@ -47,7 +48,8 @@ std::optional<int> DigitsOf(const std::string& text) {
 std::string ReadCall(const std::vector<std::string>& args, TableCall& call) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const bool takesValue = arg == "--from" || arg == "--to" || arg == "--step" || arg == "--digits";
+        const bool takesValue = arg == "--from" || arg == "--to" || arg == "--step" ||
+                                arg == "--digits";
         if (takesValue && i + 1 == args.size()) return arg + " needs a value";
         if (arg == "--from") {
             call.from = args[++i];
@@ -80,7 +82,8 @@ std::optional<int> DecimalsOf(const std::string& text) {
     std::size_t at = 0;
     auto digitsFrom = [&](std::size_t& position) {
         const std::size_t start = position;
-        while (position < text.size() && std::isdigit(static_cast<unsigned char>(text[position]))) ++position;
+        while (position < text.size() && std::isdigit(static_cast<unsigned char>(text[position])))
+            ++position;
         return position - start;
     };
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
@@ -169,8 +172,10 @@ int TableCommand(const std::vector<std::string>& args, SetReader readSet) {
     const auto stepDecimals = DecimalsOf(*call.step);
     if (fromDecimals && stepDecimals) {
         const int wanted = std::max(*fromDecimals, *stepDecimals);
-        const double largest = std::max(std::fabs(from), std::fabs(from + static_cast<double>(last) * step));
-        if (wanted <= kMostDecimals && largest * std::pow(10.0, wanted) < kLargestFixed) decimals = wanted;
+        const double largest = std::max(std::fabs(from),
+                                        std::fabs(from + static_cast<double>(last) * step));
+        if (wanted <= kMostDecimals && largest * std::pow(10.0, wanted) < kLargestFixed)
+            decimals = wanted;
     }
 
     const auto set = readSet(call.setFile);

@@ -52,7 +52,8 @@ void AddFilledArea(cairo_t* cr, const DrawnShape& shape) {
     bottom = std::min({bottom, shape.clip.bottom, kScreen.bottom});
     if (left > right || top > bottom) return;
     Cairo().cairo_rectangle(cr, static_cast<double>(left), static_cast<double>(top),
-                    static_cast<double>(right - left + 1), static_cast<double>(bottom - top + 1));
+                            static_cast<double>(right - left + 1),
+                            static_cast<double>(bottom - top + 1));
 }
 
 // A line of no length paints the one pixel under it.
@@ -71,7 +72,8 @@ bool NearScreen(Point& from, Point& to) {
             if (start[axis] < low[axis] || start[axis] > high[axis]) return false;
             continue;
         }
-        double t1 = (low[axis] - start[axis]) / delta[axis], t2 = (high[axis] - start[axis]) / delta[axis];
+        double t1 = (low[axis] - start[axis]) / delta[axis],
+               t2 = (high[axis] - start[axis]) / delta[axis];
         if (t1 > t2) std::swap(t1, t2);
         enter = std::max(enter, t1);
         leave = std::min(leave, t2);
@@ -90,10 +92,12 @@ bool Unrounded(const PlotPicture& picture, const DrawnShape& shape) {
 
 // The line's ends, as it is drawn.
 Point FromOf(const DrawnShape& shape, bool unrounded) {
-    return unrounded ? shape.from : Point{static_cast<double>(shape.x1), static_cast<double>(shape.y1)};
+    return unrounded ? shape.from
+                     : Point{static_cast<double>(shape.x1), static_cast<double>(shape.y1)};
 }
 Point ToOf(const DrawnShape& shape, bool unrounded) {
-    return unrounded ? shape.to : Point{static_cast<double>(shape.x2), static_cast<double>(shape.y2)};
+    return unrounded ? shape.to
+                     : Point{static_cast<double>(shape.x2), static_cast<double>(shape.y2)};
 }
 
 // Pixel (x, y) is the unit square from (x, y), so a line runs between the
@@ -109,7 +113,8 @@ void AddLine(cairo_t* cr, const DrawnShape& shape, bool unrounded, bool& penAt, 
         Point to{end.x + 0.5 + dx, end.y + 0.5 + dy};
         if (!NearScreen(from, to)) continue;
         // Letters are drawn stroke after stroke: carry on from the last end.
-        if (!penAt || shape.thick || pen.x != from.x || pen.y != from.y) Cairo().cairo_move_to(cr, from.x, from.y);
+        if (!penAt || shape.thick || pen.x != from.x || pen.y != from.y)
+            Cairo().cairo_move_to(cr, from.x, from.y);
         Cairo().cairo_line_to(cr, to.x, to.y);
         pen = to;
         penAt = true;
@@ -141,9 +146,10 @@ void DrawBatch(cairo_t* cr, const PlotPicture& picture, std::size_t first, std::
         SetPattern(cr, picture.curvePatterns[static_cast<std::size_t>(head.colour & 0x0F)]);
     }
     if (head.kind == ShapeKind::Line && !CoversScreen(head.clip)) {
-        Cairo().cairo_rectangle(cr, static_cast<double>(head.clip.left), static_cast<double>(head.clip.top),
-                        static_cast<double>(head.clip.right - head.clip.left + 1),
-                        static_cast<double>(head.clip.bottom - head.clip.top + 1));
+        Cairo().cairo_rectangle(cr, static_cast<double>(head.clip.left),
+                                static_cast<double>(head.clip.top),
+                                static_cast<double>(head.clip.right - head.clip.left + 1),
+                                static_cast<double>(head.clip.bottom - head.clip.top + 1));
         Cairo().cairo_clip(cr);
     }
     SetColour(cr, palette, head.colour);
@@ -158,7 +164,8 @@ void DrawBatch(cairo_t* cr, const PlotPicture& picture, std::size_t first, std::
     bool anyDot = false;
     // A patterned curve goes through its dots: filled, they would fill its gaps.
     const bool patterned = head.kind == ShapeKind::Line && !head.textStroke &&
-                           picture.curvePatterns[static_cast<std::size_t>(head.colour & 0x0F)] != LinePattern::Solid;
+                           picture.curvePatterns[static_cast<std::size_t>(head.colour & 0x0F)] !=
+                               LinePattern::Solid;
     for (std::size_t i = first; i < end; ++i) {
         if (IsDot(shapes[i], Unrounded(picture, shapes[i])) && !shapes[i].thick && !patterned) {
             anyDot = true;
@@ -181,7 +188,9 @@ void DrawBatch(cairo_t* cr, const PlotPicture& picture, std::size_t first, std::
 // Text with a place and a size near the screen: cairo's fixed-point
 // coordinates and its font matrices hold nothing else.
 bool Layable(const platform::WrittenText& text) {
-    const auto within = [](double value, double low, double high) { return value >= low && value <= high; };
+    const auto within = [](double value, double low, double high) {
+        return value >= low && value <= high;
+    };
     return within(text.left, -platform::kScreenWidth, 2.0 * platform::kScreenWidth) &&
            within(text.baseline, -platform::kScreenHeight, 2.0 * platform::kScreenHeight) &&
            within(text.width, 0.01, 8.0 * platform::kScreenWidth) &&
@@ -192,7 +201,8 @@ bool Layable(const platform::WrittenText& text) {
 void LayTexts(cairo_t* cr, const PlotPicture& picture) {
     Cairo().cairo_save(cr);
     SetColour(cr, picture.palette, platform::kBlack);
-    Cairo().cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    Cairo().cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                                   CAIRO_FONT_WEIGHT_NORMAL);
     for (const platform::WrittenText& text : picture.texts) {
         Cairo().cairo_set_font_size(cr, 1);
         cairo_text_extents_t measured{};
@@ -200,7 +210,8 @@ void LayTexts(cairo_t* cr, const PlotPicture& picture) {
         if (measured.x_advance <= 0 || !Layable(text)) continue;
         cairo_matrix_t size;
         // DejaVu Sans's capitals are 0.73 of its size.
-        Cairo().cairo_matrix_init_scale(&size, text.width / measured.x_advance, text.capHeight / 0.73);
+        Cairo().cairo_matrix_init_scale(&size, text.width / measured.x_advance,
+                                        text.capHeight / 0.73);
         Cairo().cairo_set_font_matrix(cr, &size);
         Cairo().cairo_move_to(cr, text.left, text.baseline);
         ShowWords(cr, text.text);
@@ -219,22 +230,24 @@ void DrawShapes(cairo_t* cr, const PlotPicture& picture) {
     Cairo().cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     for (std::size_t first = 0; first < picture.shapes.size();) {
         std::size_t end = first + 1;
-        while (end < picture.shapes.size() && SameBatch(picture.shapes[first], picture.shapes[end])) ++end;
+        while (end < picture.shapes.size() && SameBatch(picture.shapes[first], picture.shapes[end]))
+            ++end;
         DrawBatch(cr, picture, first, end);
         first = end;
     }
     Cairo().cairo_restore(cr);
 }
 
-constexpr double kLegendLine = 26;     // units from one legend line to the next
-constexpr double kLegendText = 17;     // the legend's letters
-constexpr double kLegendSample = 48;   // the stretch of line before each caption
+constexpr double kLegendLine = 26;    // units from one legend line to the next
+constexpr double kLegendText = 17;    // the legend's letters
+constexpr double kLegendSample = 48;  // the stretch of line before each caption
 
 void DrawLegend(cairo_t* cr, const PlotPicture& picture) {
     if (picture.legend.empty()) return;
     Cairo().cairo_save(cr);
     Cairo().cairo_translate(cr, 0, PictureHeight(picture));
-    Cairo().cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    Cairo().cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                                   CAIRO_FONT_WEIGHT_NORMAL);
     Cairo().cairo_set_font_size(cr, kLegendText);
     double y = kLegendLine * 0.5 + 4;
     for (const LegendLine& line : picture.legend) {
@@ -327,32 +340,38 @@ void ShowWords(cairo_t* cr, const std::string& text) {
     Cairo().cairo_show_text(cr, text.c_str());
 }
 
-double PictureHeight(const PlotPicture& picture) { return platform::kScreenHeight * picture.rowHeight; }
+double PictureHeight(const PlotPicture& picture) {
+    return platform::kScreenHeight * picture.rowHeight;
+}
 
 double LegendHeight(const PlotPicture& picture) {
-    return picture.legend.empty() ? 0 : kLegendLine * static_cast<double>(picture.legend.size()) + 8;
+    return picture.legend.empty() ? 0
+                                  : kLegendLine * static_cast<double>(picture.legend.size()) + 8;
 }
 
 void DrawPlotPicture(cairo_t* cr, const PlotPicture& picture) {
     Cairo().cairo_save(cr);
     // Within its own place, a picture's background covers no more than the
     // picture: a file keeps the words laid under it.
-    Cairo().cairo_rectangle(cr, 0, 0, kPictureWidth, PictureHeight(picture) + LegendHeight(picture));
+    Cairo().cairo_rectangle(cr, 0, 0, kPictureWidth,
+                            PictureHeight(picture) + LegendHeight(picture));
     Cairo().cairo_clip(cr);
     DrawShapes(cr, picture);
     DrawLegend(cr, picture);
     Cairo().cairo_restore(cr);
 }
 
-std::optional<std::string> VectorFile(VectorFormat format, double width, double height, SvgUnit unit,
-                                      const std::string& title, const std::function<void(cairo_t*)>& draw) {
+std::optional<std::string> VectorFile(VectorFormat format, double width, double height,
+                                      SvgUnit unit, const std::string& title,
+                                      const std::function<void(cairo_t*)>& draw) {
     std::string why;
     if (!OpenCairo(why)) return std::nullopt;
     std::string bytes;
     cairo_surface_t* surface = nullptr;
     if (format == VectorFormat::Svg) {
         surface = Cairo().cairo_svg_surface_create_for_stream(Append, &bytes, width, height);
-        Cairo().cairo_svg_surface_set_document_unit(surface, unit == SvgUnit::Pixels ? CAIRO_SVG_UNIT_PX : CAIRO_SVG_UNIT_PT);
+        Cairo().cairo_svg_surface_set_document_unit(
+            surface, unit == SvgUnit::Pixels ? CAIRO_SVG_UNIT_PX : CAIRO_SVG_UNIT_PT);
     } else {
         surface = Cairo().cairo_pdf_surface_create_for_stream(Append, &bytes, width, height);
         Cairo().cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
@@ -362,7 +381,8 @@ std::optional<std::string> VectorFile(VectorFormat format, double width, double 
     WordLayer words;
     if (ok) {
         cairo_t* cr = Cairo().cairo_create(surface);
-        if (format == VectorFormat::Svg) Cairo().cairo_set_user_data(cr, &kWordLayer, &words, nullptr);
+        if (format == VectorFormat::Svg)
+            Cairo().cairo_set_user_data(cr, &kWordLayer, &words, nullptr);
         draw(cr);
         ok = Cairo().cairo_status(cr) == CAIRO_STATUS_SUCCESS;
         Cairo().cairo_destroy(cr);
@@ -386,8 +406,8 @@ std::optional<std::string> VectorPicture(const PlotPicture& picture, VectorForma
                       [&picture](cairo_t* cr) { DrawPlotPicture(cr, picture); });
 }
 
-std::optional<std::string> BlockPicture(const platform::Image& page, const Palette& palette, int scale,
-                                        double rowHeight) {
+std::optional<std::string> BlockPicture(const platform::Image& page, const Palette& palette,
+                                        int scale, double rowHeight) {
     // Each row of the picture is a row of the screen, widened: one palette
     // number a pixel, made once for each run of rows that show the same row.
     const int width = platform::kScreenWidth * scale;
@@ -399,7 +419,8 @@ std::optional<std::string> BlockPicture(const platform::Image& page, const Palet
         if (screenRow != widened) {
             const std::uint8_t* source = page.data() + screenRow * platform::kScreenWidth;
             for (int x = 0; x < platform::kScreenWidth; ++x) {
-                std::fill_n(row.begin() + x * scale, scale, static_cast<std::uint8_t>(source[x] & 0x0F));
+                std::fill_n(row.begin() + x * scale, scale,
+                            static_cast<std::uint8_t>(source[x] & 0x0F));
             }
             widened = screenRow;
         }

@@ -8,8 +8,8 @@
 namespace tool {
 namespace {
 
-constexpr double kMargin = 42;       // about 15 mm: inside what printers reach
-constexpr double kGap = 18;          // between plots
+constexpr double kMargin = 42;  // about 15 mm: inside what printers reach
+constexpr double kGap = 18;     // between plots
 constexpr double kTitleSize = 16;
 constexpr double kLabelSize = 9;
 constexpr double kFooterSize = 8;
@@ -38,8 +38,9 @@ Layout Fit(const Sheet& sheet, bool landscape, int columns) {
     const double top = kMargin + (sheet.title.empty() ? 0 : kTitleSize * 2);
     const double bottom = kMargin + kFooterSize * 2;
     const double cellWidth = (layout.page.width - 2 * kMargin - (columns - 1) * kGap) / columns;
-    const double cellHeight =
-        (layout.page.height - top - bottom - (layout.rows - 1) * kGap) / layout.rows - kLabelSpace;
+    const double cellHeight = (layout.page.height - top - bottom - (layout.rows - 1) * kGap) /
+                                  layout.rows -
+                              kLabelSpace;
     layout.scale = std::max(0.0, std::min(cellWidth / kPictureWidth, cellHeight / tallest));
     return layout;
 }
@@ -76,23 +77,27 @@ void DrawSheet(cairo_t* cr, const Sheet& sheet, const Layout& layout) {
     Cairo().cairo_set_source_rgb(cr, 0, 0, 0);
     double top = kMargin;
     if (!sheet.title.empty()) {
-        Write(cr, sheet.title, kTitleSize, CAIRO_FONT_WEIGHT_BOLD, width / 2, top + kTitleSize, true);
+        Write(cr, sheet.title, kTitleSize, CAIRO_FONT_WEIGHT_BOLD, width / 2, top + kTitleSize,
+              true);
         top += kTitleSize * 2;
     }
     const double cellWidth = kPictureWidth * layout.scale;
     double cellHeight = 0;
     for (const SheetPlot& plot : sheet.plots) {
-        cellHeight = std::max(cellHeight, (PictureHeight(plot.picture) + LegendHeight(plot.picture)) * layout.scale);
+        cellHeight = std::max(
+            cellHeight, (PictureHeight(plot.picture) + LegendHeight(plot.picture)) * layout.scale);
     }
     // The block of plots centred across the page.
     const double blockWidth = layout.columns * cellWidth + (layout.columns - 1) * kGap;
     const double left = (width - blockWidth) / 2;
     for (std::size_t i = 0; i < sheet.plots.size(); ++i) {
-        const int column = static_cast<int>(i) % layout.columns, row = static_cast<int>(i) / layout.columns;
+        const int column = static_cast<int>(i) % layout.columns,
+                  row = static_cast<int>(i) / layout.columns;
         const double x = left + column * (cellWidth + kGap);
         const double y = top + row * (cellHeight + kLabelSpace + kGap);
         Cairo().cairo_set_source_rgb(cr, 0, 0, 0);
-        Write(cr, sheet.plots[i].label, kLabelSize, CAIRO_FONT_WEIGHT_NORMAL, x, y + kLabelSize, false);
+        Write(cr, sheet.plots[i].label, kLabelSize, CAIRO_FONT_WEIGHT_NORMAL, x, y + kLabelSize,
+              false);
         Cairo().cairo_save(cr);
         Cairo().cairo_translate(cr, x, y + kLabelSpace);
         Cairo().cairo_scale(cr, layout.scale, layout.scale);
@@ -102,7 +107,8 @@ void DrawSheet(cairo_t* cr, const Sheet& sheet, const Layout& layout) {
     }
     // A dark grey that reads as well as black text does (9.7 to 1 on white).
     Cairo().cairo_set_source_rgb(cr, 0x44 / 255.0, 0x44 / 255.0, 0x44 / 255.0);
-    Write(cr, sheet.footer, kFooterSize, CAIRO_FONT_WEIGHT_NORMAL, width / 2, height - kMargin, true);
+    Write(cr, sheet.footer, kFooterSize, CAIRO_FONT_WEIGHT_NORMAL, width / 2, height - kMargin,
+          true);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 namespace viewer {
 
 void ShowTextDocument(std::string_view fileName);
-void ShowIntroduction();   // ZQ_INTRO.TXT
-void ShowInstructions();   // ZQ_INSTR.TXT
+void ShowIntroduction();  // ZQ_INTRO.TXT
+void ShowInstructions();  // ZQ_INSTR.TXT
 
 }  // namespace viewer

@@ -80,7 +80,7 @@ TEST_F(Calibration, LeavingAtOnceSavesTheDefaultNotTheLoadedCalibration) {
 
 struct ArrowCase {
     const char* keys;
-    double widthSteps;   // multiples of 5 % of the default
+    double widthSteps;  // multiples of 5 % of the default
     double heightSteps;
     friend std::ostream& operator<<(std::ostream& out, const ArrowCase& c) { return out << c.keys; }
 };
@@ -121,9 +121,12 @@ TEST_F(Calibration, EveryKeyRedrawsOnlyTheDrawingArea) {
         for (int y = 0; y < 350; ++y) {
             for (int x = 0; x < 640; ++x) {
                 const int colour = screen.image[y * 640 + x];
-                if (colour == 14 && y > 349 - 42) ++yellowBelow;
-                else if (colour == 1 && y <= 349 - 42) ++blueAbove;
-                else if (colour != 0) ++other;
+                if (colour == 14 && y > 349 - 42)
+                    ++yellowBelow;
+                else if (colour == 1 && y <= 349 - 42)
+                    ++blueAbove;
+                else if (colour != 0)
+                    ++other;
             }
         }
         EXPECT_GT(yellowBelow, 300);

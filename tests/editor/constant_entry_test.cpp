@@ -32,8 +32,8 @@ platform::Image PromptPage(const char* instruction, bool tryAgain) {
 
 struct EntryCase {
     const char* name;
-    char editor;         // main-menu letter
-    const char* toField; // arrows from the first display to the field
+    char editor;          // main-menu letter
+    const char* toField;  // arrows from the first display to the field
     const char* typed;
     int form;                                  // the function's form there
     std::function<void(FunctionSet&)> stored;  // empty: refused
@@ -45,8 +45,7 @@ class EntryKinds : public EditorSession, public ::testing::WithParamInterface<En
 
 TEST_P(EntryKinds, StoreAcceptedTextsInTheirPlaceAndRefuseTheRestWithTryAgain) {
     const EntryCase& c = GetParam();
-    const std::string keys =
-        std::string(1, c.editor) + c.toField + c.typed + "<Right><Esc>";
+    const std::string keys = std::string(1, c.editor) + c.toField + c.typed + "<Right><Esc>";
     const auto result = SaveSession(keys);
     FunctionSet expected = StartSet();
     (c.editor == 'd' ? expected.fForm : expected.gForm) = static_cast<std::int16_t>(c.form);
@@ -129,10 +128,10 @@ TEST_P(AcceptedValue, ShowsAtOnceInTheCaptionTheLineAndTheField) {
     ASSERT_FALSE(screens.empty());
 
     ReferencePage page;
-    page.Line(40, 28,
-              {T("F(x) = "), S(c.shown), T("x"), Pow("2"), T(" + "), S("-0.5"), T("x"), T(" + "),
-               S("1")},
-              kYellow);
+    page.Line(
+        40, 28,
+        {T("F(x) = "), S(c.shown), T("x"), Pow("2"), T(" + "), S("-0.5"), T("x"), T(" + "), S("1")},
+        kYellow);
     Pieces line = StandardLine(1, "F(x) = ");
     line[2] = C(c.shown);
     page.Line(40, LineY(1), line, kWhite, 2, kYellow);  // p5 selected now
@@ -152,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Values, AcceptedValue,
 struct EchoCase {
     const char* keys;
     std::vector<const char*> echo;  // what stands above the line, drawn over each other
-    const char* stored;  // the text Escape then stores into c5; null: refused
+    const char* stored;             // the text Escape then stores into c5; null: refused
     friend std::ostream& operator<<(std::ostream& out, const EchoCase& c) { return out << c.keys; }
 };
 
@@ -183,8 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EchoCase{".", {"0."}, nullptr}, EchoCase{".5", {"0.5"}, "0.5"},
                       EchoCase{"-.", {"-0."}, nullptr}, EchoCase{"-.5", {"-0.5"}, "-0.5"},
                       // The echo is not cleared: "0." stands over the "+" typed first.
-                      EchoCase{"+.", {"+", "0."}, nullptr},
-                      EchoCase{"+.25", {"+", "0.25"}, "0.25"},
+                      EchoCase{"+.", {"+", "0."}, nullptr}, EchoCase{"+.25", {"+", "0.25"}, "0.25"},
                       EchoCase{"1,5", {"1,5"}, nullptr},
                       // 25 characters: 20 are kept, 10 shown.
                       EchoCase{"0.00000000000000000123456", {"0.00000000"}, "0.000000000000000001"},

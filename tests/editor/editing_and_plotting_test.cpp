@@ -28,8 +28,7 @@ class EditingAndPlotting : public EditorSession, public ::testing::WithParamInte
 TEST_P(EditingAndPlotting, ATypedFunctionIsPlottedAsTheSameSetReadFromAFile) {
     const PlotCase& c = GetParam();
     StartSet().coordMode = c.coordMode;
-    const auto edited =
-        SaveSession(std::string(c.editKeys) + std::string(1, c.plot) + "<Enter>");
+    const auto edited = SaveSession(std::string(c.editKeys) + std::string(1, c.plot) + "<Enter>");
     FunctionSet expected = StartSet();
     c.typed(expected);
     EXPECT_TRUE(SavedIs(expected));
@@ -89,13 +88,13 @@ constexpr const char* kTypeComposition =
 
 INSTANTIATE_TEST_SUITE_P(
     Functions, EditingAndPlotting,
-    ::testing::Values(
-        PlotCase{"ConstantRectangular", kTypeConstantTwo, 'l', 'R', ConstantTwo, 28},
-        PlotCase{"ConstantPolar", kTypeConstantTwo, 'l', 'P', ConstantTwo, 28},
-        PlotCase{"TrigRectangular", kTypeThreeCosTwoX, 'm', 'R', ThreeCosTwoX, 70},
-        PlotCase{"TrigPolar", kTypeThreeCosTwoX, 'm', 'P', ThreeCosTwoX, 70},
-        PlotCase{"CompositionRectangular", kTypeComposition, 'n', 'R', SquareRootOfG, 0},
-        PlotCase{"CompositionPolar", kTypeComposition, 'n', 'P', SquareRootOfG, 0}),
+    ::testing::Values(PlotCase{"ConstantRectangular", kTypeConstantTwo, 'l', 'R', ConstantTwo, 28},
+                      PlotCase{"ConstantPolar", kTypeConstantTwo, 'l', 'P', ConstantTwo, 28},
+                      PlotCase{"TrigRectangular", kTypeThreeCosTwoX, 'm', 'R', ThreeCosTwoX, 70},
+                      PlotCase{"TrigPolar", kTypeThreeCosTwoX, 'm', 'P', ThreeCosTwoX, 70},
+                      PlotCase{"CompositionRectangular", kTypeComposition, 'n', 'R', SquareRootOfG,
+                               0},
+                      PlotCase{"CompositionPolar", kTypeComposition, 'n', 'P', SquareRootOfG, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -15,24 +15,24 @@ Pieces StandardLine(int form, const std::string& label, const std::string& trigN
     const Piece one = P("1", "1");
     switch (form) {
         case 1:
-            return {T(label), T("{"),  C("-0.25"), T("x"),   P("2", "1"), T(" + "), C("-0.5"),
-                    T("x"),   one,     T(" + "),   C("1"),   T("x"),      P("0", "1"), T(" + "),
-                    C("0"),   T("x"),  one,        T(" + "), C("0"),      T("x"),      one,
-                    T(" + "), C("0"),  T("}"),     one};
+            return {T(label), T("{"), C("-0.25"), T("x"),   P("2", "1"), T(" + "),    C("-0.5"),
+                    T("x"),   one,    T(" + "),   C("1"),   T("x"),      P("0", "1"), T(" + "),
+                    C("0"),   T("x"), one,        T(" + "), C("0"),      T("x"),      one,
+                    T(" + "), C("0"), T("}"),     one};
         case 2:
-            return {T(label), T("{"), T("("), C("1"), T("x"), one, T(" + "), C("2"), T(")"), one,
-                    T(" "),   T("("), C("3"), T("x"), one,    T(" + "), C("4"), T(")"), one,
-                    T(" "),   T("("), C("5"), T("x"), one,    T(" + "), C("0"), T(")"), one,
-                    T(" "),   T("}"), one};
+            return {T(label), T("{"), T("("), C("1"), T("x"), one,    T(" + "), C("2"),
+                    T(")"),   one,    T(" "), T("("), C("3"), T("x"), one,      T(" + "),
+                    C("4"),   T(")"), one,    T(" "), T("("), C("5"), T("x"),   one,
+                    T(" + "), C("0"), T(")"), one,    T(" "), T("}"), one};
         case 3:
-            return {T(label), T("{"), C("0"), T(" + "), C("1"), T(" "),   N(trigName), one,
+            return {T(label), T("{"), C("0"), T(" + "), C("1"),   T(" "), N(trigName), one,
                     T("("),   C("1"), T("x"), one,      T(" + "), C("0"), T(")}"),     one};
         case 4:
-            return {T(label), T("{"), C("0"),  T(" + "), C("1"),   T(" "), B("e"), Up(), T("("),
-                    C("1"),   T("x"), one,     T(" + "), C("0"),   T(")"), Down(), T("}"), one};
+            return {T(label), T("{"), C("0"), T(" + "), C("1"), T(" "), B("e"), Up(),   T("("),
+                    C("1"),   T("x"), one,    T(" + "), C("0"), T(")"), Down(), T("}"), one};
         default:
-            return {T(label), T("{"), C("0"), T(" + "), C("1"), T(" log"), Down(), B("e"), Up(),
-                    T("("),   C("1"), T("x"), one,      T(" + "), C("0"),   T(")}"), one};
+            return {T(label), T("{"), C("0"), T(" + "), C("1"),   T(" log"), Down(),  B("e"), Up(),
+                    T("("),   C("1"), T("x"), one,      T(" + "), C("0"),    T(")}"), one};
     }
 }
 

@@ -27,6 +27,7 @@ TEST_F(FormLines, TheFirstScreenShowsTheCaptionTheFiveLinesAndThePrompt) {
         int currentForm;
         const char* trigName;
         Pieces caption;
+        // clang-format off
     } cases[] = {
         {"d", "F(x) = ", kYellow, 1, "sin",
          {T("F(x) = "), S("-0.25"), T("x"), Pow("2"), T(" + "), S("-0.5"), T("x"), T(" + "),
@@ -35,6 +36,7 @@ TEST_F(FormLines, TheFirstScreenShowsTheCaptionTheFiveLinesAndThePrompt) {
          {T("G(x) = "), T("("), T("x"), T(" + "), S("2"), T(")"), T(" "), T("("), S("3"), T("x"),
           T(" + "), S("4"), T(")"), T(" "), T("("), S("5"), T("x"), T(")"), T(" ")}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         const auto result = Session(c.keys);
@@ -79,8 +81,8 @@ TEST_F(FormLines, ABaseShowsAsTheLetterEOnlyWhenItsTextIs2Point718) {
         double base;
         Piece shown;
     };
-    for (const Case& c : {Case{2.7182818, B("e")}, Case{2.718, B("e")}, Case{2.7, B("2.7")},
-                          Case{0.5, B("0.5")}}) {
+    for (const Case& c :
+         {Case{2.7182818, B("e")}, Case{2.718, B("e")}, Case{2.7, B("2.7")}, Case{0.5, B("0.5")}}) {
         Slot(StartSet(), kF, 5).coef[0] = model::ToReal48(c.base);
         const auto result = Session("d");
         const auto screens = GraphicsScreens(result);

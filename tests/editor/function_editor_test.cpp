@@ -22,6 +22,7 @@ TEST_F(FunctionEditor, TheFirstConstantIsEnteredAgainFromItsOwnDisplayText) {
     const struct {
         char editor;
         int form;
+        // clang-format off
         double value;        // of field 1 in the file
         const char* stored;  // the text it is stored as; null: kept as it was
     } cases[] = {
@@ -29,6 +30,7 @@ TEST_F(FunctionEditor, TheFirstConstantIsEnteredAgainFromItsOwnDisplayText) {
         {'d', 4, -0.00004, "-0"},     {'d', 1, 12345, nullptr},     {'d', 5, -1e30, nullptr},
         {'e', 2, 1.23456, "1.235"},   {'e', 1, -9999.9996, nullptr},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const model::Function which = c.editor == 'd' ? kF : kG;
         StartSet() = {};
@@ -101,8 +103,8 @@ TEST_F(FunctionEditor, AnyFunctionFileCanBeEditedAndSaved) {
     for (unsigned seed = 1; seed <= 16; ++seed) {
         const auto bytes = testing_support::RandomArray<model::kFunctionSetSize>(seed);
         StartSet() = model::DecodeFunctionSet(bytes);
-        const auto result =
-            SaveSession("d" + BusyKeys() + "e" + BusyKeys() + "f<Up><Down><Down><Esc>");
+        const auto result = SaveSession("d" + BusyKeys() + "e" + BusyKeys() +
+                                        "f<Up><Down><Down><Esc>");
         EXPECT_EQ(result.exitCode, 0) << seed;
         const FunctionSet saved = Saved();
         EXPECT_TRUE(model::IsFormKind(saved.fForm)) << seed;
@@ -114,12 +116,11 @@ TEST_F(FunctionEditor, AnyFunctionFileCanBeEditedAndSaved) {
 TEST_F(FunctionEditor, CodesOutOfRangeAreEditedAsTheNearestFormAndCombination) {
     const struct {
         int code, form, combination;
-    } cases[] = {{0, 1, 1},      {6, 5, 6},      {-1, 1, 1},     {9, 5, 8},
-                 {32767, 5, 8},  {-32768, 1, 1}};
+    } cases[] = {{0, 1, 1}, {6, 5, 6}, {-1, 1, 1}, {9, 5, 8}, {32767, 5, 8}, {-32768, 1, 1}};
     for (const auto& c : cases) {
         model::SetStandardValues(StartSet());
-        StartSet().fForm = StartSet().gForm = StartSet().hCombination =
-            static_cast<std::int16_t>(c.code);
+        StartSet().fForm = StartSet().gForm = StartSet().hCombination = static_cast<std::int16_t>(
+            c.code);
         SaveSession("d<Esc>e<Esc>f<Esc>");
         const FunctionSet saved = Saved();
         EXPECT_EQ(saved.fForm, c.form) << c.code;

@@ -95,6 +95,7 @@ TEST_F(EditorSession, AValueTypedBeforeAnIgnoredMoveIsStillStored) {
         std::string keys;
         std::function<void(FunctionSet&)> stored;
         int form;
+        // clang-format off
         Piece::Kind kind = Piece::NumberField;  // of the field selected at the end
     } cases[] = {
         {"7<Up>", [](FunctionSet& s) { Slot(s, kF, 1).coef[5] = model::ParseNumber("7").value; }, 1},
@@ -109,6 +110,7 @@ TEST_F(EditorSession, AValueTypedBeforeAnIgnoredMoveIsStillStored) {
          },
          1, Piece::PowerField},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const auto result = SaveSession("d" + c.keys + "<Esc>");
         FunctionSet expected = StartSet();
@@ -132,6 +134,7 @@ struct LeaveCase {
 };
 
 TEST_F(EditorSession, EnterLeavesOnlyAfterAValidTextWhileEscapeAlwaysLeaves) {
+    // clang-format off
     const LeaveCase cases[] = {
         {"<Enter>", true, nullptr},      {"<Esc>", true, nullptr},
         {"abc<Enter>", false, nullptr},  {"abc<Enter><Enter>", true, nullptr},
@@ -139,6 +142,7 @@ TEST_F(EditorSession, EnterLeavesOnlyAfterAValidTextWhileEscapeAlwaysLeaves) {
         {"7<Enter>", true, "7"},         {"10000<Enter><Esc>", true, nullptr},
         {"10000<Esc>", true, nullptr},
     };
+    // clang-format on
     for (const LeaveCase& c : cases) {
         // Letters reach the editor as typed text when it has not been left.
         const auto result = Session(std::string("d") + c.keys + "jh");
@@ -181,10 +185,10 @@ TEST_F(EditorSession, BrowsingFormsKeepsEveryConstantAndLeavesTheLastFormSelecte
 // The H screen with the combination `current` in white.
 platform::Image HScreen(int current) {
     ReferencePage page;
-    page.Line(70, 28,
-              {T("F(x) = "), S("-0.25"), T("x"), Pow("2"), T(" + "), S("-0.5"), T("x"), T(" + "),
-               S("1")},
-              kYellow);
+    page.Line(
+        70, 28,
+        {T("F(x) = "), S("-0.25"), T("x"), Pow("2"), T(" + "), S("-0.5"), T("x"), T(" + "), S("1")},
+        kYellow);
     page.Line(70, 70,
               {T("G(x) = "), T("("), T("x"), T(" + "), S("2"), T(")"), T(" "), T("("), S("3"),
                T("x"), T(" + "), S("4"), T(")"), T(" "), T("("), S("5"), T("x"), T(")"), T(" ")},
@@ -213,8 +217,11 @@ TEST_F(HSelection, UpAndDownStoreTheCombinationAtOnceWithinOneToEight) {
     const struct {
         std::string keys;
         int combination;
-    } cases[] = {{Repeat("<Up>", 4), 1},    {Repeat("<Down>", 6), 8}, {"<Down><Up><Down>", 4},
-                 {"<Left><Right><F1>", 3}, {"x5<Tab><Backspace>", 3}};
+    } cases[] = {{Repeat("<Up>", 4), 1},
+                 {Repeat("<Down>", 6), 8},
+                 {"<Down><Up><Down>", 4},
+                 {"<Left><Right><F1>", 3},
+                 {"x5<Tab><Backspace>", 3}};
     for (const auto& c : cases) {
         StartSet().hCombination = 3;
         const auto result = SaveSession("f" + c.keys + "<Esc>");

@@ -21,7 +21,8 @@
 
 namespace testing_support {
 
-inline constexpr std::string_view kFileMenuTitle = "  First, select a file by using the arrow keys:";
+inline constexpr std::string_view kFileMenuTitle =
+    "  First, select a file by using the arrow keys:";
 inline constexpr std::string_view kNamePrompt = "     Enter new file name:  ";
 
 inline bool ShowsFileMenu(const host::Snapshot& snapshot) {
@@ -73,9 +74,9 @@ inline Bar FileHighlight(const host::Snapshot& snapshot) {
 // is that setting the standard values changes nothing.
 inline bool HoldsStandardSet(const std::vector<std::uint8_t>& bytes) {
     if (bytes.size() != model::kFunctionSetSize) return false;
-    model::FunctionSet set =
-        model::DecodeFunctionSet(std::span<const std::uint8_t, model::kFunctionSetSize>(
-            bytes.data(), model::kFunctionSetSize));
+    model::FunctionSet set = model::DecodeFunctionSet(
+        std::span<const std::uint8_t, model::kFunctionSetSize>(bytes.data(),
+                                                               model::kFunctionSetSize));
     model::SetStandardValues(set);
     const auto standard = model::EncodeFunctionSet(set);
     return std::equal(standard.begin(), standard.end(), bytes.begin());
@@ -99,13 +100,13 @@ protected:
         options.script = script.groups;
         options.keepSnapshots = true;
         bool acted = false;
-        WatchingHost acting(options, [&](const platform::DisplayAdapter& display,
-                                         platform::WaitKind) {
-            if (!acted && ShowsFileMenu(host::TakeSnapshot(display))) {
-                acted = true;
-                action();
-            }
-        });
+        WatchingHost acting(options,
+                            [&](const platform::DisplayAdapter& display, platform::WaitKind) {
+                                if (!acted && ShowsFileMenu(host::TakeSnapshot(display))) {
+                                    acted = true;
+                                    action();
+                                }
+                            });
         SessionResult result;
         ::testing::internal::CaptureStderr();
         result.exitCode = shell::RunProgram(acting);

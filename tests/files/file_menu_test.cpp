@@ -111,22 +111,19 @@ TEST_P(FileHighlightMoves, StaysOnTheNamesWithoutWrapping) {
 
 INSTANTIATE_TEST_SUITE_P(
     SevenNames, FileHighlightMoves,
-    ::testing::Values(
-        MoveCase{"", "DEFAULT", 3, 43},
-        MoveCase{"<Right>", "MY_1", 3, 55},
-        MoveCase{"<Right><Right><Right>", "STANDARD", 3, 67},
-        MoveCase{"<Left><Left><Left><Left>", "A1", 3, 7},
-        MoveCase{"<Up>", "DEFAULT", 3, 43},
-        // Down from any column of the first row lands on the one name below.
-        MoveCase{"<Down>", "Z9", 4, 7},
-        MoveCase{"<Left><Left><Left><Down>", "Z9", 4, 7},
-        MoveCase{"<Right><Right><Down>", "Z9", 4, 7},
-        MoveCase{"<Down><Right>", "Z9", 4, 7},
-        MoveCase{"<Down><Down>", "Z9", 4, 7},
-        // The column went to that name's, and stays there on the way up.
-        MoveCase{"<Down><Up>", "A1", 3, 7},
-        // Keys that are no option and extended keys other than the arrows.
-        MoveCase{"x07<Esc><Backspace> <Home><End><PgDn><F1>", "DEFAULT", 3, 43}));
+    ::testing::Values(MoveCase{"", "DEFAULT", 3, 43}, MoveCase{"<Right>", "MY_1", 3, 55},
+                      MoveCase{"<Right><Right><Right>", "STANDARD", 3, 67},
+                      MoveCase{"<Left><Left><Left><Left>", "A1", 3, 7},
+                      MoveCase{"<Up>", "DEFAULT", 3, 43},
+                      // Down from any column of the first row lands on the one name below.
+                      MoveCase{"<Down>", "Z9", 4, 7},
+                      MoveCase{"<Left><Left><Left><Down>", "Z9", 4, 7},
+                      MoveCase{"<Right><Right><Down>", "Z9", 4, 7},
+                      MoveCase{"<Down><Right>", "Z9", 4, 7}, MoveCase{"<Down><Down>", "Z9", 4, 7},
+                      // The column went to that name's, and stays there on the way up.
+                      MoveCase{"<Down><Up>", "A1", 3, 7},
+                      // Keys that are no option and extended keys other than the arrows.
+                      MoveCase{"x07<Esc><Backspace> <Home><End><PgDn><F1>", "DEFAULT", 3, 43}));
 
 TEST_F(FileMenuScreen, NinetySixNamesFillTheScreenToTheLastLineWithoutScrolling) {
     for (int i = 1; i <= 94; ++i) {
@@ -141,10 +138,12 @@ TEST_F(FileMenuScreen, NinetySixNamesFillTheScreenToTheLastLineWithoutScrolling)
     const auto result = Run(keys);
     const host::Snapshot menu = LastMenu(result);
     EXPECT_EQ(menu.textLines[0], Padded(std::string(testing_support::kFileMenuTitle)));
-    EXPECT_EQ(menu.textLines[2],
-              Padded("      DEFAULT     N001        N002        N003        N004        N005      "));
-    EXPECT_EQ(menu.textLines[17],
-              Padded("      N090        N091        N092        N093        N094        STANDARD  "));
+    EXPECT_EQ(
+        menu.textLines[2],
+        Padded("      DEFAULT     N001        N002        N003        N004        N005      "));
+    EXPECT_EQ(
+        menu.textLines[17],
+        Padded("      N090        N091        N092        N093        N094        STANDARD  "));
     EXPECT_EQ(menu.textLines[18], Padded(""));
     EXPECT_EQ(menu.textLines[19], Padded(""));
     EXPECT_EQ(menu.textLines[20], Padded("  Next, select an option by entering its number:"));

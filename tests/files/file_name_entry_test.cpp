@@ -31,7 +31,7 @@ protected:
         return names;
     }
     static std::vector<std::string> FolderWith(const std::string& functionFile) {
-        std::vector<std::string> names = {"DEFAULT.ZQN", "STANDARD.ZQN", "ZQCAL.DAT",
+        std::vector<std::string> names = {"DEFAULT.ZQN",  "STANDARD.ZQN", "ZQCAL.DAT",
                                           "ZQ_INSTR.TXT", "ZQ_INTRO.TXT", functionFile};
         std::sort(names.begin(), names.end());
         return names;
@@ -89,13 +89,13 @@ TEST_P(BadName, IsRefusedWithTheSameFourLinesAndAskedForAgain) {
     EXPECT_EQ(FolderNames(), FolderWith("OK.ZQN"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, BadName,
-    ::testing::Values("", "1ABC", "_AB", "AB-C", "ABC DEF", "ABCDEFGHI", " AB", "A.B", "../X",
-                      "A/B", "\xE9T\xE9", "ABCDEFGHIJKLMNOPQRSTUVWXY"),
-    [](const ::testing::TestParamInfo<const char*>& info) {
-        return "Case" + std::to_string(info.index);
-    });
+INSTANTIATE_TEST_SUITE_P(Names, BadName,
+                         ::testing::Values("", "1ABC", "_AB", "AB-C", "ABC DEF", "ABCDEFGHI", " AB",
+                                           "A.B", "../X", "A/B", "\xE9T\xE9",
+                                           "ABCDEFGHIJKLMNOPQRSTUVWXY"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
 
 struct GoodName {
     const char* typed;
@@ -118,14 +118,14 @@ TEST_P(AcceptedName, IsStoredInCapitalsAndBecomesTheCurrentFile) {
     EXPECT_EQ(FileHighlight(menus.back()).name, c.listed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, AcceptedName,
-    ::testing::Values(GoodName{"ab_1", "AB_1.ZQN", "AB_1"}, GoodName{"q", "Q.ZQN", "Q"},
-                      GoodName{"Z1234567", "Z1234567.ZQN", "Z1234567"},
-                      GoodName{"mIx_Ed__", "MIX_ED__.ZQN", "MIX_ED__"},
-                      GoodName{"ABX<Backspace>", "AB.ZQN", "AB"}),
-    [](const ::testing::TestParamInfo<GoodName>& info) {
-        return "Case" + std::to_string(info.index);
-    });
+INSTANTIATE_TEST_SUITE_P(Names, AcceptedName,
+                         ::testing::Values(GoodName{"ab_1", "AB_1.ZQN", "AB_1"},
+                                           GoodName{"q", "Q.ZQN", "Q"},
+                                           GoodName{"Z1234567", "Z1234567.ZQN", "Z1234567"},
+                                           GoodName{"mIx_Ed__", "MIX_ED__.ZQN", "MIX_ED__"},
+                                           GoodName{"ABX<Backspace>", "AB.ZQN", "AB"}),
+                         [](const ::testing::TestParamInfo<GoodName>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
 
 }  // namespace

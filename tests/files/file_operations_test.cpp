@@ -28,19 +28,19 @@ namespace {
 
 using testing_support::FileHighlight;
 using testing_support::FileMenuFolder;
+using testing_support::HoldsStandardSet;
+using testing_support::ScreenShows;
 using testing_support::SessionResult;
 using testing_support::Showing;
 using testing_support::ShowsFileMenu;
 using testing_support::ShowsNamePrompt;
-using testing_support::HoldsStandardSet;
-using testing_support::ScreenShows;
 using testing_support::TextAt;
 
 using Bytes = std::vector<std::uint8_t>;
 
 std::string Padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
 
-#define SKIP_AS_ROOT()                                                    \
+#define SKIP_AS_ROOT() \
     if (::geteuid() == 0) GTEST_SKIP() << "root ignores permission bits"
 
 class FileOperations : public FileMenuFolder {
@@ -272,8 +272,8 @@ TEST_P(RenameToItsOwnName, ChangesNoFile) {
         }
         return found;
     };
-    const auto result =
-        RunActing(std::string("i<Right>3") + GetParam() + "<Enter>6", [&] { before = inodes(); });
+    const auto result = RunActing(std::string("i<Right>3") + GetParam() + "<Enter>6",
+                                  [&] { before = inodes(); });
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(inodes(), before);
     EXPECT_EQ(before.size(), 3u);
@@ -286,11 +286,13 @@ TEST_P(RenameToItsOwnName, ChangesNoFile) {
 
 INSTANTIATE_TEST_SUITE_P(Names, RenameToItsOwnName, ::testing::Values("my_1", "MY_1"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
-                             return info.index == 0 ? std::string("Small") : std::string("Capitals");
+                             return info.index == 0 ? std::string("Small")
+                                                    : std::string("Capitals");
                          });
 
 TEST_F(FileOperations, AFileAddedMeanwhileIsListedOnlyAfterTheNextChange) {
-    const auto result = RunActing("i5i21copy<Enter>6", [this] { MakeFunctionFile("LATE.ZQN", 13); });
+    const auto result = RunActing("i5i21copy<Enter>6",
+                                  [this] { MakeFunctionFile("LATE.ZQN", 13); });
     EXPECT_EQ(result.exitCode, 0);
     // Waiting for 5, for 2, for 1 and for 6.
     const auto menus = Menus(result);
@@ -308,7 +310,9 @@ struct FailureCase {
     const char* keys;
     int exitCode;
     bool namePromptShown;
-    friend std::ostream& operator<<(std::ostream& out, const FailureCase& c) { return out << c.name; }
+    friend std::ostream& operator<<(std::ostream& out, const FailureCase& c) {
+        return out << c.name;
+    }
 };
 
 class ChosenFileFailure : public FileOperations, public ::testing::WithParamInterface<FailureCase> {
@@ -342,22 +346,22 @@ TEST_P(ChosenFileFailure, EndsWithTheRunTimeErrorReport) {
 // The list: DEFAULT FOLDER GONE MY_1 SHORT STANDARD.
 INSTANTIATE_TEST_SUITE_P(
     Files, ChosenFileFailure,
-    ::testing::Values(
-        FailureCase{"GoneCreate", "i<Right><Right>1", 2, false},
-        FailureCase{"GoneDelete", "i<Right><Right>2", 2, false},
-        FailureCase{"GoneRename", "i<Right><Right>3", 2, false},
-        FailureCase{"GoneLoad", "i<Right><Right>4", 2, false},
-        FailureCase{"GoneMainMenu", "i<Right><Right>5", 2, false},
-        FailureCase{"GoneEnter", "i<Right><Right><Enter>", 2, false},
-        FailureCase{"ShortCreate", "i<Right><Right><Right><Right>1", 100, false},
-        FailureCase{"ShortRename", "i<Right><Right><Right><Right>3", 100, false},
-        FailureCase{"ShortLoad", "i<Right><Right><Right><Right>4", 100, false},
-        FailureCase{"ShortMainMenu", "i<Right><Right><Right><Right>5", 100, false},
-        FailureCase{"ShortEnter", "i<Right><Right><Right><Right><Enter>", 100, false},
-        FailureCase{"FolderLoad", "i<Right>4", 5, false},
-        FailureCase{"FolderDelete", "i<Right>2", 5, false},
-        FailureCase{"CreateOverAFolder", "i1folder<Enter>", 5, true},
-        FailureCase{"RenameOntoAFolder", "i<Right><Right><Right>3folder<Enter>", 5, true}),
+    ::testing::Values(FailureCase{"GoneCreate", "i<Right><Right>1", 2, false},
+                      FailureCase{"GoneDelete", "i<Right><Right>2", 2, false},
+                      FailureCase{"GoneRename", "i<Right><Right>3", 2, false},
+                      FailureCase{"GoneLoad", "i<Right><Right>4", 2, false},
+                      FailureCase{"GoneMainMenu", "i<Right><Right>5", 2, false},
+                      FailureCase{"GoneEnter", "i<Right><Right><Enter>", 2, false},
+                      FailureCase{"ShortCreate", "i<Right><Right><Right><Right>1", 100, false},
+                      FailureCase{"ShortRename", "i<Right><Right><Right><Right>3", 100, false},
+                      FailureCase{"ShortLoad", "i<Right><Right><Right><Right>4", 100, false},
+                      FailureCase{"ShortMainMenu", "i<Right><Right><Right><Right>5", 100, false},
+                      FailureCase{"ShortEnter", "i<Right><Right><Right><Right><Enter>", 100, false},
+                      FailureCase{"FolderLoad", "i<Right>4", 5, false},
+                      FailureCase{"FolderDelete", "i<Right>2", 5, false},
+                      FailureCase{"CreateOverAFolder", "i1folder<Enter>", 5, true},
+                      FailureCase{"RenameOntoAFolder", "i<Right><Right><Right>3folder<Enter>", 5,
+                                  true}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 // A FIFO or a device under a function file's name is refused like a folder,
@@ -418,8 +422,8 @@ TEST_F(ManyFiles, DefaultAndEachNewCurrentFileAreListedAndSavedUnderTheirNames) 
     EXPECT_EQ(result.exitCode, 0);
     const auto menus = Menus(result);
     ASSERT_EQ(menus.size(), 4u);
-    for (const auto& [menu, name] : {std::pair{0, "DEFAULT"}, std::pair{1, "ZZ"},
-                                     std::pair{2, "ZZ"}, std::pair{3, "ZY"}}) {
+    for (const auto& [menu, name] :
+         {std::pair{0, "DEFAULT"}, std::pair{1, "ZZ"}, std::pair{2, "ZZ"}, std::pair{3, "ZY"}}) {
         EXPECT_EQ(FileHighlight(menus[menu]).name, name) << menu;
         // A full list: its sixteenth row holds names too.
         EXPECT_NE(menus[menu].textLines[17].substr(6, 10), std::string(10, ' ')) << menu;
@@ -452,11 +456,12 @@ TEST_F(FileOperations, WithoutAListedCurrentFileNothingIsSaved) {
     }
 }
 
-class DeletedMeanwhile : public FileOperations, public ::testing::WithParamInterface<const char*> {};
+class DeletedMeanwhile : public FileOperations,
+                         public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(DeletedMeanwhile, ChoosingTheFileEndsWithRunTimeError2) {
-    const auto result =
-        RunActing(std::string("i<Right>") + GetParam(), [this] { Remove("MY_1.ZQN"); });
+    const auto result = RunActing(std::string("i<Right>") + GetParam(),
+                                  [this] { Remove("MY_1.ZQN"); });
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.errorOutput.find("Runtime error 2 at "), std::string::npos);
 }
@@ -526,9 +531,11 @@ TEST_F(FileOperations, SavingIntoAWriteProtectedFolderIsRefusedAndLeavesTheOldFi
 struct MemoryCase {
     const char* keys;
     const char* loadedFrom;  // null: the edited set is kept
-    bool quits;  // the menu says Quit comes next
+    bool quits;              // the menu says Quit comes next
     const char* currentFile;
-    friend std::ostream& operator<<(std::ostream& out, const MemoryCase& c) { return out << c.keys; }
+    friend std::ostream& operator<<(std::ostream& out, const MemoryCase& c) {
+        return out << c.keys;
+    }
 };
 
 class SetInMemory : public FileOperations, public ::testing::WithParamInterface<MemoryCase> {};

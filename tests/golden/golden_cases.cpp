@@ -50,10 +50,8 @@ void FillEveryForm(model::FunctionDef& def, double scale) {
          {{1, 1}, {1, 1}, {2, 1}, {3, 1}, {1, 2}, {5, 1}});
     Fill(model::SlotOf(def, 2), {0, 0.5 * scale, 1, 1, -4, -0.2, 1},
          {{1, 1}, {1, 1}, {1, 1}, {2, 1}, {1, 1}, {1, 1}, {2, 1}, {1, 3}});
-    Fill(model::SlotOf(def, 3), {0, 0.5, 2 * scale, 1.3, 0.2},
-         {{1, 1}, {2, 1}, {1, 1}, {1, 3}});
-    Fill(model::SlotOf(def, 4), {2.7182818, -1, 0.5 * scale, -0.1, 0},
-         {{1, 1}, {2, 1}, {1, 1}});
+    Fill(model::SlotOf(def, 3), {0, 0.5, 2 * scale, 1.3, 0.2}, {{1, 1}, {2, 1}, {1, 1}, {1, 3}});
+    Fill(model::SlotOf(def, 4), {2.7182818, -1, 0.5 * scale, -0.1, 0}, {{1, 1}, {2, 1}, {1, 1}});
     Fill(model::SlotOf(def, 5), {10, 1, 2 * scale, 1, 3}, {{1, 1}, {1, 1}, {3, 2}});
 }
 
@@ -92,8 +90,7 @@ std::vector<GoldenCase> GoldenCases() {
         add("standard-1001", set);
         add("standard-1001-typed-ahead", set)->typedAhead = true;
         add("calibrated", set)->calibration = CalibrationWithUnits(23.7, -19.3);
-        add("damaged-calibration", set)->calibration =
-            testing_support::RandomBytes(144, 105);
+        add("damaged-calibration", set)->calibration = testing_support::RandomBytes(144, 105);
     }
     {
         // Steep: a fifth power, and tan with its near-poles; H their product.
@@ -122,8 +119,7 @@ std::vector<GoldenCase> GoldenCases() {
     {
         // Even roots: nothing left of 0 for F; G's odd root goes through.
         model::FunctionSet set = Standard();
-        Fill(model::SlotOf(set.fDef, 1), {0, 1, -0.5, 0.1},
-             {{1, 1}, {1, 2}, {3, 4}, {3, 2}});
+        Fill(model::SlotOf(set.fDef, 1), {0, 1, -0.5, 0.1}, {{1, 1}, {1, 2}, {3, 4}, {3, 2}});
         Fill(model::SlotOf(set.gDef, 2), {0, 1, 1, 1, 0, 1, 0},
              {{1, 1}, {1, 2}, {1, 1}, {1, 3}, {2, 1}, {0, 1}, {1, 1}, {1, 1}});
         set.hCombination = model::HFMinusG;
@@ -187,12 +183,14 @@ std::vector<GoldenCase> GoldenCases() {
             const char* name;
             double xMin, xMax, yMin, yMax;
             std::int16_t points;
+            // clang-format off
         } windows[] = {
             {"upside-down", 5, -5, -6, 6, 100}, {"empty-range", 2, 2, -6, 6, 100},
             {"no-points", -5, 5, -6, 6, 0},     {"negative-points", -5, 5, -6, 6, -5},
             {"tiny-window", -1e-30, 1e-30, -1e-30, 1e-30, 50},
             {"flat-window", -5, 5, 3, 3, 50},
         };
+        // clang-format on
         for (const auto& w : windows) {
             model::FunctionSet set = Standard();
             Window(set, w.xMin, w.xMax, w.yMin, w.yMax, w.points);
@@ -216,9 +214,9 @@ std::vector<std::string> GoldenXs() {
         std::snprintf(text, sizeof text, "%.2f", i / 20.0);
         xs.push_back(text);
     }
-    for (const char* x : {"-0", "1e-37", "-1e-38", "1e-300", "2.9e-39", "1.7e38", "-1.7e38",
-                          "1e39", "1e300", "3.1415926536", "-1.5707963268", "0.7853981634",
-                          "999.999", "123456.789", "-98765.4321", "nan", "inf", "-inf"}) {
+    for (const char* x : {"-0", "1e-37", "-1e-38", "1e-300", "2.9e-39", "1.7e38", "-1.7e38", "1e39",
+                          "1e300", "3.1415926536", "-1.5707963268", "0.7853981634", "999.999",
+                          "123456.789", "-98765.4321", "nan", "inf", "-inf"}) {
         xs.push_back(x);
     }
     return xs;

@@ -124,9 +124,8 @@ TEST_P(GoldenValues, ZqtoolPrintsTheRecordedValues) {
     ASSERT_EQ(std::count(output.begin(), output.end(), '\n'),
               static_cast<long>(golden::GoldenXs().size()))
         << output.substr(0, 500);
-    ExpectRecorded(c.name + "/values",
-                   "status " + std::to_string(status) + " " +
-                       golden::HashText(output.data(), output.size()));
+    ExpectRecorded(c.name + "/values", "status " + std::to_string(status) + " " +
+                                           golden::HashText(output.data(), output.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GoldenValues, ::testing::ValuesIn(CaseIndices()), TestName);

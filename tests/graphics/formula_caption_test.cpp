@@ -35,10 +35,13 @@ struct CaptionCase {
     std::function<void(model::FunctionSet&)> change;
     model::Function which;
     std::vector<Token> expected;
-    friend std::ostream& operator<<(std::ostream& out, const CaptionCase& c) { return out << c.name; }
+    friend std::ostream& operator<<(std::ostream& out, const CaptionCase& c) {
+        return out << c.name;
+    }
 };
 
-void Exponent(model::FunctionSet& set, model::Function which, int form, int k, double num, double den) {
+void Exponent(model::FunctionSet& set, model::Function which, int form, int k, double num,
+              double den) {
     model::FormSlot& slot = model::SlotOf(model::DefinitionOf(set, which), form);
     slot.expNum[k] = ToReal48(num);
     slot.expDen[k] = ToReal48(den);
@@ -65,7 +68,8 @@ TEST_P(Caption, WritesTheExpectedPieces) {
     model::FunctionSet set{};
     model::SetStandardValues(set);
     if (c.change) c.change(set);
-    const platform::Image actual = Draw([&] { graphics::DrawFormulaCaption(frame, style, c.which, set); });
+    const platform::Image actual = Draw(
+        [&] { graphics::DrawFormulaCaption(frame, style, c.which, set); });
     EXPECT_EQ(platform::GetColor(), 15);  // the caller's colour comes back
     const int colour = graphics::FunctionColour(c.which);
     const platform::Image expected = Draw([&] {
@@ -87,6 +91,7 @@ TEST_P(Caption, WritesTheExpectedPieces) {
     EXPECT_TRUE(actual == expected) << c.name;
 }
 
+// clang-format off
 const std::vector<CaptionCase> kCases = {
     {"StandardF", nullptr, kF,
      {N("F(x) = "), S("-0.25"), N("x"), kUp, S("2"), kDown, N(" + "), S("-0.5"), N("x"), N(" + "),
@@ -214,6 +219,7 @@ const std::vector<CaptionCase> kCases = {
      {N("F(x) = "), N("{"), S("0.5"), S(" "), N("log"), kDown, S("2"), kUp, N("x"), N("}"), kUp,
       S("2"), kDown}},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Forms, Caption, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<CaptionCase>& info) {

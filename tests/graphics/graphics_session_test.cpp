@@ -17,7 +17,7 @@ class GraphicsSession : public testing_support::ProgramFolder {};
 TEST_F(GraphicsSession, ARunAfterOneRefusedForItsCardShowsWhatAFirstRunShows) {
     const char* keys = "d<Esc>c<Enter>";
     const SessionResult first = Run(keys);
-    ASSERT_GE(first.snapshots.size(), 4u);  // the editor and the calibration screen were shown
+    ASSERT_GE(first.snapshots.size(), 4u);      // the editor and the calibration screen were shown
     const SessionResult refused = Run("x", 7);  // a Hercules card
     ASSERT_NE(testing_support::LastShowing(refused, "requires EGA or VGA"), nullptr);
     const SessionResult again = Run(keys);

@@ -63,11 +63,13 @@ TEST(StandardFrameTest, DrawsAtTheCalibratedUnitSizes) {
         double world;
         char axis;
         double pixel;
+        // clang-format off
     } cases[] = {
         {0, 'x', 12.5 * 31.5},          {1, 'x', (12.5 + 5.1) * 31.5},
         {-2, 'x', (12.5 - 10.2) * 31.5}, {0, 'y', 8.5 * 22.25},
         {1, 'y', (8.5 - 5.1) * 22.25},  {-1.5, 'y', (8.5 + 7.65) * 22.25},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_NEAR(model::WorldToScreen(c.world, c.axis, frame), c.pixel, 0.05)
             << c.axis << " = " << c.world;

@@ -24,6 +24,7 @@ struct ScriptCase {
 };
 
 TEST(KeyScript, ReadsKeysAndGroups) {
+    // clang-format off
     const ScriptCase cases[] = {
         {"", {}},
         {"aZ 1", {{Char('a')}, {Char('Z')}, {Char(' ')}, {Char('1')}}},
@@ -39,6 +40,7 @@ TEST(KeyScript, ReadsKeysAndGroups) {
         {"{}a}", {{Char('a')}, {Char('}')}}},
         {"<enter>", {{Char(13)}}},
     };
+    // clang-format on
     for (const ScriptCase& c : cases) {
         const host::KeyScript parsed = host::ParseKeyScript(c.script);
         EXPECT_EQ(parsed.error, "") << c.script;
@@ -57,14 +59,16 @@ TEST(KeyScript, RefusesWhatItCannotRead) {
 namespace {
 
 TEST(KeyScript, AnyTextIsReadOrRefusedWithoutAnEmptyArrival) {
-    const std::string pieces[] = {"<", ">", "{", "}", "<<", "Enter", "<Up>", "a", "\n", "<F1",
-                                  "f10>", std::string(1, '\0'), "\xff", "<Esc>", "}{"};
+    const std::string pieces[] = {"<",    ">",     "{",  "}",   "<<",   "Enter",
+                                  "<Up>", "a",     "\n", "<F1", "f10>", std::string(1, '\0'),
+                                  "\xff", "<Esc>", "}{"};
     std::mt19937 random(7);
     for (int i = 0; i < 3000; ++i) {
         std::string script;
         const int length = std::uniform_int_distribution<int>(0, 12)(random);
         for (int j = 0; j < length; ++j) {
-            script += pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) - 1)(random)];
+            script += pieces[std::uniform_int_distribution<std::size_t>(
+                0, std::size(pieces) - 1)(random)];
         }
         const host::KeyScript parsed = host::ParseKeyScript(script);
         if (!parsed.error.empty()) continue;

@@ -112,7 +112,8 @@ TEST_F(Screenshots, PicturesTakenInOneSecondGetSuffixesAndNoFileIsReplaced) {
     testing_support::WriteFile(folder_ / "zqgraph-20240305-070809.png", "the user's own");
     std::vector<std::string> names;
     for (int i = 0; i < 3; ++i) {
-        const host::ScreenshotResult saved = host::SaveScreenshot(display_, folder_.String(), when_);
+        const host::ScreenshotResult saved = host::SaveScreenshot(display_, folder_.String(),
+                                                                  when_);
         ASSERT_EQ(saved.problem, "");
         names.push_back(saved.name);
     }

@@ -39,8 +39,8 @@ protected:
 TEST_F(ScriptedSession, KeysComeFromTheVariableAndEveryWaitLeavesASnapshot) {
     EXPECT_EQ(RunProgram("ZQ_KEYS='<Right>h'"), 0);
     // The title's two pauses, two key reads at the menu, then the end.
-    for (const char* name : {"snaps/0001.png", "snaps/0002.png", "snaps/0003.png",
-                             "snaps/0004.png", "snaps/0005.png", "snaps/0005.txt"}) {
+    for (const char* name : {"snaps/0001.png", "snaps/0002.png", "snaps/0003.png", "snaps/0004.png",
+                             "snaps/0005.png", "snaps/0005.txt"}) {
         EXPECT_TRUE(Exists(name)) << name;
     }
     EXPECT_FALSE(Exists("snaps/0006.png"));
@@ -67,8 +67,7 @@ TEST_F(ScriptedSession, KeysComeFromAFileAndAUsedUpScriptEndsWithThree) {
 
 TEST_F(ScriptedSession, AKeyScriptFileThatNeverEndsIsRefused) {
     EXPECT_EQ(RunProgram("ZQ_KEYS_FILE=/dev/zero"), 64);
-    EXPECT_EQ(Content("stderr.txt"),
-              "zqgraph: the key script /dev/zero is longer than 1 MiB\n");
+    EXPECT_EQ(Content("stderr.txt"), "zqgraph: the key script /dev/zero is longer than 1 MiB\n");
     EXPECT_FALSE(Exists("DEFAULT.ZQN"));
 }
 

@@ -51,8 +51,10 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 1);
     }
     void TearDown() override {
-        if (saved_) setenv("SDL_VIDEODRIVER", saved_->c_str(), 1);
-        else unsetenv("SDL_VIDEODRIVER");
+        if (saved_)
+            setenv("SDL_VIDEODRIVER", saved_->c_str(), 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
     }
     std::optional<std::string> saved_;
 };
@@ -62,7 +64,8 @@ TEST_F(WindowSubsystems, AWindowStartsVideoAndEventsButNoAudio) {
     if (!window.DisplayFailure().empty()) {
         GTEST_SKIP() << "no SDL window on the dummy driver: " << window.DisplayFailure();
     }
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), static_cast<Uint32>(SDL_INIT_VIDEO | SDL_INIT_EVENTS));
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING),
+              static_cast<Uint32>(SDL_INIT_VIDEO | SDL_INIT_EVENTS));
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ TEST(SnapshotPng, HoldsEveryPixelAsItsPaletteIndex) {
     platform::Image image(platform::kScreenWidth * platform::kScreenHeight);
     // Every colour, in stripes and scattered, so both runs and noise are written.
     for (std::size_t i = 0; i < image.size(); ++i) {
-        image[i] = static_cast<std::uint8_t>(i % 7 == 0 ? (i * 2654435761u >> 7) % 16 : i / 9000 % 16);
+        image[i] = static_cast<std::uint8_t>(i % 7 == 0 ? (i * 2654435761u >> 7) % 16
+                                                        : i / 9000 % 16);
     }
     const auto path = std::filesystem::temp_directory_path() / "zq-snapshot-test.png";
     ASSERT_TRUE(host::WritePalettePng(image, path.string()));

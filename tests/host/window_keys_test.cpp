@@ -45,11 +45,13 @@ protected:
         // The software renderer lets the test read back what was presented;
         // without one asked for, the window draws on its window surface.
         Set("SDL_RENDER_DRIVER", renderer_);
-        window_.emplace([this](SDL_Window* window, const std::string& fileName) {
-            EXPECT_EQ(window, window_->Window());
-            asked_.push_back(fileName);
-            return answer_;
-        }, [this] { return clock_ ? clock_() : SDL_GetTicks64(); });
+        window_.emplace(
+            [this](SDL_Window* window, const std::string& fileName) {
+                EXPECT_EQ(window, window_->Window());
+                asked_.push_back(fileName);
+                return answer_;
+            },
+            [this] { return clock_ ? clock_() : SDL_GetTicks64(); });
         if (!window_->DisplayFailure().empty()) {
             GTEST_SKIP() << "no SDL window on the dummy driver: " << window_->DisplayFailure();
         }
@@ -61,16 +63,20 @@ protected:
         // Backwards, so that a variable set twice ends as it began.
         for (auto entry = saved_.rbegin(); entry != saved_.rend(); ++entry) {
             const auto& [name, value] = *entry;
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
         }
         std::filesystem::current_path(previous_);
     }
     void Set(const std::string& name, const char* value) {
         const char* old = std::getenv(name.c_str());
         saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        if (value != nullptr) setenv(name.c_str(), value, 1);
-        else unsetenv(name.c_str());
+        if (value != nullptr)
+            setenv(name.c_str(), value, 1);
+        else
+            unsetenv(name.c_str());
     }
 
     void PushKey(SDL_Keycode key, Uint16 modifiers = KMOD_NONE, bool repeat = false) const {
@@ -161,9 +167,8 @@ protected:
     std::vector<std::string> Screenshots() const { return Screenshots(folder_.Path()); }
     std::vector<std::string> Screenshots(const std::filesystem::path& folder) const {
         auto digits = [](const std::string& text) {
-            return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-                return c >= '0' && c <= '9';
-            });
+            return !text.empty() && std::all_of(text.begin(), text.end(),
+                                                [](char c) { return c >= '0' && c <= '9'; });
         };
         std::vector<std::string> names;
         for (const std::string& name : EntriesOf(folder)) {
@@ -216,8 +221,7 @@ TEST_F(WindowKeys, EnterWithoutAltAndTheOtherKeysStillGoToTheProgram) {
     PushKey(SDLK_RETURN);
     PushKey(SDLK_F10);
     PushKey(SDLK_RETURN, KMOD_LCTRL);
-    EXPECT_EQ(KeysAfterAWait(),
-              (std::vector<KeyPress>{{13, false}, {68, true}, {13, false}}));
+    EXPECT_EQ(KeysAfterAWait(), (std::vector<KeyPress>{{13, false}, {68, true}, {13, false}}));
     EXPECT_FALSE(window_->Fullscreen());
 }
 
@@ -303,7 +307,8 @@ TEST_F(WindowKeys, APicturesFolderThatTakesNoPictureLeavesItToTheProgramsFolder)
     std::vector<std::filesystem::path> refusing = {missing, file};
     const std::filesystem::path locked = elsewhere / "locked";
     std::filesystem::create_directories(locked);
-    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(
+        locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     if (::access(locked.c_str(), W_OK) != 0) refusing.push_back(locked);  // not as root
 
     for (const std::filesystem::path& folder : refusing) {
@@ -509,6 +514,7 @@ TEST_P(WindowClosing, AsksOnlyWithUnsavedEditsAndDoesWhatTheAnswerSays) {
         << title;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Answers, WindowClosing,
     ::testing::Combine(
@@ -519,6 +525,7 @@ INSTANTIATE_TEST_SUITE_P(
                           CloseCase{"no_dialog", true, host::CloseAnswer::CannotAsk, true, false,
                                     false}),
         ::testing::Bool()),
+    // clang-format on
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) +
                (std::get<1>(info.param) ? "_quit_event" : "_window_event");
@@ -595,8 +602,8 @@ TEST_P(WindowOutput, ThePictureIsTheDisplayStretchedAsAScreenshotIs) {
         int height = 0;
         OutputSize(width, height);
         const host::PicturePlace picture = OutputPicture();
-        const platform::Image stretched =
-            host::StretchedPicture(page, picture.width, picture.height);
+        const platform::Image stretched = host::StretchedPicture(page, picture.width,
+                                                                 picture.height);
         const auto shown = PresentedPixels(host::PicturePlace{0, 0, width, height});
         int wrong = 0;
         for (int y = 0; y < height; ++y) {
@@ -604,9 +611,10 @@ TEST_P(WindowOutput, ThePictureIsTheDisplayStretchedAsAScreenshotIs) {
                 const bool inside = x >= picture.x && x < picture.x + picture.width &&
                                     y >= picture.y && y < picture.y + picture.height;
                 const std::uint32_t expected =
-                    inside ? Colour(stretched[static_cast<std::size_t>(y - picture.y) * picture.width +
-                                              (x - picture.x)])
-                           : 0u;
+                    inside
+                        ? Colour(stretched[static_cast<std::size_t>(y - picture.y) * picture.width +
+                                           (x - picture.x)])
+                        : 0u;
                 wrong += shown[static_cast<std::size_t>(y) * width + x] != expected;
             }
         }
@@ -706,9 +714,8 @@ TEST_P(WindowOutput, TheNoticeComesBeforeTheReadout) {
     EXPECT_GT(NoticeTextPixels(notice.box), 50u);
 }
 
-INSTANTIATE_TEST_SUITE_P(RendererAndSurface, WindowOutput, ::testing::Bool(),
-                         [](const auto& info) {
-                             return std::string(info.param ? "window_surface" : "renderer");
-                         });
+INSTANTIATE_TEST_SUITE_P(RendererAndSurface, WindowOutput, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "window_surface" : "renderer");
+});
 
 }  // namespace

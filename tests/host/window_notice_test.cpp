@@ -41,8 +41,10 @@ TEST(NoticePlacement, BelowThePictureWhereTheLetterboxHoldsItElseOverItsBottomEd
     };
     for (const NoticeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const PicturePlace picture = host::PlacePicture(c.outputWidth, c.outputHeight, c.fullscreen);
-        const NoticePlace place = host::PlaceNotice(c.lines, c.outputWidth, c.outputHeight, picture);
+        const PicturePlace picture = host::PlacePicture(c.outputWidth, c.outputHeight,
+                                                        c.fullscreen);
+        const NoticePlace place = host::PlaceNotice(c.lines, c.outputWidth, c.outputHeight,
+                                                    picture);
         EXPECT_EQ(place.inLetterbox, c.inLetterbox);
         EXPECT_EQ(place.scale, c.scale);
         ASSERT_EQ(place.lines.size(), c.lines.size());
@@ -63,7 +65,8 @@ TEST(NoticePlacement, BelowThePictureWhereTheLetterboxHoldsItElseOverItsBottomEd
         for (std::size_t i = 0; i < c.lines.size(); ++i) {
             SCOPED_TRACE(c.lines[i]);
             EXPECT_LE(static_cast<int>(place.lines[i].size()) * 8 * place.scale, box.width);
-            if (c.lines[i].size() * 8 * place.scale + 8 * place.scale <= static_cast<std::size_t>(box.width)) {
+            if (c.lines[i].size() * 8 * place.scale + 8 * place.scale <=
+                static_cast<std::size_t>(box.width)) {
                 EXPECT_EQ(place.lines[i], c.lines[i]);
             }
             // A cut line keeps the end of the folder's name.
@@ -103,7 +106,8 @@ TEST(NoticeLines, CutInTheMiddleKeepingMoreOfTheEnd) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line + " in " + std::to_string(c.characters));
         EXPECT_EQ(host::FittedLine(c.line, c.characters), c.expected);
-        EXPECT_LE(static_cast<int>(host::FittedLine(c.line, c.characters).size()), std::max(c.characters, 0));
+        EXPECT_LE(static_cast<int>(host::FittedLine(c.line, c.characters).size()),
+                  std::max(c.characters, 0));
     }
 }
 
@@ -111,8 +115,8 @@ TEST(NoticeLines, CutInTheMiddleKeepingMoreOfTheEnd) {
 // font has not got, so its length on the screen is its length in characters.
 TEST(NoticeLines, CharactersBeyondAsciiShowAsOneQuestionMarkEach) {
     const PicturePlace picture = host::PlacePicture(640, 480, false);
-    const NoticePlace place =
-        host::PlaceNotice({"in /home/j\xC3\xBCrgen/\xE7\x94\xBB\xE5\x83\x8F\ttab"}, 640, 480, picture);
+    const NoticePlace place = host::PlaceNotice(
+        {"in /home/j\xC3\xBCrgen/\xE7\x94\xBB\xE5\x83\x8F\ttab"}, 640, 480, picture);
     ASSERT_EQ(place.lines.size(), 1u);
     EXPECT_EQ(place.lines[0], "in /home/j?rgen/???tab");
 }
@@ -129,7 +133,8 @@ TEST(NoticePicture, TheLinesInTheConsoleFontInAFrame) {
     ASSERT_EQ(box.size(), static_cast<std::size_t>(width * height));
 
     // The same characters as the console draws them, at (4, 4) and (4, 18).
-    platform::Image expected(platform::kScreenWidth * platform::kScreenHeight, host::kNoticeBackground);
+    platform::Image expected(platform::kScreenWidth * platform::kScreenHeight,
+                             host::kNoticeBackground);
     platform::DrawTextGlyph(expected, 4, 4, 'A', host::kNoticeText, -1);
     platform::DrawTextGlyph(expected, 12, 4, 'b', host::kNoticeText, -1);
     platform::DrawTextGlyph(expected, 4, 18, 'c', host::kNoticeText, -1);

@@ -31,8 +31,10 @@ protected:
     void TearDown() override {
         window_.reset();
         for (const auto& [name, value] : saved_) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
         }
     }
     void Set(const std::string& name, const char* value) {
@@ -71,7 +73,8 @@ TEST_F(WindowPresenting, AWaitShowsThePictureUnlessKeysTypedAheadEndItAtOnce) {
     platform::TypeKeys({{'a', false}, {'b', false}});
     platform::FillText(Display(), 0x4F);  // white on red
     for (const platform::WaitKind kind :
-         {platform::WaitKind::KeyRead, platform::WaitKind::LineInput, platform::WaitKind::PauseEnd}) {
+         {platform::WaitKind::KeyRead, platform::WaitKind::LineInput,
+          platform::WaitKind::PauseEnd}) {
         window_->Waiting(Display(), kind);
         EXPECT_EQ(ShownColour(), Colour(1));
     }

@@ -144,11 +144,13 @@ std::string DebianPackage::buildReport_;
 TEST_F(DebianPackage, TheControlFieldsNameThePackageThisBuildAndItsMaintainer) {
     const struct {
         const char* field;
+        // clang-format off
         std::string value;  // empty: any value but none
     } cases[] = {
         {"Package", "zqgraph"},         {"Version", ZQ_VERSION}, {"Architecture", architecture_},
         {"Section", ""},                {"Maintainer", ""},      {"Description", ""},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
         if (c.value.empty()) {
@@ -163,8 +165,8 @@ TEST_F(DebianPackage, TheControlFieldsNameThePackageThisBuildAndItsMaintainer) {
 // development package.
 TEST_F(DebianPackage, DependsOnWhatTheProgramsLoadAndNoDevelopmentPackage) {
     const std::set<std::string> depends = Depends();
-    for (const char* needed : {"libc6", "libstdc++6", "libsdl2-2.0-0", "libpng16-16",
-                               "hershey-fonts-data"}) {
+    for (const char* needed :
+         {"libc6", "libstdc++6", "libsdl2-2.0-0", "libpng16-16", "hershey-fonts-data"}) {
         EXPECT_EQ(depends.count(needed), 1u) << needed << " in " << Field("Depends");
     }
     for (const std::string& dependency : depends) {
@@ -203,8 +205,8 @@ TEST_F(DebianPackage, InstallsTheProgramTreeUnderUsrOwnedByRoot) {
 }
 
 TEST_F(DebianPackage, TheUnpackedCommandRunsWhereverItIs) {
-    const CommandResult version =
-        RunShellCommand(ShellQuoted(Unpacked("usr/bin/zqgraph").string()) + " --version");
+    const CommandResult version = RunShellCommand(
+        ShellQuoted(Unpacked("usr/bin/zqgraph").string()) + " --version");
     EXPECT_EQ(version.exitCode, 0) << version.err;
     EXPECT_EQ(version.out, "zqgraph " ZQ_VERSION "\n");
 }
@@ -246,28 +248,30 @@ TEST_F(DebianPackage, CarriesTheLicencesAndAChangelogOfThisVersion) {
     const std::string copyright = testing_support::FileContent(doc / "copyright");
     const std::string maintainer = Field("Maintainer");
     EXPECT_NE(copyright.find("\nUpstream-Contact: " + maintainer + "\n"), std::string::npos);
-    EXPECT_NE(copyright.find("\nFiles: *\nCopyright: 2026 The zqgraph developers\nLicense: Expat\n"),
-              std::string::npos)
+    EXPECT_NE(
+        copyright.find("\nFiles: *\nCopyright: 2026 The zqgraph developers\nLicense: Expat\n"),
+        std::string::npos)
         << copyright;
     // The licence's own words, as LICENSE holds them, in the copyright file's layout.
     std::istringstream licence(testing_support::FileContent(ZQ_SOURCE_DIR "/LICENSE"));
     std::string line;
-    while (std::getline(licence, line) && line.rfind("Permission", 0) != 0) {
-    }
+    while (std::getline(licence, line) && line.rfind("Permission", 0) != 0) {}
     for (; licence; std::getline(licence, line)) {
         if (line.empty()) continue;
         EXPECT_NE(copyright.find("\n " + line + "\n"), std::string::npos) << line;
     }
-    for (const char* needed : {"\nLicense: hershey-license\n", "A. V. Hershey", "James Hurt",
-                               "public domain"}) {
+    for (const char* needed :
+         {"\nLicense: hershey-license\n", "A. V. Hershey", "James Hurt", "public domain"}) {
         EXPECT_NE(copyright.find(needed), std::string::npos) << needed;
     }
 
     const std::string changelog = (doc / "changelog.gz").string();
-    const CommandResult header = RunShellCommand("gzip -dc " + ShellQuoted(changelog) + " | head -1");
+    const CommandResult header = RunShellCommand("gzip -dc " + ShellQuoted(changelog) +
+                                                 " | head -1");
     EXPECT_EQ(header.out, "zqgraph (" ZQ_VERSION ") unstable; urgency=medium\n");
     if (!HaveProgram("dpkg-parsechangelog")) GTEST_SKIP() << "dpkg-parsechangelog is missing";
-    const std::string parse = "gzip -dc " + ShellQuoted(changelog) + " | dpkg-parsechangelog -l - -S ";
+    const std::string parse = "gzip -dc " + ShellQuoted(changelog) +
+                              " | dpkg-parsechangelog -l - -S ";
     EXPECT_EQ(RunShellCommand(parse + "Version").out, ZQ_VERSION "\n");
     EXPECT_EQ(RunShellCommand(parse + "Maintainer").out, maintainer + "\n");
 }

@@ -56,21 +56,24 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
 class Installed : public ::testing::Test {
 protected:
     void SetUp() override {
-        const CommandResult install = RunShellCommand(
-            ShellQuoted(ZQ_CMAKE) + " --install " + ShellQuoted(ZQ_BUILD_DIR) + " --prefix " +
-            ShellQuoted(prefix_.String()));
+        const CommandResult install = RunShellCommand(ShellQuoted(ZQ_CMAKE) + " --install " +
+                                                      ShellQuoted(ZQ_BUILD_DIR) + " --prefix " +
+                                                      ShellQuoted(prefix_.String()));
         ASSERT_EQ(install.exitCode, 0) << install.out << install.err;
         fs::create_directories(home_);
         fs::create_directories(start_);
     }
 
     std::string InPrefix(const std::string& path) const { return (prefix_ / path).string(); }
-    std::string Shipped(const std::string& name) const { return InPrefix("lib/zqgraph/shipped/" + name); }
+    std::string Shipped(const std::string& name) const {
+        return InPrefix("lib/zqgraph/shipped/" + name);
+    }
     fs::path DataFolder() const { return xdg_ / "zqgraph"; }
 
     // The installed command, started in an empty folder of its own with a
     // home and a data home of its own; settings are added before it.
-    CommandResult RunInstalled(const std::string& settings, const std::string& arguments = "") const {
+    CommandResult RunInstalled(const std::string& settings,
+                               const std::string& arguments = "") const {
         return RunShellCommand(InstalledCommand(settings) + " " + arguments);
     }
     std::string InstalledCommand(const std::string& settings) const {
@@ -127,16 +130,16 @@ TEST_F(Installed, EveryFileIsInItsPlace) {
 
 TEST_F(Installed, DestdirStagesTheWholeTreeUnderIt) {
     TemporaryFolder stage;
-    const CommandResult install =
-        RunShellCommand("DESTDIR=" + ShellQuoted(stage.String()) + " " + ShellQuoted(ZQ_CMAKE) +
-                        " --install " + ShellQuoted(ZQ_BUILD_DIR) + " --prefix /opt/zq-staged");
+    const CommandResult install = RunShellCommand(
+        "DESTDIR=" + ShellQuoted(stage.String()) + " " + ShellQuoted(ZQ_CMAKE) + " --install " +
+        ShellQuoted(ZQ_BUILD_DIR) + " --prefix /opt/zq-staged");
     ASSERT_EQ(install.exitCode, 0) << install.err;
     EXPECT_FALSE(fs::exists("/opt/zq-staged"));
     EXPECT_EQ(EntriesOf(stage.Path()), std::vector<std::string>{"opt"});
     EXPECT_TRUE(fs::exists(stage / "opt/zq-staged/bin/zqgraph"));
     // Staged files find each other wherever the tree ends up.
-    const CommandResult version =
-        RunShellCommand(ShellQuoted((stage / "opt/zq-staged/bin/zqgraph").string()) + " --version");
+    const CommandResult version = RunShellCommand(
+        ShellQuoted((stage / "opt/zq-staged/bin/zqgraph").string()) + " --version");
     EXPECT_EQ(version.exitCode, 0) << version.err;
     EXPECT_EQ(version.out, "zqgraph " ZQ_VERSION "\n");
 }
@@ -146,8 +149,7 @@ TEST_F(Installed, TheCommandRunsInTheDataFolderPreparedAtTheFirstStart) {
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(EntriesOf(DataFolder()), kAfterARun);
     for (const std::string& name : kShipped) {
-        EXPECT_EQ(FileContent(DataFolder() / name), FileContent(Shipped(name)))
-            << name;
+        EXPECT_EQ(FileContent(DataFolder() / name), FileContent(Shipped(name))) << name;
     }
     EXPECT_TRUE(EntriesOf(start_).empty());
     EXPECT_TRUE(EntriesOf(home_).empty());
@@ -160,9 +162,9 @@ TEST_F(Installed, TheCommandRunsInTheDataFolderPreparedAtTheFirstStart) {
 }
 
 TEST_F(Installed, WithoutAnAbsoluteDataHomeTheFolderIsUnderHome) {
-    for (const std::string& dataHome : {std::string("-u XDG_DATA_HOME"),
-                                        std::string("XDG_DATA_HOME="),
-                                        std::string("XDG_DATA_HOME=relative/data")}) {
+    for (const std::string& dataHome :
+         {std::string("-u XDG_DATA_HOME"), std::string("XDG_DATA_HOME="),
+          std::string("XDG_DATA_HOME=relative/data")}) {
         SCOPED_TRACE(dataHome);
         fs::remove_all(home_);
         fs::create_directories(home_);
@@ -188,8 +190,7 @@ TEST_F(Installed, TheUsersOwnFilesAreNeverReplaced) {
     EXPECT_EQ(after.st_ino, before.st_ino);  // the very same file, not a fresh copy
     EXPECT_EQ(FileContent(DataFolder() / "ZQ_INTRO.TXT"), "Our class's own introduction.\r\n");
     // The missing one is copied.
-    EXPECT_EQ(FileContent(DataFolder() / "ZQ_INSTR.TXT"),
-              FileContent(Shipped("ZQ_INSTR.TXT")));
+    EXPECT_EQ(FileContent(DataFolder() / "ZQ_INSTR.TXT"), FileContent(Shipped("ZQ_INSTR.TXT")));
 }
 
 TEST_F(Installed, AFolderNamedByZqDirIsUsedAsItIs) {
@@ -230,7 +231,7 @@ TEST_F(Installed, TheWindowsPicturesGoWhereTheUserLooks) {
     };
     for (const PicturesCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string answer = c.xdgAnswer == nullptr ? ""
+        const std::string answer = c.xdgAnswer == nullptr              ? ""
                                    : std::string(c.xdgAnswer) == "XDG" ? xdgPictures.string()
                                                                        : c.xdgAnswer;
         WriteFile(bin / "xdg-user-dir",
@@ -242,7 +243,8 @@ TEST_F(Installed, TheWindowsPicturesGoWhereTheUserLooks) {
         fs::remove_all(home_ / "Pictures", ignored);
         if (c.homePictures) fs::create_directories(home_ / "Pictures");
         // Whatever this process has, the case says what the command gets.
-        std::string settings = "env -u ZQ_PICTURES_DIR PATH=" + ShellQuoted(bin.string()) + ":/usr/bin:/bin";
+        std::string settings = "env -u ZQ_PICTURES_DIR PATH=" + ShellQuoted(bin.string()) +
+                               ":/usr/bin:/bin";
         if (c.preset != nullptr) settings += " ZQ_PICTURES_DIR=" + ShellQuoted(c.preset);
         const CommandResult result = RunInstalled(settings);
         ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -279,9 +281,8 @@ TEST_F(Installed, TheDesktopEntryStartsTheInstalledCommandWithTheInstalledIcon) 
     if (!HaveProgram("desktop-file-validate")) {
         GTEST_SKIP() << "desktop-file-validate is missing (Debian package desktop-file-utils)";
     }
-    const CommandResult valid =
-        RunShellCommand("desktop-file-validate " +
-                        ShellQuoted(InPrefix("share/applications/zqgraph.desktop")));
+    const CommandResult valid = RunShellCommand(
+        "desktop-file-validate " + ShellQuoted(InPrefix("share/applications/zqgraph.desktop")));
     EXPECT_EQ(valid.exitCode, 0) << valid.out << valid.err;
     EXPECT_EQ(valid.out + valid.err, "");
 }
@@ -395,8 +396,8 @@ TEST_F(Installed, ManyFirstStartsAtOnceAllStart) {
         // Each waits for the go before it starts, so that they start together.
         const CommandResult run = RunShellCommand(
             "for i in $(seq " + std::to_string(kStarts) + "); do ( while [ ! -e " + at +
-            "/go ]; do :; done; " + InstalledCommand("") + " 2>" + at + "/err.$i; echo $? >" +
-            at + "/exit.$i ) & done; sleep 0.2; touch " + at + "/go; wait");
+            "/go ]; do :; done; " + InstalledCommand("") + " 2>" + at + "/err.$i; echo $? >" + at +
+            "/exit.$i ) & done; sleep 0.2; touch " + at + "/go; wait");
         ASSERT_EQ(run.exitCode, 0) << run.err;
         for (int i = 1; i <= kStarts; ++i) {
             const std::string n = std::to_string(i);
@@ -480,7 +481,8 @@ TEST_F(Installed, TheFirstStartNeverReplacesOrWritesThroughWhatIsThere) {
         // What was missing is copied whole.
         for (const std::string& name : kShipped) {
             if (theUsers.count(name) == 0 && c.exitCode != 1) {
-                EXPECT_EQ(Described(DataFolder() / name), "file holding " + FileContent(Shipped(name)))
+                EXPECT_EQ(Described(DataFolder() / name),
+                          "file holding " + FileContent(Shipped(name)))
                     << name;
             }
         }
@@ -546,7 +548,8 @@ protected:
         fs::copy_file(std::string(ZQ_BUILD_DIR) + "/packaging/zqgraph", tree_ / "bin/zqgraph");
         fs::copy_file(ZQ_PROGRAM, tree_ / "lib/zqgraph/zqgraph");
         for (const std::string& name : kShipped) {
-            fs::copy_file(std::string(ZQ_DATA_DIR) + "/" + name, tree_ / "lib/zqgraph/shipped" / name);
+            fs::copy_file(std::string(ZQ_DATA_DIR) + "/" + name,
+                          tree_ / "lib/zqgraph/shipped" / name);
         }
     }
 

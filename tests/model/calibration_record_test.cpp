@@ -18,7 +18,9 @@ using model::ToReal48;
 using model::WorldToScreen;
 using FileImage = std::array<std::uint8_t, kCalibrationRecordSize>;
 
-FileImage RandomImage(unsigned seed) { return testing_support::RandomArray<FileImage{}.size()>(seed); }
+FileImage RandomImage(unsigned seed) {
+    return testing_support::RandomArray<FileImage{}.size()>(seed);
+}
 
 TEST(CalibrationRecordTest, AnyImageDecodesAndEncodesBackUnchanged) {
     for (unsigned seed = 1; seed <= 8; ++seed) {

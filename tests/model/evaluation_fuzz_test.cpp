@@ -19,6 +19,7 @@ bool IsSixByteRealOrNone(const model::Value& value) {
 }
 
 std::vector<double> SampleXs(std::mt19937& random) {
+    // clang-format off
     std::vector<double> xs = {0.0,     -0.0,    1.0,     -1.0,   2.0,    -2.0,   0.5,
                               1e-300,  -1e-300, 1e-38,   -1e-38, 0x1p-128, 1.7e38, -1.7e38,
                               1e300,   -1e300,  std::numeric_limits<double>::infinity(),
@@ -26,6 +27,7 @@ std::vector<double> SampleXs(std::mt19937& random) {
                               std::numeric_limits<double>::quiet_NaN(),
                               std::numeric_limits<double>::denorm_min(),
                               999.999, 0xF9FFEF9DB2LL / 0x1p30};
+    // clang-format on
     std::uniform_real_distribution<double> near(-20, 20);
     for (int i = 0; i < 6; ++i) xs.push_back(near(random));
     // Any six-byte real at all.
@@ -106,7 +108,8 @@ TEST(EvaluationFuzzTest, RealPowerOfAnySixByteRealsIsASixByteRealOrNone) {
     };
     for (int i = 0; i < 100000; ++i) {
         const double x = any();
-        const double num = i % 2 == 0 ? any() : static_cast<double>(static_cast<int>(random() % 19) - 9);
+        const double num = i % 2 == 0 ? any()
+                                      : static_cast<double>(static_cast<int>(random() % 19) - 9);
         const double den = i % 3 == 0 ? any() : static_cast<double>(random() % 9 + 1);
         const model::Value v = model::RealPower(x, num, den);
         ASSERT_TRUE(IsSixByteRealOrNone(v)) << x << " " << num << " " << den;

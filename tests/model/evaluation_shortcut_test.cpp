@@ -23,11 +23,15 @@ using model::ToReal48;
 // No value is NaN here, as every step passes it on.
 double Of(const model::Value& v) { return v ? *v : NAN; }
 double Checked(double nearest) { return std::isfinite(nearest) ? nearest : NAN; }
-double Rule(double x, double num, double den) { return Of(model::RealPowerByLogarithms(x, num, den)); }
+double Rule(double x, double num, double den) {
+    return Of(model::RealPowerByLogarithms(x, num, den));
+}
 double Stored(double v) { return Checked(model::NearestSixByte(v)); }
 double Sum(double a, double b) { return Checked(model::NearestSixByteSum(a, b)); }
 double Product(double a, double b) { return Checked(model::NearestSixByteProduct(a, b)); }
-double Quotient(double a, double b) { return b == 0 ? NAN : Checked(model::NearestSixByteQuotient(a, b)); }
+double Quotient(double a, double b) {
+    return b == 0 ? NAN : Checked(model::NearestSixByteQuotient(a, b));
+}
 
 // The slot's formulas, one rule after another.
 struct Reference {
@@ -38,7 +42,9 @@ struct Reference {
     double Shifted(double x, std::size_t i, std::size_t k, std::size_t j) const {
         return Sum(Product(a.coef[i], P(x, j)), a.coef[k]);
     }
-    double Outer(double v, std::size_t p) const { return P(Sum(Product(a.coef[2], v), a.coef[1]), p); }
+    double Outer(double v, std::size_t p) const {
+        return P(Sum(Product(a.coef[2], v), a.coef[1]), p);
+    }
 
     double Value(int form, double x) const {
         switch (form) {
@@ -48,7 +54,9 @@ struct Reference {
                 return P(s, 0);
             }
             case model::ProductForm: {
-                const auto binomial = [&](std::size_t i) { return P(Shifted(x, i, i + 1, i), i + 1); };
+                const auto binomial = [&](std::size_t i) {
+                    return P(Shifted(x, i, i + 1, i), i + 1);
+                };
                 return P(Product(Product(binomial(1), binomial(3)), binomial(5)), 7);
             }
             case model::TrigForm: {
@@ -60,8 +68,7 @@ struct Reference {
                                                     : Quotient(cosine, sine);
                 return Outer(P(base, 1), 3);
             }
-            case model::ExponentialForm:
-                return Outer(Rule(a.coef[0], Shifted(x, 3, 4, 1), 1), 2);
+            case model::ExponentialForm: return Outer(Rule(a.coef[0], Shifted(x, 3, 4, 1), 1), 2);
             default: {
                 const double u = Shifted(x, 3, 4, 1), b = a.coef[0];
                 const bool defined = u > 0 && b > 0 && b != 1 && std::fabs(b) < 0x1p127;
@@ -119,8 +126,11 @@ void Exponent(std::mt19937_64& random, Real48& num, Real48& den) {
 }
 
 std::vector<double> Xs(std::mt19937_64& random) {
-    std::vector<double> xs = {0.0, -0.0, 1.0, -1.0, 0x1p60, -0x1.fffffffffffffp60, 0x1p61, 0x1p-60,
-                              0x1.fffffffffffffp-61, 1e-38, 1.7e38, 1e300, INFINITY, NAN};
+    std::vector<double> xs = {0.0,      -0.0,    1.0,
+                              -1.0,     0x1p60,  -0x1.fffffffffffffp60,
+                              0x1p61,   0x1p-60, 0x1.fffffffffffffp-61,
+                              1e-38,    1.7e38,  1e300,
+                              INFINITY, NAN};
     // A plot's steps over the standard range, and further out.
     for (int i = 0; i <= 24; ++i) xs.push_back(-9.999 + 19.998 * i / 24);
     std::uniform_real_distribution<double> wide(-1e6, 1e6);
@@ -134,7 +144,8 @@ std::vector<double> Xs(std::mt19937_64& random) {
 }
 
 void ExpectSame(double fast, double rule, const char* what, int form, double x) {
-    ASSERT_EQ(std::isnan(fast), std::isnan(rule)) << what << " form " << form << " x " << std::hexfloat << x;
+    ASSERT_EQ(std::isnan(fast), std::isnan(rule))
+        << what << " form " << form << " x " << std::hexfloat << x;
     if (!std::isnan(rule)) {
         ASSERT_EQ(std::bit_cast<std::uint64_t>(fast), std::bit_cast<std::uint64_t>(rule))
             << what << " form " << form << " x " << std::hexfloat << x << " gives " << fast
@@ -180,14 +191,15 @@ TEST(PreparedCurveShortcut, EveryFormAndCombinationGivesTheRulesBitsStepByStep) 
             const char* curveNames[] = {"F", "G", "H"};
             for (int c = 0; c < 3; ++c) {
                 const double fast = Of(model::EvaluateCurve(x, curves[c]));
-                ASSERT_NO_FATAL_FAILURE(ExpectSame(fast, rules[c], curveNames[c], c == 1 ? set.gForm : set.fForm, x))
+                ASSERT_NO_FATAL_FAILURE(
+                    ExpectSame(fast, rules[c], curveNames[c], c == 1 ? set.gForm : set.fForm, x))
                     << "set " << n << " combination " << set.hCombination;
                 ++evaluated;
                 defined += !std::isnan(rules[c]);
             }
             // The same slots given as arrays take the same shortcuts.
-            ASSERT_NO_FATAL_FAILURE(
-                ExpectSame(Of(model::EvaluateForm(set.fForm, x, fSlot, fTrig)), rules[0], "form", set.fForm, x));
+            ASSERT_NO_FATAL_FAILURE(ExpectSame(Of(model::EvaluateForm(set.fForm, x, fSlot, fTrig)),
+                                               rules[0], "form", set.fForm, x));
         }
     }
     // The random sets must reach real values often, or the run proved little.

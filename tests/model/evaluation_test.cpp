@@ -143,6 +143,7 @@ const double kE = AsSixByteReal(2.7182818);
 const double kPi = model::kPi;
 
 TEST(FormTest, EachFormFollowsItsFormula) {
+    // clang-format off
     const FormCase cases[] = {
         // Polynomial: {c0 + c1 x^p1 + ... + c5 x^p5}^p0
         {"polynomial, a zero term still takes its root", 1, "", Slot().C(0, 1).P(1, 1, 2), -1, kU},
@@ -216,9 +217,11 @@ TEST(FormTest, EachFormFollowsItsFormula) {
         {"form code 0", 0, "sin", Unit(), 1, kU},
         {"form code 6", 6, "sin", Unit(), 1, kU},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ExpectValue(model::EvaluateForm(c.form, c.x, c.slot.arrays, c.trig), c.expected, c.tolerance);
+        ExpectValue(model::EvaluateForm(c.form, c.x, c.slot.arrays, c.trig), c.expected,
+                    c.tolerance);
     }
 }
 
@@ -283,7 +286,8 @@ TEST(EvaluateFunctionTest, ReadsTheChosenSlotAndTheFunctionsOwnTrigName) {
     EXPECT_TRUE(model::IsUndefined(model::EvaluateFunction(0, set, model::Function::G)));
     for (std::int16_t code : {0, 6, -1, 32767}) {
         set.fForm = code;
-        EXPECT_TRUE(model::IsUndefined(model::EvaluateFunction(2, set, model::Function::F))) << code;
+        EXPECT_TRUE(model::IsUndefined(model::EvaluateFunction(2, set, model::Function::F)))
+            << code;
     }
 }
 
@@ -367,6 +371,7 @@ TEST(BuildingBlockTest, PassTheirParts) {
         const char* name;
         model::Value value;
         model::Value expected;
+        // clang-format off
     } cases[] = {
         {"PowerTerm c1 x^p1", model::PowerTerm(4, slot.arrays, 1, 1), 48},
         {"PowerTerm undefined power", model::PowerTerm(-4, slot.arrays, 1, 2), kU},
@@ -383,6 +388,7 @@ TEST(BuildingBlockTest, PassTheirParts) {
         {"LogBase to base 1", model::LogBase(8, 1), kU},
         {"LogBase to a negative base", model::LogBase(8, -2), kU},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ExpectValue(c.value, c.expected);
@@ -405,7 +411,8 @@ namespace {
 // midpoint between two six-byte reals, where the double result lies on it.
 constexpr double kJustUnderHalfUnit = 0x1.fffffffffep-41;  // 2^-40 - 2^-80
 constexpr double kOnePlusUnit = 0x1.0000000002p0;          // 1 + 2^-39
-constexpr double kOneLessHalfUnit = 0x1.fffffffffep-1;     // 1 - 2^-40, times the above just under 1 + 2^-40
+constexpr double kOneLessHalfUnit =
+    0x1.fffffffffep-1;  // 1 - 2^-40, times the above just under 1 + 2^-40
 
 TEST(RoundedOnceTest, EachStepRoundsItsExactResult) {
     const struct {
@@ -413,6 +420,7 @@ TEST(RoundedOnceTest, EachStepRoundsItsExactResult) {
         Polynomial f, g;
         int h;
         double x, f0, h0;
+        // clang-format off
     } combined[] = {
         {"F = 1 + x and H = F + x at 2^-40 - 2^-80", {1, 1, 1, 1}, {0, 1, 1, 1}, 1,
          kJustUnderHalfUnit, 1, 1},
@@ -425,6 +433,7 @@ TEST(RoundedOnceTest, EachStepRoundsItsExactResult) {
         {"G / F", {0x1.0000080c52p0, 0, 1, 1}, {0x1.fffff04a34p0, 0, 1, 1}, 6, 1, 0x1.0000080c52p0,
          0x1.ffffe03190p0},
     };
+    // clang-format on
     for (const auto& c : combined) {
         SCOPED_TRACE(c.name);
         const model::FunctionSet set = SetOf(c.f, c.g, c.h);
@@ -432,6 +441,7 @@ TEST(RoundedOnceTest, EachStepRoundsItsExactResult) {
         ExpectValue(model::EvaluateH(c.x, set), c.h0, 0);
     }
 
+    // clang-format off
     const FormCase forms[] = {
         {"a term c1 x", 1, "", Slot().C(1, kOnePlusUnit), kOneLessHalfUnit, 1, 0},
         {"the first two factors of a product", 2, "",
@@ -445,6 +455,7 @@ TEST(RoundedOnceTest, EachStepRoundsItsExactResult) {
         // Halves still go away from zero.
         {"1 + 2^-40 exactly", 1, "", Slot().C(0, 1).C(1, 0x1p-40), 1, kOnePlusUnit, 0},
     };
+    // clang-format on
     for (const auto& c : forms) {
         SCOPED_TRACE(c.name);
         ExpectValue(model::EvaluateForm(c.form, c.x, c.slot.arrays, c.trig),

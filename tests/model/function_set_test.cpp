@@ -20,7 +20,9 @@ using model::ToDouble;
 using FileImage = std::array<std::uint8_t, kFunctionSetSize>;
 using Bytes6 = std::array<std::uint8_t, 6>;
 
-FileImage RandomImage(unsigned seed) { return testing_support::RandomArray<FileImage{}.size()>(seed); }
+FileImage RandomImage(unsigned seed) {
+    return testing_support::RandomArray<FileImage{}.size()>(seed);
+}
 
 std::vector<std::uint8_t> Bytes(const model::Real48& r) { return {r.bytes.begin(), r.bytes.end()}; }
 std::vector<std::uint8_t> Bytes(std::int16_t v) {
@@ -52,6 +54,7 @@ TEST(FunctionSetCodecTest, FieldsSitAtTheirFileOffsets) {
         const char* name;
         std::size_t offset;
         Field field;
+        // clang-format off
     } cases[] = {
         {"F slot 1 c0", 0, [](const FunctionSet& s) { return Bytes(SlotOf(s.fDef, 1).coef[0]); }},
         {"F slot 1 c9", 54, [](const FunctionSet& s) { return Bytes(SlotOf(s.fDef, 1).coef[9]); }},
@@ -79,6 +82,7 @@ TEST(FunctionSetCodecTest, FieldsSitAtTheirFileOffsets) {
         {"pointCount", 2082, [](const FunctionSet& s) { return Bytes(s.pointCount); }},
         {"coordMode", 2084, [](const FunctionSet& s) { return Bytes(s.coordMode); }},
     };
+    // clang-format on
     const FileImage image = RandomImage(2085);
     const FunctionSet set = DecodeFunctionSet(image);
     for (const auto& c : cases) {
@@ -153,9 +157,8 @@ FileImage StandardOver(FileImage image) {
     }
     put(2030, {1, 0, 2, 0, 1, 0, 3, 's', 'i', 'n'});
     put(2047, {3, 's', 'i', 'n'});
-    put(2058, {0x84, 0x8B, 0x6C, 0xE7, 0xFB, 0x9F, 0x84, 0x8B, 0x6C, 0xE7, 0xFB, 0x1F,
-               0x83, 0xC6, 0x4B, 0x37, 0x89, 0xDD, 0x83, 0xC6, 0x4B, 0x37, 0x89, 0x5D,
-               0x19, 0x00, 'R'});
+    put(2058, {0x84, 0x8B, 0x6C, 0xE7, 0xFB, 0x9F, 0x84, 0x8B, 0x6C, 0xE7, 0xFB, 0x1F, 0x83, 0xC6,
+               0x4B, 0x37, 0x89, 0xDD, 0x83, 0xC6, 0x4B, 0x37, 0x89, 0x5D, 0x19, 0x00, 'R'});
     return image;
 }
 
@@ -181,10 +184,9 @@ TEST_F(StandardValuesTest, WritesTheNamedFieldsAndNoOtherByte) {
 TEST_F(StandardValuesTest, PlotWindowBytes) {
     const FileImage written = EncodeFunctionSet(set);
     const std::vector<std::uint8_t> tail(written.begin() + 2058, written.end());
-    const std::vector<std::uint8_t> expected{
-        0x84, 0x8B, 0x6C, 0xE7, 0xFB, 0x9F, 0x84, 0x8B, 0x6C, 0xE7, 0xFB, 0x1F,
-        0x83, 0xC6, 0x4B, 0x37, 0x89, 0xDD, 0x83, 0xC6, 0x4B, 0x37, 0x89, 0x5D,
-        0x19, 0x00, 0x52};
+    const std::vector<std::uint8_t> expected{0x84, 0x8B, 0x6C, 0xE7, 0xFB, 0x9F, 0x84, 0x8B, 0x6C,
+                                             0xE7, 0xFB, 0x1F, 0x83, 0xC6, 0x4B, 0x37, 0x89, 0xDD,
+                                             0x83, 0xC6, 0x4B, 0x37, 0x89, 0x5D, 0x19, 0x00, 0x52};
     EXPECT_EQ(tail, expected);
 }
 
@@ -196,7 +198,8 @@ TEST_F(StandardValuesTest, PolynomialExponentsAndEveryDenominatorOne) {
     for (const model::Function which : {model::Function::F, model::Function::G}) {
         for (int k = 1; k <= 5; ++k) {
             for (const auto& den : SlotOf(DefinitionOf(set, which), k).expDen) {
-                EXPECT_EQ(ToDouble(den), 1.0) << "function " << (which == model::Function::F ? "F" : "G") << " slot " << k;
+                EXPECT_EQ(ToDouble(den), 1.0)
+                    << "function " << (which == model::Function::F ? "F" : "G") << " slot " << k;
             }
         }
     }

@@ -23,6 +23,7 @@ TEST(NumberToTextTest, ShowsTheStoredValueInAtMostTenCharacters) {
     const struct {
         double value;  // stored as the records store it
         const char* text;
+        // clang-format off
     } cases[] = {
         {0, "0"},
         {3, "3"},
@@ -58,6 +59,7 @@ TEST(NumberToTextTest, ShowsTheStoredValueInAtMostTenCharacters) {
         {2.0009765625, "2.001"},
         {1.7e38, "1699999999"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(model::NumberToText(ToReal48(c.value)), c.text);
@@ -142,6 +144,7 @@ TEST(ParseFractionTest, ReadsTheOneDigitPatterns) {
         const char* text;
         bool ok;
         double numerator, denominator;
+        // clang-format off
     } cases[] = {
         {"3/2", true, 3, 2},
         {"-3/2", true, -3, 2},
@@ -182,6 +185,7 @@ TEST(ParseFractionTest, ReadsTheOneDigitPatterns) {
         {"3/2/", false, 0, 1},
         {"", false, 0, 1},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const auto parsed = model::ParseFraction(c.text);
@@ -194,10 +198,12 @@ TEST(ParseFractionTest, ReadsTheOneDigitPatterns) {
 TEST(ReduceFractionTest, KnownPairs) {
     const struct {
         double num, den, reducedNum, reducedDen;
+        // clang-format off
     } cases[] = {
         {8, 8, 1, 1}, {4, 8, 1, 2}, {9, 6, 3, 2}, {0, 8, 0, 1}, {6, 4, 3, 2},
         {8, 4, 2, 1}, {6, 6, 1, 1}, {0, 9, 0, 1}, {-6, 9, -2, 3}, {7, 7, 1, 1},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.num << "/" << c.den);
         auto num = ToReal48(c.num);
@@ -226,11 +232,13 @@ TEST(IsTrigNameTest, AcceptsExactlyTheFourNames) {
     const struct {
         const char* text;
         bool ok;
+        // clang-format off
     } cases[] = {
         {"sin", true},   {"cos", true},  {"tan", true},   {"ctn", true},  {"Sin", false},
         {"sine", false}, {"sin ", false}, {" sin", false}, {"cot", false}, {"", false},
         {"SIN", false},  {"si", false},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(model::IsTrigName(c.text), c.ok);
@@ -248,8 +256,8 @@ protected:
         std::string_view unsigned_ = text;
         if (!unsigned_.empty() && unsigned_.front() == '+') unsigned_.remove_prefix(1);
         double expected = 0;
-        const auto [end, error] =
-            std::from_chars(unsigned_.data(), unsigned_.data() + unsigned_.size(), expected);
+        const auto [end, error] = std::from_chars(unsigned_.data(),
+                                                  unsigned_.data() + unsigned_.size(), expected);
         ASSERT_TRUE(error == std::errc{} || error == std::errc::result_out_of_range);
         ASSERT_EQ(end, unsigned_.data() + unsigned_.size());
         const std::optional<double> read = model::DecimalValue(text);
@@ -278,6 +286,7 @@ TEST_F(DecimalValueTest, ReadsTheHardCasesAsTheLibraryDoes) {
     const double max = std::numeric_limits<double>::max();
     const double tiny = std::numeric_limits<double>::denorm_min();
     const double smallest = std::numeric_limits<double>::min();
+    // clang-format off
     const std::vector<std::string> cases = {
         "0", "-0", "+0", "0.000", "-0.0", "1", "-1", "+7", "0.1", "0.2", "0.3", "2.7182818",
         "9999.99", "-9999.99", "9999.999999999999999999", "123456789012345678901234567890",
@@ -297,6 +306,7 @@ TEST_F(DecimalValueTest, ReadsTheHardCasesAsTheLibraryDoes) {
         ExactDigits(tiny * 1.5L), ExactDigits(tiny * 2.5L), ExactDigits(smallest),
         ExactDigits(smallest - tiny / 2.0L),
     };
+    // clang-format on
     for (const std::string& text : cases) ExpectSameAsLibrary(text);
 }
 

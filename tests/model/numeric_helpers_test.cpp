@@ -65,7 +65,7 @@ TEST_F(OutOfDomainMessage, IsWrittenThenTheEnterKeyIsAwaitedAndTheCallReturns) {
         Start("<Enter>");
         EXPECT_EQ(c.call(), 0.0);
         EXPECT_EQ(Row(1), testing_support::Padded(c.message));
-        EXPECT_TRUE(Host().ScriptUsedUp());  // the enter key was read
+        EXPECT_TRUE(Host().ScriptUsedUp());    // the enter key was read
         EXPECT_EQ(Host().SnapshotCount(), 1);  // one wait, for that key
     }
 }
@@ -221,11 +221,13 @@ TEST(NumericHelpersTest, IsBetweenIsAClosedIntervalWithBoundsInEitherOrder) {
     const struct {
         double a, v, b;
         bool inside;
+        // clang-format off
     } cases[] = {
         {3, 2, 1, true}, {1, 2, 3, true}, {1, 0, 3, false}, {3, 0, 1, false},
         {1, 1, 3, true}, {1, 3, 3, true}, {3, 3, 1, true},  {1, 3.0000001, 3, false},
         {2, 2, 2, true}, {-1, -2, -3, true},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.a << " " << c.v << " " << c.b);
         EXPECT_EQ(model::IsBetween(c.a, c.v, c.b), c.inside);
@@ -265,6 +267,7 @@ TEST(NumericHelpersTest, PolarAndEllipticCoordinates) {
         const char* name;
         std::function<void(double&, double&)> call;
         double x, y;
+        // clang-format off
     } cases[] = {
         {"polar, quarter turn about a centre",
          [](double& x, double& y) { model::PolarToRect(kPi / 2, 2, 1, 1, x, y); }, 1, 3},
@@ -281,6 +284,7 @@ TEST(NumericHelpersTest, PolarAndEllipticCoordinates) {
          [](double& x, double& y) { model::EllipticToRect(0.6, 0.5, 2, x, y); },
          0.6 * std::cosh(0.5) * std::cos(2.0), 0.6 * std::sinh(0.5) * std::sin(2.0)},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         double x = 99;

@@ -150,10 +150,10 @@ TEST(Real48Test, EveryNonZeroRealSurvivesAConversionToDoubleAndBack) {
     }
 }
 
-
 TEST(Real48Test, NearestSixByteRoundsHalvesAwayFromZeroAndKeepsTheRange) {
     const struct {
         double value, nearest;
+        // clang-format off
     } cases[] = {
         {3.0, 3.0},
         {0x1.0000000001p0, 0x1.0000000002p0},             // half of the last bit: up
@@ -170,6 +170,7 @@ TEST(Real48Test, NearestSixByteRoundsHalvesAwayFromZeroAndKeepsTheRange) {
         {0x1p-1074, 0.0},
         {INFINITY, INFINITY},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const double nearest = model::NearestSixByte(c.value);
         EXPECT_EQ(nearest, c.nearest) << std::hexfloat << c.value;
@@ -237,7 +238,8 @@ double Round(Wide n, int e) {
     unsigned __int128 magnitude = static_cast<unsigned __int128>(negative ? -n : n);
     const int shift = BitLength(magnitude) - 40;
     if (shift > 0) {
-        const unsigned __int128 dropped = magnitude & ((static_cast<unsigned __int128>(1) << shift) - 1);
+        const unsigned __int128 dropped = magnitude &
+                                          ((static_cast<unsigned __int128>(1) << shift) - 1);
         magnitude >>= shift;
         if (dropped >= static_cast<unsigned __int128>(1) << (shift - 1)) ++magnitude;
         e += shift;
@@ -302,6 +304,7 @@ TEST(SixByteArithmeticTest, RoundsTheExactResultOnceAtMidpoints) {
         const char* name;
         Op op;
         double a, b, nearest;
+        // clang-format off
         bool doubleLandsOnAMidpoint;  // where rounding the double again goes wrong
     } cases[] = {
         {"1 + (2^-40 - 2^-80): just under the midpoint", Op::Sum, 1, 0x1.fffffffffep-41, 1, true},
@@ -338,6 +341,7 @@ TEST(SixByteArithmeticTest, RoundsTheExactResultOnceAtMidpoints) {
          -0x1.00001c3ce6p-1, true},
         {"an exact quotient on no midpoint", Op::Quotient, 3, 0x1p-3, 24, false},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(ToDouble(ToReal48(c.a)), c.a);
@@ -366,10 +370,14 @@ TEST(SixByteArithmeticTest, AgreesWithExactArithmeticOnRandomOperands) {
             // carries bits far below the double's.
             const int apart = static_cast<int>(random() % 81);
             const double a = any(e);
-            const double b = any(op == Op::Sum ? e - apart : static_cast<int>(random() % 200) - 100);
+            const double b = any(op == Op::Sum ? e - apart
+                                               : static_cast<int>(random() % 200) - 100);
             const double expected = ExactlyRounded(op, a, b);
-            ASSERT_EQ(RoundedOnce(op, a, b), expected)
-                << std::hexfloat << a << (op == Op::Sum ? " + " : op == Op::Product ? " * " : " / ") << b;
+            ASSERT_EQ(RoundedOnce(op, a, b), expected) << std::hexfloat << a
+                                                       << (op == Op::Sum       ? " + "
+                                                           : op == Op::Product ? " * "
+                                                                               : " / ")
+                                                       << b;
             if (RoundedTwice(op, a, b) != expected) ++mended;
         }
         // About one in 16000 lands on a midpoint; the run must have met them.
@@ -387,7 +395,8 @@ TEST(SixByteArithmeticTest, AgreesWithExactArithmeticWhereShortFractionsMeetMidp
     // Half the operands short, half of any length.
     const auto shortReal = [&random](int exponent) {
         const int bits = random() % 2 ? 40 : 1 + static_cast<int>(random() % 16);
-        const std::uint64_t significand = (random() >> (64 - bits)) | std::uint64_t{1} << (bits - 1);
+        const std::uint64_t significand = (random() >> (64 - bits)) | std::uint64_t{1}
+                                                                          << (bits - 1);
         return std::ldexp(static_cast<double>(significand), exponent - bits + 1) *
                (random() % 2 == 0 ? 1 : -1);
     };
@@ -398,10 +407,14 @@ TEST(SixByteArithmeticTest, AgreesWithExactArithmeticWhereShortFractionsMeetMidp
             const int e = static_cast<int>(random() % 240) - 120;
             const int apart = static_cast<int>(random() % 60);
             const double a = shortReal(e);
-            const double b = shortReal(op == Op::Sum ? e - apart : static_cast<int>(random() % 240) - 120);
+            const double b = shortReal(op == Op::Sum ? e - apart
+                                                     : static_cast<int>(random() % 240) - 120);
             const double expected = ExactlyRounded(op, a, b);
-            ASSERT_EQ(RoundedOnce(op, a, b), expected)
-                << std::hexfloat << a << (op == Op::Sum ? " + " : op == Op::Product ? " * " : " / ") << b;
+            ASSERT_EQ(RoundedOnce(op, a, b), expected) << std::hexfloat << a
+                                                       << (op == Op::Sum       ? " + "
+                                                           : op == Op::Product ? " * "
+                                                                               : " / ")
+                                                       << b;
             const double plain = op == Op::Sum ? a + b : op == Op::Product ? a * b : a / b;
             midpoints += model::real48_bits::IsSixByteMidpoint(plain);
         }
@@ -426,8 +439,9 @@ TEST(SixByteArithmeticTest, ProductRestIsTheFusedMultiplyAddsRest) {
     for (int i = 0; i < 400000; ++i) {
         const double a = any(), b = any();
         const double product = a * b;
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(model::real48_bits::ProductRest(a, b, product) + 0.0),
-                  std::bit_cast<std::uint64_t>(std::fma(a, b, -product) + 0.0))
+        ASSERT_EQ(
+            std::bit_cast<std::uint64_t>(model::real48_bits::ProductRest(a, b, product) + 0.0),
+            std::bit_cast<std::uint64_t>(std::fma(a, b, -product) + 0.0))
             << std::hexfloat << a << " * " << b;
     }
     for (const double edge : {0x1p-128, -0x1p-128, 0x1.fffffffffep126, 0x1.fffffffffep-128, 1.0}) {

@@ -61,9 +61,9 @@ TEST(RealPowerShortcut, TheFirstPowerIsTheRulesValueBitForBit) {
 }
 
 TEST(RealPowerShortcut, TheEdgesOfTheFirstPowerAreTheRules) {
-    const double cases[] = {0.0,     -0.0,   1.0,    -1.0,     1E-30,   1E30,    -1E30,
-                            1E-37,   9E-38,  1E38,   1.7E38,   -1.7E38, 0x1p127, 0x1p-128,
-                            1E-300,  1E300,  INFINITY, -INFINITY, NAN,  999.999, 0x1.0000000001p0,
+    const double cases[] = {0.0, -0.0, 1.0, -1.0, 1E-30, 1E30, -1E30, 1E-37, 9E-38, 1E38, 1.7E38,
+                            -1.7E38, 0x1p127, 0x1p-128, 1E-300, 1E300, INFINITY, -INFINITY, NAN,
+                            999.999, 0x1.0000000001p0,
                             // where the shortcut's exponents end
                             0x1.0000000000fffp60, 0x1.fffffffffefffp60, 0x1.0000000000fffp61,
                             -0x1.0000000000fffp-60, 0x1.fffffffffefffp-61, 0x1.0000000001001p-61};
@@ -112,7 +112,8 @@ TEST(RealPowerShortcut, TheSecondAndThirdPowersAreTheRulesValuesBitForBit) {
         }
         EXPECT_GT(near, 1000) << "power " << p;
     }
-    for (const double x : {0.0, 1E-15, 1E15, 1E-10, 1E10, 1.2E19, -1.2E19, 1E-19, 1E200, double{NAN}}) {
+    for (const double x :
+         {0.0, 1E-15, 1E15, 1E-10, 1E10, 1.2E19, -1.2E19, 1E-19, 1E200, double{NAN}}) {
         ExpectSameBits(x, 2, 1);
         ExpectSameBits(x, 3, 1);
     }
@@ -124,8 +125,8 @@ TEST(RealPowerShortcut, NumeratorAndDenominatorRoundHalvesAwayFromZero) {
     const struct {
         double num, den;
         bool defined;
-    } cases[] = {{1, 2.5, true},  {1, -2.5, true},  {1, 1.5, false}, {1, -1.5, false},
-                 {1, 0.5, true},  {1, 0.4999999, false}, {2.5, 2, false}, {3.5, 2, true},
+    } cases[] = {{1, 2.5, true},   {1, -2.5, true},       {1, 1.5, false}, {1, -1.5, false},
+                 {1, 0.5, true},   {1, 0.4999999, false}, {2.5, 2, false}, {3.5, 2, true},
                  {-2.5, 2, false}, {1, 3.4999999, true}};
     for (const auto& c : cases) {
         EXPECT_EQ(model::RealPower(-8, c.num, c.den).has_value(), c.defined)

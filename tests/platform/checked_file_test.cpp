@@ -132,8 +132,10 @@ TEST_F(CheckedFiles, TheReportIsWrittenOnTheConsoleToo) {
 }
 
 TEST_F(CheckedFiles, TextLinesAreCutAndEndOfTextIsSeenAfterTheLastLine) {
-    std::ofstream("DOC.TXT", std::ios::binary) << "first\r\n" << std::string(100, 'y') << "\r\n"
-                                               << "\x1A" << "after the end mark";
+    std::ofstream("DOC.TXT", std::ios::binary) << "first\r\n"
+                                               << std::string(100, 'y') << "\r\n"
+                                               << "\x1A"
+                                               << "after the end mark";
     platform::FileVariable file;
     platform::BindFile(file, "DOC.TXT");
     platform::OpenTextForReading(file);
@@ -145,7 +147,7 @@ TEST_F(CheckedFiles, TextLinesAreCutAndEndOfTextIsSeenAfterTheLastLine) {
 }
 
 // Root passes every permission bit, so these refusals only show for others.
-#define SKIP_AS_ROOT()                                                    \
+#define SKIP_AS_ROOT() \
     if (::geteuid() == 0) GTEST_SKIP() << "root ignores permission bits"
 
 TEST_F(CheckedFiles, ASaveReplacesTheWholeFileAndKeepsItsPermissions) {
@@ -300,6 +302,7 @@ TEST_F(CheckedFiles, TheCleanUpRemovesOnlyUnlockedTemporariesOfItsOwnFiles) {
         ".ZQCAL.DAT." + ended + "-17.tmp",
         ".MY_1.ZQN.4194304-100.tmp",  // the largest process number and attempt
     };
+    // clang-format off
     const std::vector<std::string> kept = {
         ".thesis.odt.4000000-1.tmp",           // not a file of the program
         ".thesis.odt." + ended + "-1.tmp",
@@ -321,6 +324,7 @@ TEST_F(CheckedFiles, TheCleanUpRemovesOnlyUnlockedTemporariesOfItsOwnFiles) {
         ".hidden",
         "DEFAULT.ZQN",
     };
+    // clang-format on
     for (const auto& name : stale) MakeFile(name.c_str(), 3);
     for (const auto& name : kept) MakeFile(name.c_str(), 3);
     // Only files of this folder: not a folder of that name, nor what is in

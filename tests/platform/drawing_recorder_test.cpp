@@ -246,7 +246,8 @@ TEST_F(Recording, NothingIsToldOnceTheRecorderIsRemovedOrTheMachineIsNew) {
     EXPECT_FALSE(RecorderInstalled());
 }
 
-DrawnShape LineShape(int colour, long long x1, long long y1, long long x2, long long y2, int page = 1) {
+DrawnShape LineShape(int colour, long long x1, long long y1, long long x2, long long y2,
+                     int page = 1) {
     DrawnShape shape;
     shape.page = page;
     shape.colour = colour;
@@ -296,7 +297,8 @@ TEST(VisibleShapes, PixelsNoShapeExplainsFollowAsRunsAlongTheirRows) {
     const std::vector<std::vector<long long>> runs = {
         {0, 150, 20, 150, 20}, {3, 5, 100, 8, 100}, {4, 9, 100, 9, 100}};
     EXPECT_EQ(Ends({visible.begin() + 1, visible.end()}), runs);
-    for (std::size_t i = 1; i < visible.size(); ++i) EXPECT_EQ(visible[i].kind, ShapeKind::Rectangle);
+    for (std::size_t i = 1; i < visible.size(); ++i)
+        EXPECT_EQ(visible[i].kind, ShapeKind::Rectangle);
     EXPECT_EQ(Differences(Replayed(visible, 1), page), 0);
 }
 

@@ -88,9 +88,14 @@ TEST_F(Drawing, PixelCoordinatesRoundHalvesAwayFromZeroAndSaturate) {
     const struct {
         double in;
         int out;
-    } cases[] = {{0.5, 1},   {-0.5, -1},         {1.49, 1},
-                 {-2.5, -3}, {2.5, 3},           {1e300, 1 << 29},
-                 {-1e300, -(1 << 29)}, {std::numeric_limits<double>::quiet_NaN(), 0}};
+    } cases[] = {{0.5, 1},
+                 {-0.5, -1},
+                 {1.49, 1},
+                 {-2.5, -3},
+                 {2.5, 3},
+                 {1e300, 1 << 29},
+                 {-1e300, -(1 << 29)},
+                 {std::numeric_limits<double>::quiet_NaN(), 0}};
     for (const auto& c : cases) EXPECT_EQ(ToPixel(c.in), c.out) << c.in;
 }
 

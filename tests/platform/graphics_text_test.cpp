@@ -39,7 +39,9 @@ TEST_F(GraphicsText, StrokedFontsHaveTheirDesignSizesAtOneToOne) {
     const struct {
         int font;
         int low, high;  // capital height in pixels
-    } cases[] = {{kTriplexFont, 21, 23}, {kSmallFont, 6, 8}, {kSansSerifFont, 19, 23},
+    } cases[] = {{kTriplexFont, 21, 23},
+                 {kSmallFont, 6, 8},
+                 {kSansSerifFont, 19, 23},
                  {kGothicFont, 19, 23}};
     for (const auto& c : cases) {
         ClearDevice();

@@ -39,6 +39,7 @@ TEST(Painter, LinesStepAlongTheLongerAxisAndKeepToTheClip) {
         bool thick;
         ClipBox clip;
         const char* rows;
+        // clang-format off
     } cases[] = {
         {"shallow, the other coordinate rounded", 0, 0, 7, 2, false, {0, 0, 7, 3},
          "11......\n"
@@ -72,6 +73,7 @@ TEST(Painter, LinesStepAlongTheLongerAxisAndKeepToTheClip) {
          "........\n"
          "11111111\n"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SmallCanvas small(8, 4);
         PaintLine(small.canvas(), c.clip, c.x1, c.y1, c.x2, c.y2, 1, c.thick);
@@ -132,8 +134,10 @@ std::vector<std::uint8_t> FilledTheSlowWay(const SmallCanvas& page, const ClipBo
                                            int seedY, int border, const FillStyle& fill) {
     std::vector<std::uint8_t> after = page.pixels;
     auto open = [&](int x, int y) {
-        return x >= std::max<long long>(clip.left, 0) && x <= std::min<long long>(clip.right, page.width - 1) &&
-               y >= std::max<long long>(clip.top, 0) && y <= std::min<long long>(clip.bottom, page.height - 1) &&
+        return x >= std::max<long long>(clip.left, 0) &&
+               x <= std::min<long long>(clip.right, page.width - 1) &&
+               y >= std::max<long long>(clip.top, 0) &&
+               y <= std::min<long long>(clip.bottom, page.height - 1) &&
                page.pixels[static_cast<std::size_t>(y * page.width + x)] != border;
     };
     if (!open(seedX, seedY)) return after;
@@ -144,8 +148,8 @@ std::vector<std::uint8_t> FilledTheSlowWay(const SmallCanvas& page, const ClipBo
         const auto [x, y] = todo.back();
         todo.pop_back();
         const unsigned pattern = fill.rows[y & 7];
-        after[static_cast<std::size_t>(y * page.width + x)] =
-            static_cast<std::uint8_t>(((pattern >> (7 - (x & 7))) & 1) != 0 ? fill.colour : fill.background);
+        after[static_cast<std::size_t>(y * page.width + x)] = static_cast<std::uint8_t>(
+            ((pattern >> (7 - (x & 7))) & 1) != 0 ? fill.colour : fill.background);
         for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
             const int nx = x + dx, ny = y + dy;
             if (!open(nx, ny) || seen[static_cast<std::size_t>(ny * page.width + nx)]) continue;
@@ -175,7 +179,8 @@ TEST(Painter, FloodFillPaintsExactlyTheAreaItReaches) {
             p = static_cast<std::uint8_t>(below(100) < density ? border : below(3));
         }
         auto wall = [&](int x, int y) {
-            page.pixels[static_cast<std::size_t>(y * page.width + x)] = static_cast<std::uint8_t>(border);
+            page.pixels[static_cast<std::size_t>(y * page.width + x)] = static_cast<std::uint8_t>(
+                border);
         };
         // Walls across and down with a gap or none, and now and then a
         // spiral of rings, each open at one corner into the next.
@@ -204,7 +209,8 @@ TEST(Painter, FloodFillPaintsExactlyTheAreaItReaches) {
         const int colour = below(4) == 0 ? border : below(3);
         const FillStyle fill{rows, colour, below(16)};
         const int seedX = below(page.width + 4) - 2, seedY = below(page.height + 4) - 2;
-        const std::vector<std::uint8_t> expected = FilledTheSlowWay(page, clip, seedX, seedY, border, fill);
+        const std::vector<std::uint8_t> expected = FilledTheSlowWay(page, clip, seedX, seedY,
+                                                                    border, fill);
         PaintFloodFill(page.canvas(), clip, seedX, seedY, border, fill);
         ASSERT_EQ(page.pixels, expected) << "trial " << trial;
     }
@@ -223,7 +229,8 @@ TEST(Painter, FillsInARowPaintWhatTheyPaintOneByOne) {
         SmallCanvas one(1 + below(50), 1 + below(30));
         const int border = below(4);
         const int density = below(50);
-        for (auto& p : one.pixels) p = static_cast<std::uint8_t>(below(100) < density ? border : below(4));
+        for (auto& p : one.pixels)
+            p = static_cast<std::uint8_t>(below(100) < density ? border : below(4));
         SmallCanvas row = one;
         const ClipBox clip = below(3) == 0 ? WholeCanvas(one.canvas())
                                            : ClipBox{below(one.width) - 2, below(one.height) - 2,
@@ -231,16 +238,19 @@ TEST(Painter, FillsInARowPaintWhatTheyPaintOneByOne) {
         std::vector<FloodSeed> seeds;
         for (int n = 1 + below(12); n > 0; --n) {
             const bool again = !seeds.empty() && below(3) == 0;
-            FloodSeed seed = again ? seeds[static_cast<std::size_t>(below(static_cast<int>(seeds.size())))]
-                                   : FloodSeed{below(one.width + 2) - 1, below(one.height + 2) - 1, {}};
+            FloodSeed seed =
+                again ? seeds[static_cast<std::size_t>(below(static_cast<int>(seeds.size())))]
+                      : FloodSeed{below(one.width + 2) - 1, below(one.height + 2) - 1, {}};
             if (!again || below(2) == 0) {
                 seed.fill = FillStyle{below(2) == 0 ? kSolid : kHatch, below(4), below(4)};
                 if (trial % 2 == 0 && seed.fill.colour == border) seed.fill.colour = 4 + below(4);
-                if (trial % 2 == 0 && seed.fill.background == border) seed.fill.background = 4 + below(4);
+                if (trial % 2 == 0 && seed.fill.background == border)
+                    seed.fill.background = 4 + below(4);
             }
             seeds.push_back(seed);
         }
-        for (const FloodSeed& seed : seeds) PaintFloodFill(one.canvas(), clip, seed.x, seed.y, border, seed.fill);
+        for (const FloodSeed& seed : seeds)
+            PaintFloodFill(one.canvas(), clip, seed.x, seed.y, border, seed.fill);
         PaintFloodFills(row.canvas(), clip, seeds, border);
         ASSERT_EQ(row.pixels, one.pixels) << "trial " << trial;
     }

@@ -29,8 +29,8 @@ TEST(StrokedFontTest, EveryGlyphOfTheFourFacesIsTheFontLibrarysGlyph) {
         SCOPED_TRACE(name);
         hershey_font* library = hershey_font_load(name);
         ASSERT_NE(library, nullptr);
-        const auto ours =
-            platform::ReadJhfFont(FileText(std::string(platform::kStrokedFontFolder) + "/" + name + ".jhf"));
+        const auto ours = platform::ReadJhfFont(
+            FileText(std::string(platform::kStrokedFontFolder) + "/" + name + ".jhf"));
         ASSERT_TRUE(ours.has_value());
         int drawn = 0;
         for (int c = 0; c < 256; ++c) {
@@ -40,7 +40,8 @@ TEST(StrokedFontTest, EveryGlyphOfTheFourFacesIsTheFontLibrarysGlyph) {
             EXPECT_EQ(glyph.width, expected.width);
             ASSERT_EQ(glyph.paths.size(), expected.npaths);
             std::size_t p = 0;
-            for (const hershey_path* path = expected.paths; path != nullptr; path = path->next, ++p) {
+            for (const hershey_path* path = expected.paths; path != nullptr;
+                 path = path->next, ++p) {
                 ASSERT_EQ(glyph.paths[p].size(), path->nverts);
                 for (unsigned v = 0; v < path->nverts; ++v) {
                     EXPECT_EQ(glyph.paths[p][v].x, path->verts[v].x);
@@ -56,7 +57,8 @@ TEST(StrokedFontTest, EveryGlyphOfTheFourFacesIsTheFontLibrarysGlyph) {
 
 TEST(StrokedFontTest, AWrappedLineReadsAsTheWholeLine) {
     const std::string whole = "  699  1JZ\n  714  9MWRFRT RRYQZR[SZRY\n  717  6JZNFNM RVFVM\n";
-    const std::string wrapped = "  699  1JZ\r\n  714  9MWRFRT RRY\nQZR[SZRY\r\n  717  6JZNFNM\n RVFVM";
+    const std::string wrapped =
+        "  699  1JZ\r\n  714  9MWRFRT RRY\nQZR[SZRY\r\n  717  6JZNFNM\n RVFVM";
     const auto a = platform::ReadJhfFont(whole);
     const auto b = platform::ReadJhfFont(wrapped);
     ASSERT_TRUE(a && b);
@@ -82,8 +84,9 @@ TEST(StrokedFontTest, AWrappedLineReadsAsTheWholeLine) {
 }
 
 TEST(StrokedFontTest, ADamagedFaceIsRefusedWithoutReadingPastItsEnd) {
-    for (const char* text : {"", "\n\n", "  714  9MWRFRT RRYQZR[SZR", "  714  9MW", "  7x4  9MWRFRT",
-                             "       9MWRFRT RRYQZR[SZRY", "  714  0", "  714  2MW\x01\x02"}) {
+    for (const char* text :
+         {"", "\n\n", "  714  9MWRFRT RRYQZR[SZR", "  714  9MW", "  7x4  9MWRFRT",
+          "       9MWRFRT RRYQZR[SZRY", "  714  0", "  714  2MW\x01\x02"}) {
         EXPECT_FALSE(platform::ReadJhfFont(text).has_value()) << '"' << text << '"';
     }
 }

@@ -59,6 +59,7 @@ TEST(TickExponent, IsTheDecimalExponentOfHalfTheSpan) {
     const struct {
         double span;
         int n;
+        // clang-format off
     } cases[] = {
         {19.998, 0}, {13.846, 0}, {25, 1},     {1.5, -1},   {2, 0},     {1.99, -1},
         {20, 1},     {200, 2},    {0.6, -1},   {0.019, -3}, {-19.998, 0},  // a reversed window
@@ -66,6 +67,7 @@ TEST(TickExponent, IsTheDecimalExponentOfHalfTheSpan) {
         {1999999.8, 5}, {3.4e38, 38}, {1e-45, -46},
         {2000, 3},   {2e6, 6},    {0.2, -2},  // at powers of ten: t = 3, 6 and exactly -1
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(plot::TickExponent(c.span), c.n) << c.span;
     }
@@ -89,6 +91,7 @@ TEST(TickValue, CountsFromTheMajorTickNearestTheWindowsStart) {
         double lo, hi;
         int n, m, j;
         double value;
+        // clang-format off
     } cases[] = {
         {-9.999, 9.999, 0, 0, 0, -9},   {-9.999, 9.999, 0, 18, 0, 9},
         {-9.999, 9.999, 0, 0, 5, -8.5}, {-9.999, 9.999, 0, 9, 1, 0.1},
@@ -99,6 +102,7 @@ TEST(TickValue, CountsFromTheMajorTickNearestTheWindowsStart) {
         {9.999, -9.999, 0, 0, 0, 10},   // a reversed window counts one further
         {-6.923, 6.923, 0, 12, 0, 6},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_NEAR(plot::TickValue(c.lo, c.hi, c.n, c.m, c.j), c.value, 1e-12)
             << c.lo << ".." << c.hi << " m " << c.m << " j " << c.j;
@@ -122,6 +126,7 @@ TEST(LabelText, IsFixedPointWithTheDecimalsOfTheStep) {
         double v;
         int n;
         const char* text;
+        // clang-format off
     } cases[] = {
         {2, 0, "2"},
         {-0.5, -1, "-0.5"},
@@ -137,6 +142,7 @@ TEST(LabelText, IsFixedPointWithTheDecimalsOfTheStep) {
         {3e-5, -5, "0.00003"},
         {1e38, 37, "99999999999999997748809823456034029568"},  // no exponent, ever
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(plot::LabelText(c.v, c.n), c.text) << c.v << " n " << c.n;
     }
@@ -146,6 +152,7 @@ TEST(SpanLeadsWithOne, LooksAtTheFirstDigitOfTheWindowWidth) {
     const struct {
         double xMin, xMax;
         bool result;
+        // clang-format off
     } cases[] = {
         {-9.999, 9.999, true}, {-0.75, 0.75, true}, {0, 25, false},  {0, 13.846, true},
         {0, 0.19, true},       {0, 0.25, false},    {0, 100, true},  {0, 9.5, false},
@@ -153,6 +160,7 @@ TEST(SpanLeadsWithOne, LooksAtTheFirstDigitOfTheWindowWidth) {
         {0, 2, true},  // the threshold 0.30103 lies just above log10 2
         {0, 0, false},         {5, -5, false},      // no width: never loops
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(plot::SpanLeadsWithOne(RectFrame(c.xMin, c.xMax, -1, 1)), c.result)
             << c.xMin << ".." << c.xMax;
@@ -211,6 +219,7 @@ struct LabelCase {
 // Below the box (x) or left of it (y), the axes show exactly these labels:
 // compared with the texts written on their own where the labels belong.
 TEST_F(Axes, LabelsAreExactlyTheExpectedTextsAtTheirTicks) {
+    // clang-format off
     const LabelCase cases[] = {
         {'x', -9.999, 9.999,
          {{-9, "-9"}, {-7, "-7"}, {-5, "-5"}, {-3, "-3"}, {-1, "-1"}, {0, "0"},
@@ -246,6 +255,7 @@ TEST_F(Axes, LabelsAreExactlyTheExpectedTextsAtTheirTicks) {
          {{-0.8, "-0.8"}, {-0.6, "-0.6"}, {-0.4, "-0.4"}, {-0.2, "-0.2"}, {0, "0.0"},
           {0.2, "0.2"}, {0.4, "0.4"}, {0.6, "0.6"}}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         // The other axis keeps the standard window, whose labels lie elsewhere.
         const auto frame = c.axis == 'x' ? RectFrame(c.lo, c.hi, -6.923, 6.923)
@@ -504,12 +514,14 @@ TEST_F(Axes, EveryAngleLabelButZeroGetsABarThatTurnsItsNIntoPi) {
 TEST_F(Axes, DegenerateWindowsDrawWithoutHangingOrAskingForKeys) {
     const struct {
         double xMin, xMax, yMin, yMax;
+        // clang-format off
     } windows[] = {
         {0, 0, 0, 0},           {5, 5, -1, 1},        {5, -5, 3, -3},
         {-1e-38, 1e-38, 0, 1},  {-1e38, 1e38, -1e38, 1e38}, {1e30, 1e30 + 1e18, 0, 1},
         {-999999.9, 999999.9, -999999.9, 999999.9},
         {0.1, 0.1000001, 1e-30, 2e-30},
     };
+    // clang-format on
     for (const auto& w : windows) {
         const auto rect = RectFrame(w.xMin, w.xMax, w.yMin, w.yMax);
         EXPECT_NO_THROW(DrawReference(rect, 'R')) << w.xMin << ".." << w.xMax;

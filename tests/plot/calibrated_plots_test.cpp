@@ -185,8 +185,10 @@ std::string Overwritten(const Image& plot, const Image& reference,
             underCaption = true;
             const bool last = c + 1 == captions.size();
             // The last caption is the last drawing: its letters show whole.
-            if (last) allowed = plot[at] == colours[c];
-            else allowed = allowed || plot[at] == colours[c];
+            if (last)
+                allowed = plot[at] == colours[c];
+            else
+                allowed = allowed || plot[at] == colours[c];
         }
         if (!underCaption && plot[at] != reference[at]) allowed = false;
         if (allowed) continue;
@@ -245,13 +247,17 @@ TEST_F(CalibratedPlots, TheProgressBarsEraseTakesAwayTheBarAndNothingElse) {
                 return platform::ToPixel(model::WorldToScreen(v, axis, frame));
             };
             const int left = std::min(pixel(ToDouble(frame.windowXMin), 'x'),
-                                      pixel(ToDouble(frame.windowXMax), 'x')) - 1;
+                                      pixel(ToDouble(frame.windowXMax), 'x')) -
+                             1;
             const int right = std::max(pixel(ToDouble(frame.windowXMin), 'x'),
-                                       pixel(ToDouble(frame.windowXMax), 'x')) + 1;
+                                       pixel(ToDouble(frame.windowXMax), 'x')) +
+                              1;
             const int top = std::min(pixel(ToDouble(frame.windowYMin), 'y'),
-                                     pixel(ToDouble(frame.windowYMax), 'y')) - 1;
+                                     pixel(ToDouble(frame.windowYMax), 'y')) -
+                            1;
             const int bottom = std::max(pixel(ToDouble(frame.windowYMin), 'y'),
-                                        pixel(ToDouble(frame.windowYMax), 'y')) + 1;
+                                        pixel(ToDouble(frame.windowYMax), 'y')) +
+                               1;
             int changed = 0, wrong = 0;
             std::string where;
             for (int y = 0; y < kHeight; ++y) {

@@ -351,8 +351,7 @@ TEST_F(ParametersScreen, ARefusedEntrySaysTryAgainAndHoldsTheRowForOneMove) {
 
 TEST_F(ParametersScreen, RedrawsARowWithTheValueItTook) {
     ASSERT_TRUE(RunScreen(Down(4) + "12.5<Enter>" + "<Down>p<Enter><Esc>"));
-    EXPECT_EQ(TextAt(Shot(9), 13, 1, 80),
-              testing_support::Padded(kIndent + kLabels[4] + "13"));
+    EXPECT_EQ(TextAt(Shot(9), 13, 1, 80), testing_support::Padded(kIndent + kLabels[4] + "13"));
     EXPECT_EQ(TextAt(Shot(12), 15, 1, 80), testing_support::Padded(kIndent + kLabels[5] + "P"));
     // A shorter value leaves nothing of the longer one behind.
     ASSERT_TRUE(RunScreen("5<Enter><Esc>"));

@@ -18,9 +18,9 @@ using model::ToReal48;
 using testing_support::ProgramFolder;
 
 // Each curve's colour by its palette number, not from the code under test.
-constexpr int kYellow = 14;        // F
-constexpr int kLightBlue = 9;      // G
-constexpr int kLightMagenta = 13;  // H
+constexpr int kYellow = 14;                     // F
+constexpr int kLightBlue = 9;                   // G
+constexpr int kLightMagenta = 13;               // H
 constexpr int kLightRed = platform::kLightRed;  // axes, grid and labels
 
 model::FunctionSet StandardSet() {
@@ -116,9 +116,9 @@ TEST(CurveTracing, TheStepShrinksWithTheSlopeAndFarFromTheValues) {
     const double s = 0.79992;
     const struct {
         double y, slope, step;
-    } cases[] = {{0, 0.1, s},       {0, 0.5, s},       {0, 1, s / 4},     {0, 2, s},
-                 {0, 3, s / 8},     {0, 4, s},         {0, 5, s / 16},    {0, 8, s},
-                 {0, 9, s / 32},    {41.6, 0.1, s / 8}, {-41.6, 9, s / 8}, {41.5, 0.1, s},
+    } cases[] = {{0, 0.1, s},        {0, 0.5, s},        {0, 1, s / 4},     {0, 2, s},
+                 {0, 3, s / 8},      {0, 4, s},          {0, 5, s / 16},    {0, 8, s},
+                 {0, 9, s / 32},     {41.6, 0.1, s / 8}, {-41.6, 9, s / 8}, {41.5, 0.1, s},
                  {999.999, 1, s / 8}};
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(plot::AdaptiveStep(set, s, c.y, c.slope), c.step)
@@ -133,9 +133,7 @@ TEST(CurveTracing, MapXToFrameLaysTheRangeOverTheWindow) {
     model::CalibrationRecord frame{};
     graphics::SetDefaultCalibration(frame, 639, 349);
     plot::SetPolarWindow(frame, 2);
-    const struct {
-        double x, mapped;
-    } cases[] = {{-3, -2}, {5, 2}, {1, 0}, {9, 4}};
+    const struct { double x, mapped; } cases[] = {{-3, -2}, {5, 2}, {1, 0}, {9, 4}};
     for (const auto& c : cases) EXPECT_NEAR(plot::MapXToFrame(frame, set, c.x), c.mapped, 1e-9);
 }
 
@@ -233,7 +231,8 @@ TEST_F(PlotScreens, PolarAngleLabelsStayWholeUnderGsCaption) {
         for (int y = topLabel.top; y <= topLabel.bottom; ++y)
             for (int x = topLabel.left; x <= topLabel.right; ++x)
                 if (fOnly.image[y * 640 + x] == kLightRed) {
-                    ASSERT_EQ(plot.image[y * 640 + x], kLightRed) << letter << " at " << x << "," << y;
+                    ASSERT_EQ(plot.image[y * 640 + x], kLightRed)
+                        << letter << " at " << x << "," << y;
                 }
         EXPECT_GT(CountIn(plot, kGCaption, kLightBlue), 50) << letter;  // G's caption intact
     }
@@ -262,9 +261,7 @@ TEST_F(PlotScreens, TheFinishedPlotShowsNoProgressBarForAnyPointCount) {
 // A window the parameter screen accepts, however narrow, is the standard
 // picture scaled: the box keeps its size and y = x stays a straight line.
 TEST_F(PlotScreens, NarrowWindowsLookLikeWideOnesScaled) {
-    const struct {
-        double lo, hi;
-    } windows[] = {{1, 1.001}, {-0.00001, 0.00001}, {-10, 10}};
+    const struct { double lo, hi; } windows[] = {{1, 1.001}, {-0.00001, 0.00001}, {-10, 10}};
     for (const auto& w : windows) {
         model::FunctionSet set = StandardSet();
         SetF(set, 0, 1, 1, 1);
@@ -274,7 +271,8 @@ TEST_F(PlotScreens, NarrowWindowsLookLikeWideOnesScaled) {
         set.yMax = ToReal48(w.hi);
         UseSet(set);
         const host::Snapshot plot = Plot("l");
-        for (const auto& [x, y] : {std::pair{123, 91}, {567, 328}, {345, 91}, {345, 328}, {123, 200}})
+        for (const auto& [x, y] :
+             {std::pair{123, 91}, {567, 328}, {345, 91}, {345, 328}, {123, 200}})
             EXPECT_EQ(plot.image[y * 640 + x], kLightRed) << w.lo << " box at " << x << "," << y;
         // Each column of the curve lies on the diagonal from (123, 328) to (567, 91).
         int columns = 0;

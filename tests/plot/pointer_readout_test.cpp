@@ -48,8 +48,10 @@ model::CalibrationRecord PlotFrame(const Case& c) {
     frame.unitPixelsX = ToReal48(c.unitX);
     frame.unitPixelsY = ToReal48(c.unitY);
     graphics::ResetStandardFrame(frame);
-    if (c.mode == 'R') plot::SetRectWindow(frame, c.xMin, c.yMin, c.xMax, c.yMax);
-    else plot::SetPolarWindow(frame, c.yMax);
+    if (c.mode == 'R')
+        plot::SetRectWindow(frame, c.xMin, c.yMin, c.xMax, c.yMax);
+    else
+        plot::SetPolarWindow(frame, c.yMax);
     return frame;
 }
 
@@ -95,9 +97,9 @@ TEST_P(PointerReadout, APixelReadsTheWorldPointItShows) {
     const int right = static_cast<int>(std::floor(box.right)) - 1;
     const int top = static_cast<int>(std::ceil(box.top)) + 1;
     const int bottom = static_cast<int>(std::floor(box.bottom)) - 1;
-    for (const auto& [px, py] : {std::pair{left, top}, std::pair{right, bottom},
-                                std::pair{(left + right) / 2, (top + bottom) / 2},
-                                std::pair{left + 7, bottom - 11}}) {
+    for (const auto& [px, py] :
+         {std::pair{left, top}, std::pair{right, bottom},
+          std::pair{(left + right) / 2, (top + bottom) / 2}, std::pair{left + 7, bottom - 11}}) {
         SCOPED_TRACE(testing::Message() << c.name << " pixel " << px << ", " << py);
         const auto lines = plot::PointerReadoutLines(frame, set, {}, px, py);
         ASSERT_GE(lines.size(), 1u);
@@ -142,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"calibrated polar", 'P', 655.0 / 25, 260.0 / -17, 0, 6.2832, -1, 0.25}),
     [](const auto& info) {
         std::string name = info.param.name;
-        for (char& ch : name) if (ch == ' ') ch = '_';
+        for (char& ch : name)
+            if (ch == ' ') ch = '_';
         return name;
     });
 
@@ -170,7 +173,8 @@ model::FunctionSet SquareAndRoot() {
 
 TEST(PointerReadoutValues, TheCurvesDrawnAreReadAtTheShownXAndUndefinedWhereTheyHaveNone) {
     const model::FunctionSet set = SquareAndRoot();
-    const model::CalibrationRecord frame = PlotFrame({"", 'R', 639.0 / 25, 349.0 / -17, -4, 4, -4, 4});
+    const model::CalibrationRecord frame = PlotFrame(
+        {"", 'R', 639.0 / 25, 349.0 / -17, -4, 4, -4, 4});
     const Box box = BoxOf(0.54 * 25, 1.2 * 17, 0.8 * 17, 639.0 / 25, 349.0 / -17);
     const int py = static_cast<int>((box.top + box.bottom) / 2);
     const std::vector<Function> all = {Function::F, Function::G, Function::H};
@@ -252,8 +256,10 @@ TEST_F(PlotReadoutOffered, WhileThePlotWaitsAndWithTheCurvesItDrew) {
             EXPECT_TRUE(wait.graphics);
             ASSERT_EQ(wait.lines.size(), 2u);
             EXPECT_EQ(wait.lines[0].rfind("x = ", 0), 0u) << wait.lines[0];
-            for (const char* name : run.named) EXPECT_NE(wait.lines[1].find(name), std::string::npos) << wait.lines[1];
-            for (const char* name : run.absent) EXPECT_EQ(wait.lines[1].find(name), std::string::npos) << wait.lines[1];
+            for (const char* name : run.named)
+                EXPECT_NE(wait.lines[1].find(name), std::string::npos) << wait.lines[1];
+            for (const char* name : run.absent)
+                EXPECT_EQ(wait.lines[1].find(name), std::string::npos) << wait.lines[1];
         }
         EXPECT_EQ(offered, 1);  // the plot's one wait; the menu after it has none
         ASSERT_FALSE(watching.waits.empty());

@@ -93,7 +93,7 @@ TEST_F(DamagedFiles, DocumentsOfAnyBytesArePagedLineByLine) {
         return text;
     }();
     const std::string cases[] = {binary, std::string(5000, '\0'), std::string(300, 'x'),
-                                 "\x1A", "\r\r\r\n\n\n", std::string(100, '\b') + "\a\t"};
+                                 "\x1A", "\r\r\r\n\n\n",          std::string(100, '\b') + "\a\t"};
     for (const std::string& text : cases) {
         WriteText("ZQ_INTRO.TXT", text);
         // Enough enters for any of these to reach its end.

@@ -70,10 +70,11 @@ TEST(CommandLine, EveryOtherCallIsRefusedWithTheUsage) {
 
 TEST(CommandLine, TheUsageNamesTheSettingsTheWindowKeysAndTheFilesInEightyColumns) {
     const std::string usage = shell::UsageText();
-    for (const char* word : {"--help", "--version", "ZQ_DIR", "ZQ_HOST=headless", "ZQ_KEYS=",
-                             "ZQ_KEYS_FILE=", "ZQ_SNAPSHOTS=", "ZQ_HEADLESS_DRIVER=", "ZQ_CLOCK=", "F11",
-                             "Alt+Enter", "F12", "zqgraph-YYYYMMDD-HHMMSS.png", "ZQCAL.DAT",
-                             "XDG_DATA_HOME", "~/.local/share/zqgraph", "ZQ_PICTURES_DIR="}) {
+    for (const char* word :
+         {"--help", "--version", "ZQ_DIR", "ZQ_HOST=headless",
+          "ZQ_KEYS=", "ZQ_KEYS_FILE=", "ZQ_SNAPSHOTS=", "ZQ_HEADLESS_DRIVER=", "ZQ_CLOCK=", "F11",
+          "Alt+Enter", "F12", "zqgraph-YYYYMMDD-HHMMSS.png", "ZQCAL.DAT", "XDG_DATA_HOME",
+          "~/.local/share/zqgraph", "ZQ_PICTURES_DIR="}) {
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     }
     std::istringstream lines(usage);
@@ -87,6 +88,7 @@ TEST(CommandLine, TheUsageNamesEachScreenWithItsKeys) {
         std::string screen;
         std::vector<std::string> keys;
     };
+    // clang-format off
     const std::vector<ScreenCase> cases = {
         {"Main menu", {"arrows", "Enter", "Esc", "A, B", "H quit", "J save", "P patterns"}},
         {"Edit F, G (D, E)", {"Up", "Down", "Left", "Right", "Backspace", "Enter", "Esc"}},
@@ -98,6 +100,7 @@ TEST(CommandLine, TheUsageNamesEachScreenWithItsKeys) {
         {"Documents (A, B)", {"Enter"}},
         {"Math patterns (P)", {"Enter"}},
     };
+    // clang-format on
     std::vector<std::string> lines;
     std::istringstream text(shell::UsageText());
     for (std::string line; std::getline(text, line);) lines.push_back(line);

@@ -58,8 +58,8 @@ void ExpectPictureShows(const std::string& pictureFile, const host::Snapshot& sn
     ASSERT_TRUE(picture) << pictureFile;
     ASSERT_EQ(picture->width, host::kPictureBaseWidth);
     ASSERT_EQ(picture->height, host::kPictureBaseHeight);
-    const platform::Image stretched =
-        host::StretchedPicture(snapshot.image, host::kPictureBaseWidth, host::kPictureBaseHeight);
+    const platform::Image stretched = host::StretchedPicture(
+        snapshot.image, host::kPictureBaseWidth, host::kPictureBaseHeight);
     int differing = 0;
     for (int y = 0; y < picture->height; ++y) {
         for (int x = 0; x < picture->width; ++x) {

@@ -38,6 +38,7 @@ TEST_F(MainMenu, ShowsEveryItemAtItsPlaceInWhiteOnBlue) {
     const struct {
         int row, column;
         std::string text;
+        // clang-format off
     } items[] = {
         {6, 6, "Introduction ............ A"},   {8, 6, "Operating instructions .. B"},
         {10, 6, "Calibrate screen ........ C"},  {12, 6, "Edit F(x) ............... D"},
@@ -52,8 +53,10 @@ TEST_F(MainMenu, ShowsEveryItemAtItsPlaceInWhiteOnBlue) {
         {18, 39, "Plot F(x) and G(x) ............... O"},
         {20, 39, "Math patterns .................... P"},
     };
+    // clang-format on
     for (const auto& item : items) {
-        EXPECT_EQ(TextAt(menu, item.row, item.column, static_cast<int>(item.text.size())), item.text)
+        EXPECT_EQ(TextAt(menu, item.row, item.column, static_cast<int>(item.text.size())),
+                  item.text)
             << "row " << item.row;
     }
     // Nothing else is written, and the whole screen is white on blue but for
@@ -76,8 +79,7 @@ struct HighlightCase {
     }
 };
 
-class MenuHighlight : public ProgramFolder,
-                      public ::testing::WithParamInterface<HighlightCase> {};
+class MenuHighlight : public ProgramFolder, public ::testing::WithParamInterface<HighlightCase> {};
 
 TEST_P(MenuHighlight, MovesWithinTheGridWithoutWrapping) {
     const auto result = Run(GetParam().keys);
@@ -95,8 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
         HighlightCase{"<Right>", "Plot F(x) ........................ L"},
         HighlightCase{"<Right><Right>", "Plot F(x) ........................ L"},
         HighlightCase{"<Right><Up><Up><Up><Up>", "Select, create or delete a file .. I"},
-        HighlightCase{"<Right><Down><Down><Down><Down><Down>", "Math patterns .................... P"},
-        HighlightCase{"<Right><Down><Down><Down><Down><Left>", "Math patterns .................... P"},
+        HighlightCase{"<Right><Down><Down><Down><Down><Down>",
+                      "Math patterns .................... P"},
+        HighlightCase{"<Right><Down><Down><Down><Down><Left>",
+                      "Math patterns .................... P"},
         HighlightCase{"<Down><Down><Down><Right>", "Plot F(x) and G(x) ............... O"},
         HighlightCase{"<Down><Down><Down><Right><Left>", "Quit .................... H"},
         HighlightCase{"<Up><Right>", "Select plot parameters ........... K"},

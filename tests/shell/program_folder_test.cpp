@@ -52,10 +52,10 @@ TEST_F(ProgramFolderSetting, TheNamedFolderHoldsEverythingAndTheStartFolderStays
 TEST_F(ProgramFolderSetting, RelativeSettingsAreTakenFromTheStartFolder) {
     Ship(data_.Path());
     testing_support::WriteFile(start_ / "quit.keys", "H");
-    const CommandResult result =
-        RunShellCommand("cd " + ShellQuoted(start_.String()) + " && env ZQ_HOST=headless" +
-                        " ZQ_KEYS_FILE=quit.keys ZQ_SNAPSHOTS=shots ZQ_DIR=" +
-                        ShellQuoted(data_.String()) + " " ZQ_PROGRAM);
+    const CommandResult result = RunShellCommand(
+        "cd " + ShellQuoted(start_.String()) + " && env ZQ_HOST=headless" +
+        " ZQ_KEYS_FILE=quit.keys ZQ_SNAPSHOTS=shots ZQ_DIR=" + ShellQuoted(data_.String()) +
+        " " ZQ_PROGRAM);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_TRUE(fs::exists(start_ / "shots" / "0001.png"));
     EXPECT_FALSE(fs::exists(data_ / "shots"));
@@ -73,7 +73,8 @@ TEST_F(ProgramFolderSetting, AFolderWithoutTheCalibrationStillEndsWithRuntimeErr
 TEST_F(ProgramFolderSetting, ANameThatIsNoFolderIsRefusedBeforeAnythingRuns) {
     Ship(start_.Path());
     testing_support::WriteFile(data_ / "plain-file", "");
-    for (const std::string& named : {(data_ / "missing").string(), (data_ / "plain-file").string()}) {
+    for (const std::string& named :
+         {(data_ / "missing").string(), (data_ / "plain-file").string()}) {
         SCOPED_TRACE(named);
         const CommandResult result = Run("ZQ_DIR=" + ShellQuoted(named));
         EXPECT_EQ(result.exitCode, 64);

@@ -36,7 +36,6 @@ std::vector<std::uint8_t> StandardSetBytes() {
     return {bytes.begin(), bytes.end()};
 }
 
-
 class StartUp : public ProgramFolder {};
 
 TEST_F(StartUp, AnEmptyFolderGetsStandardAndDefaultFilesWithTheStandardSet) {
@@ -47,9 +46,8 @@ TEST_F(StartUp, AnEmptyFolderGetsStandardAndDefaultFilesWithTheStandardSet) {
     EXPECT_EQ(ReadBytes("DEFAULT.ZQN"), standard);
     // The plot parameters as the standard set stores them.
     const std::vector<std::uint8_t> plotParameters = {
-        0x84, 0x8B, 0x6C, 0xE7, 0xFB, 0x9F, 0x84, 0x8B, 0x6C, 0xE7, 0xFB, 0x1F,
-        0x83, 0xC6, 0x4B, 0x37, 0x89, 0xDD, 0x83, 0xC6, 0x4B, 0x37, 0x89, 0x5D,
-        0x19, 0x00, 0x52};
+        0x84, 0x8B, 0x6C, 0xE7, 0xFB, 0x9F, 0x84, 0x8B, 0x6C, 0xE7, 0xFB, 0x1F, 0x83, 0xC6,
+        0x4B, 0x37, 0x89, 0xDD, 0x83, 0xC6, 0x4B, 0x37, 0x89, 0x5D, 0x19, 0x00, 0x52};
     EXPECT_EQ(std::vector<std::uint8_t>(standard.begin() + 2058, standard.end()), plotParameters);
 }
 
@@ -111,43 +109,55 @@ TEST_P(StartUpFailure, EndsWithTheRunTimeErrorReport) {
 INSTANTIATE_TEST_SUITE_P(
     Files, StartUpFailure,
     ::testing::Values(
-        FatalCase{"NoCalibrationFile", [](ProgramFolder& f) {
-                      static_cast<StartUpFailure&>(f).Remove("ZQCAL.DAT");
-                  }, "h", 2, false},
-        FatalCase{"ShortCalibrationFile", [](ProgramFolder& f) {
-                      static_cast<StartUpFailure&>(f).WriteBytes("ZQCAL.DAT",
-                                                                 std::vector<std::uint8_t>(143, 0x81));
-                  }, "h", 100, false},
-        FatalCase{"ShortDefaultFile", [](ProgramFolder& f) {
-                      static_cast<StartUpFailure&>(f).WriteBytes("DEFAULT.ZQN",
-                                                                 std::vector<std::uint8_t>(2084, 0));
-                  }, "h", 100, true},
-        FatalCase{"DefaultIsAFolder", [](ProgramFolder& f) {
-                      std::filesystem::create_directory(std::filesystem::current_path() / "DEFAULT.ZQN");
+        FatalCase{"NoCalibrationFile",
+                  [](ProgramFolder& f) { static_cast<StartUpFailure&>(f).Remove("ZQCAL.DAT"); },
+                  "h", 2, false},
+        FatalCase{"ShortCalibrationFile",
+                  [](ProgramFolder& f) {
+                      static_cast<StartUpFailure&>(f).WriteBytes(
+                          "ZQCAL.DAT", std::vector<std::uint8_t>(143, 0x81));
+                  },
+                  "h", 100, false},
+        FatalCase{"ShortDefaultFile",
+                  [](ProgramFolder& f) {
+                      static_cast<StartUpFailure&>(f).WriteBytes(
+                          "DEFAULT.ZQN", std::vector<std::uint8_t>(2084, 0));
+                  },
+                  "h", 100, true},
+        FatalCase{"DefaultIsAFolder",
+                  [](ProgramFolder& f) {
+                      std::filesystem::create_directory(std::filesystem::current_path() /
+                                                        "DEFAULT.ZQN");
                       (void)f;
-                  }, "h", 5, true},
-        FatalCase{"NoIntroduction", [](ProgramFolder& f) {
-                      static_cast<StartUpFailure&>(f).Remove("ZQ_INTRO.TXT");
-                  }, "a", 2, true},
-        FatalCase{"NoInstructions", [](ProgramFolder& f) {
-                      static_cast<StartUpFailure&>(f).Remove("ZQ_INSTR.TXT");
-                  }, "b", 2, true},
+                  },
+                  "h", 5, true},
+        FatalCase{"NoIntroduction",
+                  [](ProgramFolder& f) { static_cast<StartUpFailure&>(f).Remove("ZQ_INTRO.TXT"); },
+                  "a", 2, true},
+        FatalCase{"NoInstructions",
+                  [](ProgramFolder& f) { static_cast<StartUpFailure&>(f).Remove("ZQ_INSTR.TXT"); },
+                  "b", 2, true},
         // Neither a FIFO nor a device is waited on or read without end.
-        FatalCase{"CalibrationIsAFifo", [](ProgramFolder& f) {
-                      static_cast<StartUpFailure&>(f).MakeFifo("ZQCAL.DAT");
-                  }, "h", 5, false},
-        FatalCase{"DefaultIsAFifo", [](ProgramFolder& f) {
-                      static_cast<StartUpFailure&>(f).MakeFifo("DEFAULT.ZQN");
-                  }, "h", 5, true},
-        FatalCase{"DefaultIsLinkedToADevice", [](ProgramFolder& f) {
+        FatalCase{"CalibrationIsAFifo",
+                  [](ProgramFolder& f) { static_cast<StartUpFailure&>(f).MakeFifo("ZQCAL.DAT"); },
+                  "h", 5, false},
+        FatalCase{"DefaultIsAFifo",
+                  [](ProgramFolder& f) { static_cast<StartUpFailure&>(f).MakeFifo("DEFAULT.ZQN"); },
+                  "h", 5, true},
+        FatalCase{"DefaultIsLinkedToADevice",
+                  [](ProgramFolder& f) {
                       static_cast<StartUpFailure&>(f).LinkTo("DEFAULT.ZQN", "/dev/zero");
-                  }, "h", 5, true},
-        FatalCase{"IntroductionIsLinkedToADevice", [](ProgramFolder& f) {
+                  },
+                  "h", 5, true},
+        FatalCase{"IntroductionIsLinkedToADevice",
+                  [](ProgramFolder& f) {
                       static_cast<StartUpFailure&>(f).LinkTo("ZQ_INTRO.TXT", "/dev/zero");
-                  }, "a", 5, true},
-        FatalCase{"InstructionsAreAFifo", [](ProgramFolder& f) {
-                      static_cast<StartUpFailure&>(f).MakeFifo("ZQ_INSTR.TXT");
-                  }, "b", 5, true}),
+                  },
+                  "a", 5, true},
+        FatalCase{
+            "InstructionsAreAFifo",
+            [](ProgramFolder& f) { static_cast<StartUpFailure&>(f).MakeFifo("ZQ_INSTR.TXT"); }, "b",
+            5, true}),
     [](const ::testing::TestParamInfo<FatalCase>& info) { return std::string(info.param.name); });
 
 pid_t EndedProcess() {
@@ -159,12 +169,15 @@ pid_t EndedProcess() {
 
 TEST_F(StartUp, OnlyTemporariesOfTheProgramsOwnFilesThatNoSaveHoldsAreRemoved) {
     const std::string ended = std::to_string(EndedProcess());
+    // clang-format off
     const std::vector<std::string> stale = {
         ".DEFAULT.ZQN." + ended + "-0.tmp",
         ".ZQCAL.DAT." + ended + "-3.tmp",
         ".MY_1.ZQN.1-0.tmp",  // the first process runs, but holds no save
         ".abc.ZQN." + ended + "-0.tmp",  // listed, so saved, under that name
     };
+    // clang-format on
+    // clang-format off
     const std::vector<std::string> kept = {
         ".thesis.odt.4000000-1.tmp",
         ".thesis.odt." + ended + "-1.tmp",
@@ -174,6 +187,7 @@ TEST_F(StartUp, OnlyTemporariesOfTheProgramsOwnFilesThatNoSaveHoldsAreRemoved) {
         ".ZQ_INTRO.TXT." + ended + "-0.tmp",
         ".DEFAULT.ZQN." + ended + ".bak",
     };
+    // clang-format on
     for (const auto& name : stale) WriteBytes(name, RandomBytes(1000, 3));
     for (const auto& name : kept) WriteBytes(name, RandomBytes(1000, 3));
     std::filesystem::create_directory(Path("SUB"));
@@ -304,8 +318,8 @@ TEST_F(StartUp, AFolderThatCannotBeListedEndsWithRunTimeErrorFiveAndStaysAsItWas
         std::filesystem::permissions(folder, std::filesystem::perms(mode));
         const auto run = testing_support::RunShellCommand(
             std::string(asRoot ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "") +
-            "env ZQ_HOST=headless ZQ_KEYS=jh ZQ_DIR=" + testing_support::ShellQuoted(folder.string()) +
-            " " ZQ_PROGRAM);
+            "env ZQ_HOST=headless ZQ_KEYS=jh ZQ_DIR=" +
+            testing_support::ShellQuoted(folder.string()) + " " ZQ_PROGRAM);
         std::filesystem::permissions(folder, std::filesystem::perms(0755));
         EXPECT_EQ(run.exitCode, 5) << std::oct << mode << run.err;
         EXPECT_NE(run.err.find("Runtime error 5 at search *.*."), std::string::npos) << run.err;

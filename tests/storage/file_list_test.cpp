@@ -31,7 +31,8 @@ protected:
 };
 
 TEST_F(FileListFolder, NamesArePaddedAndSortedWithSpacesBeforeDigitsAndLetters) {
-    for (const char* name : {"STANDARD.ZQN", "MY_1.ZQN", "DEFAULT.ZQN", "ABC.ZQN", "AB.ZQN", "A1.ZQN"}) {
+    for (const char* name :
+         {"STANDARD.ZQN", "MY_1.ZQN", "DEFAULT.ZQN", "ABC.ZQN", "AB.ZQN", "A1.ZQN"}) {
         Touch(name);
     }
     EXPECT_EQ(Listed(), (std::vector<std::string>{"A1        ", "AB        ", "ABC       ",
@@ -116,7 +117,9 @@ TEST(FileList, FileNameOfDropsSpacesAndAddsTheExtension) {
     const struct {
         const char* entry;
         const char* name;
-    } cases[] = {{"DEFAULT   ", "DEFAULT.ZQN"}, {" ", ".ZQN"}, {"A B       ", "AB.ZQN"},
+    } cases[] = {{"DEFAULT   ", "DEFAULT.ZQN"},
+                 {" ", ".ZQN"},
+                 {"A B       ", "AB.ZQN"},
                  {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST"}};
     for (const auto& c : cases) EXPECT_EQ(storage::FileNameOf(c.entry), c.name);
 }

@@ -31,7 +31,8 @@ protected:
     std::string Row(int row) {
         std::string text;
         for (int column = 0; column < platform::kTextColumns; ++column) {
-            text.push_back(static_cast<char>(platform::CellAt(Display(), row - 1, column).character));
+            text.push_back(
+                static_cast<char>(platform::CellAt(Display(), row - 1, column).character));
         }
         return text;
     }

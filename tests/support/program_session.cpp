@@ -54,9 +54,11 @@ std::vector<std::uint8_t> ProgramFolder::ReadBytes(std::string_view name) const 
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void ProgramFolder::WriteBytes(std::string_view name, const std::vector<std::uint8_t>& bytes) const {
+void ProgramFolder::WriteBytes(std::string_view name,
+                               const std::vector<std::uint8_t>& bytes) const {
     std::ofstream out(Path(name), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 void ProgramFolder::WriteText(std::string_view name, std::string_view text) const {

@@ -17,7 +17,7 @@ namespace testing_support {
 struct SessionResult {
     int exitCode = -1;
     std::vector<host::Snapshot> snapshots;
-    std::string errorOutput;  // what went to standard error
+    std::string errorOutput;           // what went to standard error
     std::int64_t endMilliseconds = 0;  // the headless clock when it ended
 
     const host::Snapshot& Last() const { return snapshots.back(); }

@@ -39,7 +39,8 @@ bool SameShape(const DrawnShape& a, const DrawnShape& b) {
 
 // How many of the shapes that show are not recorded ones, in the order drawn:
 // pixels the recording did not explain.
-std::size_t Unexplained(const std::vector<DrawnShape>& visible, const std::vector<DrawnShape>& recording) {
+std::size_t Unexplained(const std::vector<DrawnShape>& visible,
+                        const std::vector<DrawnShape>& recording) {
     std::size_t next = 0, unexplained = 0;
     for (const DrawnShape& shape : visible) {
         std::size_t at = next;

@@ -52,7 +52,8 @@ private:
     testing_support::TemporaryFolder folder_;
 };
 
-INSTANTIATE_TEST_SUITE_P(Temporaries, OutputFile, ::testing::Values(Temporary::Unnamed, Temporary::Named),
+INSTANTIATE_TEST_SUITE_P(Temporaries, OutputFile,
+                         ::testing::Values(Temporary::Unnamed, Temporary::Named),
                          [](const auto& info) {
                              return info.param == Temporary::Unnamed ? "Unnamed" : "Named";
                          });
@@ -108,7 +109,8 @@ TEST_P(OutputFile, ALinkIsWrittenThroughAndStays) {
     EXPECT_EQ(std::filesystem::read_symlink(At("link.png")), "figures/plot.png");
     EXPECT_EQ(std::filesystem::read_symlink(At("ahead.png")), "figures/later.png");
     EXPECT_EQ(std::filesystem::read_symlink(At("loop.png")), "loop.png");
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"ahead.png", "chain.png", "figures", "link.png", "loop.png"}));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"ahead.png", "chain.png", "figures", "link.png",
+                                                   "loop.png"}));
     EXPECT_EQ(Entries("figures"), (std::vector<std::string>{"later.png", "plot.png"}));
 }
 
@@ -135,7 +137,8 @@ TEST_P(OutputFile, WhatIsNotAFileIsRefusedAndKept) {
     EXPECT_TRUE(std::filesystem::is_empty(At("folder.png")));
     EXPECT_TRUE(std::filesystem::is_fifo(At("pipe.png")));
     EXPECT_EQ(std::filesystem::read_symlink(At("null.png")), "/dev/null");
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"folder-link.png", "folder.png", "null.png", "pipe.png"}));
+    EXPECT_EQ(Entries(),
+              (std::vector<std::string>{"folder-link.png", "folder.png", "null.png", "pipe.png"}));
 }
 
 // As the program keeps its own write-protected files: refused, not

@@ -50,7 +50,9 @@ std::string ToolCommand(const std::vector<std::string>& args) {
     return command;
 }
 
-CommandResult RunTool(const std::vector<std::string>& args) { return RunShellCommand(ToolCommand(args)); }
+CommandResult RunTool(const std::vector<std::string>& args) {
+    return RunShellCommand(ToolCommand(args));
+}
 
 std::uint32_t RgbOf(int colour) {
     const platform::Rgb& rgb = platform::kPalette[static_cast<std::size_t>(colour)];
@@ -106,7 +108,8 @@ protected:
     // The palette picture of the set's plot, as --raw writes it.
     platform::Image RawPlot(const std::string& setFile, const std::string& letter,
                             const std::vector<std::string>& options = {}) {
-        std::vector<std::string> args = {"render", setFile, "--plot", letter, "--raw", "-o", "raw.png"};
+        std::vector<std::string> args = {"render", setFile, "--plot", letter,
+                                         "--raw",  "-o",    "raw.png"};
         args.insert(args.end(), options.begin(), options.end());
         const auto result = RunTool(args);
         EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -180,22 +183,24 @@ TEST_P(RawPicture, IsThePlotScreensSnapshotForEveryPlotInBothModes) {
         }
         // Nothing written but the pictures.
         EXPECT_EQ(Entries(), before);
-        EXPECT_EQ(EntriesOf(Path("out")), (std::vector<std::string>{"L.png", "M.png", "N.png", "O.png"}));
+        EXPECT_EQ(EntriesOf(Path("out")),
+                  (std::vector<std::string>{"L.png", "M.png", "N.png", "O.png"}));
         EXPECT_TRUE(FileContent(Path("ZQCAL.DAT")) == calibrationBefore);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, RawPicture,
-                         ::testing::Values("standard", "calibrated", "damaged-calibration", "steep",
-                                           "poles-f-over-g", "even-roots-g-of-f", "value-999.999",
-                                           "forms-h5", "forms-h8", "bad-codes", "huge-window",
-                                           "upside-down", "flat-window", "random-2"),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             std::replace_if(name.begin(), name.end(),
-                                             [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sets, RawPicture,
+    ::testing::Values("standard", "calibrated", "damaged-calibration", "steep", "poles-f-over-g",
+                      "even-roots-g-of-f", "value-999.999", "forms-h5", "forms-h8", "bad-codes",
+                      "huge-window", "upside-down", "flat-window", "random-2"),
+    [](const auto& info) {
+        std::string name = info.param;
+        std::replace_if(
+            name.begin(), name.end(),
+            [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+        return name;
+    });
 
 // ---------------------------------------------------------------------------
 // SVG and PDF: the same picture as vectors.
@@ -220,8 +225,12 @@ struct Likeness {
 };
 
 Likeness Compare(const platform::Image& screen, const RgbPicture& drawn) {
-    const auto at = [&](int x, int y) { return drawn.pixels[static_cast<std::size_t>(y) * kWidth + x]; };
-    const auto screenAt = [&](int x, int y) { return screen[static_cast<std::size_t>(y) * kWidth + x]; };
+    const auto at = [&](int x, int y) {
+        return drawn.pixels[static_cast<std::size_t>(y) * kWidth + x];
+    };
+    const auto screenAt = [&](int x, int y) {
+        return screen[static_cast<std::size_t>(y) * kWidth + x];
+    };
     const auto inside = [](int x, int y) { return x >= 0 && y >= 0 && x < kWidth && y < kHeight; };
     long lit = 0, shown = 0, strong = 0, explained = 0;
     for (int y = 0; y < kHeight; ++y) {
@@ -231,7 +240,8 @@ Likeness Compare(const platform::Image& screen, const RgbPicture& drawn) {
             for (int dy = -1; dy <= 1; ++dy) {
                 for (int dx = -1; dx <= 1; ++dx) {
                     if (!inside(x + dx, y + dy)) continue;
-                    if (colour != 0 && Towards(at(x + dx, y + dy), RgbOf(colour)) >= 0.5) nearShown = true;
+                    if (colour != 0 && Towards(at(x + dx, y + dy), RgbOf(colour)) >= 0.5)
+                        nearShown = true;
                     if (screenAt(x + dx, y + dy) != 0) nearLit = true;
                 }
             }
@@ -251,7 +261,8 @@ Likeness Compare(const platform::Image& screen, const RgbPicture& drawn) {
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
                 const int colour = screenAt(x, y);
-                if (colour != 0 && inside(x + dx, y + dy)) sum += Towards(at(x + dx, y + dy), RgbOf(colour));
+                if (colour != 0 && inside(x + dx, y + dy))
+                    sum += Towards(at(x + dx, y + dy), RgbOf(colour));
             }
         }
         return sum;
@@ -290,7 +301,8 @@ protected:
         return RawPlot("SET.ZQN", GetParam().letter, options_);
     }
     CommandResult Vectors(const std::string& output) {
-        std::vector<std::string> args = {"render", "SET.ZQN", "--plot", GetParam().letter, "-o", output};
+        std::vector<std::string> args = {"render",          "SET.ZQN", "--plot",
+                                         GetParam().letter, "-o",      output};
         args.insert(args.end(), options_.begin(), options_.end());
         return RunTool(args);
     }
@@ -316,7 +328,8 @@ TEST_P(VectorPicture, SvgDrawnAt640By350IsThePlotUpToAntiAliasing) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string svg = FileContent(Path("plot.svg"));
     EXPECT_NE(svg.find("width=\"640px\""), std::string::npos);
-    EXPECT_NEAR(NumberAfter(svg, "height=\""), PictureHeightOf(GetParam().mode, !options_.empty()), 0.01);
+    EXPECT_NEAR(NumberAfter(svg, "height=\""), PictureHeightOf(GetParam().mode, !options_.empty()),
+                0.01);
     const auto drawn = RunShellCommand("rsvg-convert -w 640 -h 350 -o drawn.png plot.svg");
     ASSERT_EQ(drawn.exitCode, 0) << drawn.err;
     ExpectLike(screen, Path("drawn.png").string());
@@ -332,28 +345,30 @@ TEST_P(VectorPicture, PdfOpensAsOne4By3PageThatDrawsThePlot) {
     ASSERT_EQ(info.exitCode, 0) << info.err;
     EXPECT_NE(info.out.find("Pages:           1\n"), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("Page size:       640 x "), std::string::npos) << info.out;
-    EXPECT_NEAR(NumberAfter(info.out, "Page size:       640 x "), PictureHeightOf(GetParam().mode, !options_.empty()),
-                0.01);
+    EXPECT_NEAR(NumberAfter(info.out, "Page size:       640 x "),
+                PictureHeightOf(GetParam().mode, !options_.empty()), 0.01);
     EXPECT_NE(info.out.find(std::string("Title:           SET.ZQN, plot ") + GetParam().letter),
               std::string::npos)
         << info.out;
-    const auto drawn = RunShellCommand("pdftoppm -png -singlefile -scale-to-x 640 -scale-to-y 350 plot.pdf drawn");
+    const auto drawn = RunShellCommand(
+        "pdftoppm -png -singlefile -scale-to-x 640 -scale-to-y 350 plot.pdf drawn");
     ASSERT_EQ(drawn.exitCode, 0) << drawn.err;
     ExpectLike(screen, Path("drawn.png").string());
 }
 
-INSTANTIATE_TEST_SUITE_P(Plots, VectorPicture,
-                         ::testing::Values(VectorCase{"standard", 'R', "N"}, VectorCase{"standard", 'P', "N"},
-                                           VectorCase{"steep", 'R', "O"}, VectorCase{"even-roots", 'P', "M"},
-                                           VectorCase{"forms-h3", 'R', "N"}, VectorCase{"huge-window", 'R', "N"},
-                                           VectorCase{"damaged-calibration", 'P', "N"},
-                                           VectorCase{"calibrated", 'P', "O"}, VectorCase{"random-4", 'R', "N"}),
-                         [](const auto& info) {
-                             std::string name = std::string(info.param.set) + "_" + info.param.mode +
-                                                "_" + info.param.letter;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Plots, VectorPicture,
+    ::testing::Values(VectorCase{"standard", 'R', "N"}, VectorCase{"standard", 'P', "N"},
+                      VectorCase{"steep", 'R', "O"}, VectorCase{"even-roots", 'P', "M"},
+                      VectorCase{"forms-h3", 'R', "N"}, VectorCase{"huge-window", 'R', "N"},
+                      VectorCase{"damaged-calibration", 'P', "N"},
+                      VectorCase{"calibrated", 'P', "O"}, VectorCase{"random-4", 'R', "N"}),
+    [](const auto& info) {
+        std::string name = std::string(info.param.set) + "_" + info.param.mode + "_" +
+                           info.param.letter;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 // ---------------------------------------------------------------------------
 // PNG at 4:3 and for paper.
@@ -385,7 +400,8 @@ TEST_F(Render, PngIsTheScreenInBlocksAtScaleTimes640By480) {
             const int row = static_cast<int>(std::floor(middle));
             bool same = true;
             for (int x = 0; x < picture->width && same; ++x) {
-                same = picture->At(x, y) == RgbOf(screen[static_cast<std::size_t>(row) * kWidth + x / c.scale]);
+                same = picture->At(x, y) ==
+                       RgbOf(screen[static_cast<std::size_t>(row) * kWidth + x / c.scale]);
             }
             wrongRows += !same;
         }
@@ -413,8 +429,8 @@ TEST_F(Render, PaperIsWhiteWithGreyAxesAndCurvesDarkEnoughToRead) {
         WriteBytes("SET.ZQN", Encoded(set));
         const platform::Image screen = RawPlot("SET.ZQN", "N");
         ASSERT_EQ(screen.size(), static_cast<std::size_t>(kWidth * kHeight));
-        const auto result =
-            RunTool({"render", "SET.ZQN", "--plot", "N", "--paper", "--scale", "1", "-o", "paper.png"});
+        const auto result = RunTool(
+            {"render", "SET.ZQN", "--plot", "N", "--paper", "--scale", "1", "-o", "paper.png"});
         ASSERT_EQ(result.exitCode, 0) << result.err;
         const auto picture = ReadPng(Path("paper.png").string());
         ASSERT_TRUE(picture.has_value());
@@ -435,17 +451,21 @@ TEST_F(Render, PaperIsWhiteWithGreyAxesAndCurvesDarkEnoughToRead) {
         EXPECT_TRUE(Channel(grey, 16) == Channel(grey, 8) && Channel(grey, 8) == Channel(grey, 0));
         EXPECT_GE(Channel(grey, 0), 0x60);
         EXPECT_LE(Channel(grey, 0), 0xA0);
-        for (const int colour : {platform::kYellow, platform::kLightBlue, platform::kLightMagenta}) {
+        for (const int colour :
+             {platform::kYellow, platform::kLightBlue, platform::kLightMagenta}) {
             SCOPED_TRACE(colour);
             ASSERT_EQ(paper.count(colour), 1u);
             const std::uint32_t ink = paper.at(colour), screenRgb = RgbOf(colour);
             EXPECT_GE(ContrastWithWhite(ink), 4.5);
             // The same hue, only darker.
             for (const auto& [a, b] : {std::pair{16, 8}, std::pair{8, 0}, std::pair{16, 0}}) {
-                EXPECT_EQ(Channel(ink, a) > Channel(ink, b), Channel(screenRgb, a) > Channel(screenRgb, b));
-                EXPECT_EQ(Channel(ink, a) == Channel(ink, b), Channel(screenRgb, a) == Channel(screenRgb, b));
+                EXPECT_EQ(Channel(ink, a) > Channel(ink, b),
+                          Channel(screenRgb, a) > Channel(screenRgb, b));
+                EXPECT_EQ(Channel(ink, a) == Channel(ink, b),
+                          Channel(screenRgb, a) == Channel(screenRgb, b));
             }
-            for (const int shift : {16, 8, 0}) EXPECT_LE(Channel(ink, shift), Channel(screenRgb, shift));
+            for (const int shift : {16, 8, 0})
+                EXPECT_LE(Channel(ink, shift), Channel(screenRgb, shift));
         }
     }
 }
@@ -463,14 +483,18 @@ TEST_F(Render, PaperVectorsAreOnWhiteWithTheGridInGrey) {
     const double height = NumberAfter(FileContent(Path("paper.svg")), "height=\"");
     ASSERT_GT(height, 480);
     const int rows = static_cast<int>(std::lround(height * kHeight / 480));
-    ASSERT_EQ(RunShellCommand("rsvg-convert -w 640 -h " + std::to_string(rows) + " -o drawn.png paper.svg").exitCode,
+    ASSERT_EQ(RunShellCommand("rsvg-convert -w 640 -h " + std::to_string(rows) +
+                              " -o drawn.png paper.svg")
+                  .exitCode,
               0);
     const auto drawn = ReadPng(Path("drawn.png").string());
     ASSERT_TRUE(drawn.has_value());
     int background = 0, backgroundWhite = 0, grid = 0, gridGrey = 0;
     for (int y = 1; y + 1 < kHeight; ++y) {
         for (int x = 1; x + 1 < kWidth; ++x) {
-            const auto screenAt = [&](int dx, int dy) { return screen[static_cast<std::size_t>(y + dy) * kWidth + x + dx]; };
+            const auto screenAt = [&](int dx, int dy) {
+                return screen[static_cast<std::size_t>(y + dy) * kWidth + x + dx];
+            };
             const std::uint32_t rgb = drawn->At(x, y);
             bool allBlack = true, allRed = true;
             for (int dy = -1; dy <= 1; ++dy) {
@@ -479,12 +503,14 @@ TEST_F(Render, PaperVectorsAreOnWhiteWithTheGridInGrey) {
                 }
             }
             // Inside a horizontal grid line: the rows above and below it too.
-            for (int dx = -1; dx <= 1; ++dx) allRed = allRed && screenAt(dx, 0) == platform::kLightRed;
+            for (int dx = -1; dx <= 1; ++dx)
+                allRed = allRed && screenAt(dx, 0) == platform::kLightRed;
             if (allBlack) {
                 ++background;
                 backgroundWhite += rgb == 0xFFFFFFu;
             }
-            if (allRed && screenAt(0, -1) == platform::kBlack && screenAt(0, 1) == platform::kBlack) {
+            if (allRed && screenAt(0, -1) == platform::kBlack &&
+                screenAt(0, 1) == platform::kBlack) {
                 ++grid;
                 const int r = Channel(rgb, 16), g = Channel(rgb, 8), b = Channel(rgb, 0);
                 gridGrey += std::abs(r - g) <= 4 && std::abs(g - b) <= 4 && r >= 0x60 && r <= 0xA0;
@@ -509,12 +535,15 @@ std::pair<double, double> PageSizeOf(const std::string& pdf) {
     return {width, by == std::string::npos ? -1 : std::strtod(info.out.c_str() + by + 3, nullptr)};
 }
 
-std::string TextOfPdf(const std::string& pdf) { return RunShellCommand("pdftotext " + ShellQuoted(pdf) + " -").out; }
+std::string TextOfPdf(const std::string& pdf) {
+    return RunShellCommand("pdftotext " + ShellQuoted(pdf) + " -").out;
+}
 
 // The colours an SVG paints with, as 0xRRGGBB, from cairo's rgb(R%,G%,B%).
 std::vector<std::uint32_t> ColoursOfSvg(const std::string& svg) {
     std::vector<std::uint32_t> colours;
-    for (std::size_t at = svg.find("rgb("); at != std::string::npos; at = svg.find("rgb(", at + 4)) {
+    for (std::size_t at = svg.find("rgb("); at != std::string::npos;
+         at = svg.find("rgb(", at + 4)) {
         const char* p = svg.c_str() + at + 4;
         std::uint32_t rgb = 0;
         for (int i = 0; i < 3; ++i) {
@@ -536,8 +565,9 @@ std::multimap<std::uint32_t, std::string> StrokesOfSvg(const std::string& svg) {
         const std::string style = svg.substr(at, svg.find('"', at + 7) - at);
         const std::vector<std::uint32_t> colour = ColoursOfSvg(style);
         const std::size_t dash = style.find("stroke-dasharray:");
-        const std::string dashes =
-            dash == std::string::npos ? "" : style.substr(dash + 17, style.find(';', dash) - dash - 17);
+        const std::string dashes = dash == std::string::npos
+                                       ? ""
+                                       : style.substr(dash + 17, style.find(';', dash) - dash - 17);
         if (!colour.empty()) strokes.emplace(colour.front(), dashes);
     }
     return strokes;
@@ -580,11 +610,13 @@ TEST_F(Render, TitleLabelsCaptionsAndFilesAreTextInPdfAndSvg) {
     WriteBytes("PARABOLA.ZQN", Encoded(set));
     set.coordMode = 'P';
     WriteBytes("ROSE.ZQN", Encoded(set));
-    const std::vector<std::string> words = {
-        "Lesson 3: x & y", "PARABOLA.ZQN, plot N", "ROSE.ZQN, plot N", "PARABOLA.ZQN, ROSE.ZQN",
-        "F(x) = -0.25x", "G(x) = (x + 2) (3x + 4) (5x)", "H(x) = F(x) + G(x)"};
-    const std::vector<std::string> sheet = {"render", "PARABOLA.ZQN", "ROSE.ZQN", "--plot", "N",
-                                            "--page", "a4", "--title", "Lesson 3: x & y"};
+    const std::vector<std::string> words = {"Lesson 3: x & y",   "PARABOLA.ZQN, plot N",
+                                            "ROSE.ZQN, plot N",  "PARABOLA.ZQN, ROSE.ZQN",
+                                            "F(x) = -0.25x",     "G(x) = (x + 2) (3x + 4) (5x)",
+                                            "H(x) = F(x) + G(x)"};
+    const std::vector<std::string> sheet = {
+        "render", "PARABOLA.ZQN", "ROSE.ZQN", "--plot",         "N",
+        "--page", "a4",           "--title",  "Lesson 3: x & y"};
     for (const std::string output : {"sheet.pdf", "sheet.svg"}) {
         SCOPED_TRACE(output);
         std::vector<std::string> args = sheet;
@@ -599,10 +631,12 @@ TEST_F(Render, TitleLabelsCaptionsAndFilesAreTextInPdfAndSvg) {
             // those on one baseline.
             const std::string svg = FileContent(Path(output));
             double line = -1;
-            for (std::size_t at = svg.find("<text"); at != std::string::npos; at = svg.find("<text", at + 1)) {
+            for (std::size_t at = svg.find("<text"); at != std::string::npos;
+                 at = svg.find("<text", at + 1)) {
                 const std::size_t from = svg.find('>', at) + 1;
                 std::string word = svg.substr(from, svg.find("</text>", from) - from);
-                for (std::size_t amp = word.find("&amp;"); amp != std::string::npos; amp = word.find("&amp;", amp + 1)) {
+                for (std::size_t amp = word.find("&amp;"); amp != std::string::npos;
+                     amp = word.find("&amp;", amp + 1)) {
                     word.replace(amp, 5, "&");
                 }
                 const double y = NumberAfter(svg.substr(at), " y=\"");
@@ -610,7 +644,8 @@ TEST_F(Render, TitleLabelsCaptionsAndFilesAreTextInPdfAndSvg) {
                 line = y;
             }
         }
-        for (const std::string& word : words) EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
+        for (const std::string& word : words)
+            EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
     }
     // A picture of its own carries its captions as text where they show.
     ASSERT_EQ(RunTool({"render", "PARABOLA.ZQN", "--plot", "O", "-o", "plot.pdf"}).exitCode, 0);
@@ -625,21 +660,27 @@ TEST_F(Render, OnPaperFGAndHAreSolidDashedAndDottedAndTheLegendNamesThem) {
     WriteBytes("SET.ZQN", Encoded(set));
     // Each screen colour's paper colour, from the paper PNG of the same plot.
     const platform::Image screen = RawPlot("SET.ZQN", "N");
-    ASSERT_EQ(RunTool({"render", "SET.ZQN", "--plot", "N", "--paper", "--scale", "1", "-o", "paper.png"}).exitCode, 0);
+    ASSERT_EQ(
+        RunTool({"render", "SET.ZQN", "--plot", "N", "--paper", "--scale", "1", "-o", "paper.png"})
+            .exitCode,
+        0);
     const auto png = ReadPng(Path("paper.png").string());
     ASSERT_TRUE(png.has_value());
     std::map<int, std::uint32_t> paper;
     for (int y = 0; y < png->height; ++y) {
         const int row = static_cast<int>((y + 0.5) * kHeight / png->height);
-        for (int x = 0; x < png->width; ++x) paper[screen[static_cast<std::size_t>(row) * kWidth + x]] = png->At(x, y);
+        for (int x = 0; x < png->width; ++x)
+            paper[screen[static_cast<std::size_t>(row) * kWidth + x]] = png->At(x, y);
     }
-    ASSERT_EQ(RunTool({"render", "SET.ZQN", "--plot", "N", "--paper", "-o", "paper.svg"}).exitCode, 0);
+    ASSERT_EQ(RunTool({"render", "SET.ZQN", "--plot", "N", "--paper", "-o", "paper.svg"}).exitCode,
+              0);
     const std::string svg = FileContent(Path("paper.svg"));
     const auto strokes = StrokesOfSvg(svg);
     const struct {
         int colour;
         std::string dashes;
-    } curves[] = {{platform::kYellow, ""}, {platform::kLightBlue, "5,4"}, {platform::kLightMagenta, "0.5,3"}};
+    } curves[] = {
+        {platform::kYellow, ""}, {platform::kLightBlue, "5,4"}, {platform::kLightMagenta, "0.5,3"}};
     for (const auto& curve : curves) {
         SCOPED_TRACE(curve.colour);
         ASSERT_EQ(paper.count(curve.colour), 1u);
@@ -653,7 +694,8 @@ TEST_F(Render, OnPaperFGAndHAreSolidDashedAndDottedAndTheLegendNamesThem) {
         // The curve and the legend's stretch of line, at least.
         EXPECT_GE(patterned, curve.dashes.empty() ? 1 : 2);
     }
-    for (const std::string caption : {">F(x) = -0.25x^2 + -0.5x + 1<", ">G(x) = (x + 2) (3x + 4) (5x)<", ">H(x) = F(x) + G(x)<"}) {
+    for (const std::string caption : {">F(x) = -0.25x^2 + -0.5x + 1<",
+                                      ">G(x) = (x + 2) (3x + 4) (5x)<", ">H(x) = F(x) + G(x)<"}) {
         EXPECT_NE(svg.find(caption), std::string::npos) << caption;
     }
 }
@@ -665,15 +707,17 @@ TEST_F(Render, OnPaperEveryInkStandsAtFourAndAHalfToOneOnWhite) {
         SCOPED_TRACE(mode);
         set.coordMode = mode;
         WriteBytes("SET.ZQN", Encoded(set));
-        const auto result = RunTool({"render", "SET.ZQN", "--plot", "L", "--plot", "M", "--plot", "N", "--plot", "O",
-                                     "--paper", "--page", "a4", "--title", "Worksheet", "-o", "sheet.svg"});
+        const auto result = RunTool({"render", "SET.ZQN", "--plot", "L", "--plot", "M", "--plot",
+                                     "N", "--plot", "O", "--paper", "--page", "a4", "--title",
+                                     "Worksheet", "-o", "sheet.svg"});
         ASSERT_EQ(result.exitCode, 0) << result.err;
         std::set<std::uint32_t> inks;
         for (const std::uint32_t rgb : ColoursOfSvg(FileContent(Path("sheet.svg")))) {
             if (rgb != 0xFFFFFFu) inks.insert(rgb);  // the page itself
         }
         EXPECT_GE(inks.size(), 5u);  // text, grid, three curves
-        for (const std::uint32_t ink : inks) EXPECT_GE(ContrastWithWhite(ink), 4.5) << std::hex << ink;
+        for (const std::uint32_t ink : inks)
+            EXPECT_GE(ContrastWithWhite(ink), 4.5) << std::hex << ink;
     }
 }
 
@@ -712,6 +756,7 @@ TEST_F(Render, PolarCirclesAreRoundOnPaperAndInVectorsUnlessACalibrationSaysOthe
         std::vector<std::string> options;
         std::string output, rasterise;
         double aspect;
+        // clang-format off
     } cases[] = {
         {{}, "circle.svg", "rsvg-convert -w 1280 -o drawn.png circle.svg", 1.0},
         {{"--paper"}, "circle.png", "cp circle.png drawn.png", 1.0},
@@ -721,6 +766,7 @@ TEST_F(Render, PolarCirclesAreRoundOnPaperAndInVectorsUnlessACalibrationSaysOthe
         {{"--calibration", "ZQCAL.DAT"}, "circle.svg", "rsvg-convert -w 1280 -o drawn.png circle.svg",
          (639.0 / 25) / (349.0 / 17) / (480.0 / 350)},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.output + (c.options.empty() ? "" : " " + c.options.back()));
         std::vector<std::string> args = {"render", "CIRCLE.ZQN", "--plot", "L", "-o", c.output};
@@ -751,6 +797,7 @@ TEST_F(Render, EveryWrongCallAndUnreadableFileEndsWithOneLineAndWritesNothing) {
         std::vector<std::string> args;
         int exitCode;
         std::string says;
+        // clang-format off
     } cases[] = {
         {{"MISSING.ZQN", "--plot", "N", "-o", "p.png"}, 1, "MISSING.ZQN: cannot open"},
         {{"SHORT.ZQN", "--plot", "N", "-o", "p.png"}, 1, "2084 bytes, shorter"},
@@ -785,6 +832,7 @@ TEST_F(Render, EveryWrongCallAndUnreadableFileEndsWithOneLineAndWritesNothing) {
         {{"SET.ZQN", "--plot", "N", "-o"}, 2, "-o needs a value"},
         {{"SET.ZQN", "--calibration"}, 2, "--calibration needs a value"},
     };
+    // clang-format on
     const std::vector<std::string> before = Entries();
     for (const auto& c : cases) {
         std::vector<std::string> args = {"render"};
@@ -821,7 +869,8 @@ TEST_F(Render, AnOutputThatCannotBeWrittenInFullLeavesTheOldFileAsItWas) {
         const auto result = RunShellCommand("ulimit -f 1 && " + ToolCommand(args));
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-        EXPECT_NE(result.err.find(c.output + ": cannot be written"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find(c.output + ": cannot be written"), std::string::npos)
+            << result.err;
         EXPECT_EQ(FileContent(Path(c.output)), "the picture of last week");
         EXPECT_EQ(Entries(), before);
         // Without the limit the same call replaces it.
@@ -882,7 +931,8 @@ class RenderRuns : public RenderOutput {};
 TEST_F(RenderOutput, TheEndingCountsInAnyCase) {
     const struct {
         std::string output, begins;
-    } cases[] = {{"caps.PNG", "\x89PNG"}, {"mixed.Png", "\x89PNG"}, {"v.SVG", "<?xml"}, {"v.Pdf", "%PDF"}};
+    } cases[] = {
+        {"caps.PNG", "\x89PNG"}, {"mixed.Png", "\x89PNG"}, {"v.SVG", "<?xml"}, {"v.Pdf", "%PDF"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.output);
         const auto result = RunTool({"render", "SET.ZQN", "--plot", "N", "-o", c.output});
@@ -945,7 +995,8 @@ TEST_F(RenderOutput, AnyNameTheFolderTakesIsWritten) {
     }
     const auto result = RenderTo(std::string(252, 'n') + ".png");
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find("cannot be written: File name too long"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("cannot be written: File name too long"), std::string::npos)
+        << result.err;
     EXPECT_EQ(Entries(), StartWith({}));
 }
 
@@ -965,10 +1016,13 @@ TEST_F(RenderOutput, ALinkedPictureIsWrittenThroughAndTheLinkStays) {
 // Killed at any moment, a render leaves the old picture or the new one,
 // whole, and nothing beside it.
 TEST_F(RenderRuns, AKillAtAnyMomentLeavesTheOldPictureOrTheNewOneAndNothingElse) {
-    const char* const args[] = {ZQ_TOOL, "render", "SET.ZQN", "--plot", "N", "--scale", "1", "-o", "plot.png", nullptr};
+    const char* const args[] = {ZQ_TOOL,   "render", "SET.ZQN", "--plot",   "N",
+                                "--scale", "1",      "-o",      "plot.png", nullptr};
     const auto start = [&] {
         pid_t child = -1;
-        EXPECT_EQ(::posix_spawn(&child, ZQ_TOOL, nullptr, nullptr, const_cast<char* const*>(args), environ), 0);
+        EXPECT_EQ(::posix_spawn(&child, ZQ_TOOL, nullptr, nullptr, const_cast<char* const*>(args),
+                                environ),
+                  0);
         return child;
     };
     const auto statusOf = [](pid_t child) {
@@ -1014,7 +1068,8 @@ TEST_F(RenderRuns, AKillAtAnyMomentLeavesTheOldPictureOrTheNewOneAndNothingElse)
 TEST_F(RenderRuns, RendersToOneOutputAtOnceLeaveOneWholePicture) {
     std::string command = "status=0; for i in 1 2 3 4 5 6 7 8; do ";
     command += ToolCommand({"render", "SET.ZQN", "--plot", "N", "--scale", "1", "-o", "plot.png"});
-    command += " & pids+=($!); done; for p in \"${pids[@]}\"; do wait $p || status=1; done; exit $status";
+    command +=
+        " & pids+=($!); done; for p in \"${pids[@]}\"; do wait $p || status=1; done; exit $status";
     for (int round = 0; round < 5; ++round) {
         const auto result = RunShellCommand("bash -c " + ShellQuoted(command));
         EXPECT_EQ(result.exitCode, 0) << result.err;

@@ -105,9 +105,9 @@ TEST_F(ZqTool, EvalPrintsFGAndHOfTheStandardSet) {
     EXPECT_EQ(result.err, "");
     const auto lines = Lines(result.out);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(Fields(lines[0], '\t')[1], "-1");       // F(2)
-    EXPECT_EQ(Fields(lines[1], '\t')[2], "0");        // G(-2)
-    EXPECT_EQ(Fields(lines[2], '\t')[3], "105.25");   // H(1)
+    EXPECT_EQ(Fields(lines[0], '\t')[1], "-1");         // F(2)
+    EXPECT_EQ(Fields(lines[1], '\t')[2], "0");          // G(-2)
+    EXPECT_EQ(Fields(lines[2], '\t')[3], "105.25");     // H(1)
     EXPECT_EQ(Fields(lines[3], '\t')[1], "undefined");  // F(0)
 }
 
@@ -149,9 +149,9 @@ TEST_F(ZqTool, EvalRoundsTheExactSumOnce) {
     ASSERT_EQ(lines.size(), 1u);
     const auto fields = Fields(lines[0], '\t');
     ASSERT_EQ(fields.size(), 4u);
-    EXPECT_EQ(fields[1], "1");  // F
+    EXPECT_EQ(fields[1], "1");                       // F
     EXPECT_EQ(fields[2], "9.0949470177127388e-13");  // G = x, a six-byte real
-    EXPECT_EQ(fields[3], "1");  // H = F + G
+    EXPECT_EQ(fields[3], "1");                       // H = F + G
 }
 
 TEST_F(ZqTool, EvalShowsEachXAsTypedWithTheModelsValues) {
@@ -170,7 +170,8 @@ TEST_F(ZqTool, EvalShowsEachXAsTypedWithTheModelsValues) {
         const double x = std::strtod(xs[i].c_str(), nullptr);
         const std::vector<std::string> expected = {
             xs[i], Printed(model::EvaluateFunction(x, set, model::Function::F)),
-            Printed(model::EvaluateFunction(x, set, model::Function::G)), Printed(model::EvaluateH(x, set))};
+            Printed(model::EvaluateFunction(x, set, model::Function::G)),
+            Printed(model::EvaluateH(x, set))};
         EXPECT_EQ(Fields(lines[i], '\t'), expected);
     }
 }
@@ -195,11 +196,13 @@ TEST_F(ZqTool, DumpShowsEveryFieldOnALineOfItsOwn) {
     EXPECT_EQ(result.err, "");
     const auto lines = Lines(result.out);
     ASSERT_EQ(lines.size(), 11u + 2 * 5 * 5);
+    // clang-format off
     const std::vector<std::string> head = {
         "fForm 3",         "gForm 2",      "hCombination -7", "fTrigName sin",
         "gTrigName ctn",   "xMin -123456.78", "xMax 9.999",   "yMin -6.923",
         "yMax 6.923",      "pointCount 1001", "coordMode P",
     };
+    // clang-format on
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 11), head);
     const std::vector<std::string> f1 = {
         "F.1.coef 0 0 0 1 -0.5 -0.25 0 0 0 0",
@@ -255,12 +258,14 @@ TEST_F(ZqTool, AFileThatGivesNoRecordIsRefusedInOneLineNamingIt) {
     constexpr const char* kNotRegular = "is not a regular file, not a function file";
     const struct {
         const char* name;
+        // clang-format off
         const char* why;  // the exact reason, where the test fixes it
     } cases[] = {
         {"MISSING.ZQN", nullptr}, {"SHORT.ZQN", nullptr},    {"EMPTY.ZQN", nullptr},
         {"FOLDER.ZQN", nullptr},  {"PIPE.ZQN", kNotRegular}, {"ZERO.ZQN", kNotRegular},
         {"/dev/null", kNotRegular},
     };
+    // clang-format on
     for (const auto& c : cases) {
         for (const char* command : {"dump", "eval"}) {
             SCOPED_TRACE(std::string(command) + " " + c.name);
@@ -316,10 +321,12 @@ TEST_F(ZqTool, HelpAndWrongCallsShowTheUsage) {
     EXPECT_NE(help.out.find("zqtool table FILE --from A --to B --step S"), std::string::npos);
 
     WriteSet("SET.ZQN", standard_);
+    // clang-format off
     const std::vector<std::vector<std::string>> wrongCalls = {
         {}, {"frob"}, {"eval"}, {"eval", "SET.ZQN"}, {"dump"}, {"dump", "SET.ZQN", "1"},
         {"--help", "dump"}, {"-h"}, {"tables", "SET.ZQN"},
     };
+    // clang-format on
     for (const auto& args : wrongCalls) {
         SCOPED_TRACE(::testing::PrintToString(args));
         const auto result = Run(args);
@@ -340,7 +347,6 @@ TEST_F(ZqTool, AnXThatIsNoNumberIsRefusedBeforeAnyOutput) {
     }
 }
 
-
 // ---- table ------------------------------------------------------------------
 
 struct GridCase {
@@ -358,9 +364,10 @@ protected:
         set_.hCombination = model::HGOverF;
         WriteSet("SET.ZQN", set_);
     }
-    ToolResult Table(const std::vector<std::string>& bounds, std::vector<std::string> extra = {}) const {
-        std::vector<std::string> args = {"table", "SET.ZQN", "--from", bounds[0], "--to", bounds[1],
-                                         "--step", bounds[2]};
+    ToolResult Table(const std::vector<std::string>& bounds,
+                     std::vector<std::string> extra = {}) const {
+        std::vector<std::string> args = {"table", "SET.ZQN", "--from", bounds[0],
+                                         "--to",  bounds[1], "--step", bounds[2]};
         args.insert(args.end(), extra.begin(), extra.end());
         return Run(args);
     }
@@ -396,7 +403,8 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{"downwards", {"2", "-2", "-1"}, {"2", "1", "0", "-1", "-2"}},
         GridCase{"a_is_b", {"1.5", "1.5", "-4"}, {"1.5"}},
         GridCase{"no_minus_zero", {"-0.2", "0.2", "0.1"}, {"-0.2", "-0.1", "0.0", "0.1", "0.2"}},
-        GridCase{"exponents", {"0", "1e-3", "2.5e-4"},
+        GridCase{"exponents",
+                 {"0", "1e-3", "2.5e-4"},
                  {"0.00000", "0.00025", "0.00050", "0.00075", "0.00100"}},
         GridCase{"hexadecimal_in_full", {"0", "0.5", "0x1p-2"}, {"0", "0.25", "0.5"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -452,14 +460,16 @@ TEST_F(ZqToolTable, DigitsRoundEachValueToThatManySignificantDigits) {
 }
 
 TEST_F(ZqToolTable, AMillionRowsArePrinted) {
-    const std::string command = "cd '" + folder_.string() + "' && '" ZQ_TOOL
-                                "' table SET.ZQN --from 1 --to 1e6 --step 1 --csv | wc -l > count.txt";
+    const std::string command =
+        "cd '" + folder_.string() +
+        "' && '" ZQ_TOOL "' table SET.ZQN --from 1 --to 1e6 --step 1 --csv | wc -l > count.txt";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(Read("count.txt"), "1000001\n");  // the header and a million rows
 }
 
 // Refused before the file is read: nothing on standard output, one line.
 TEST_F(ZqToolTable, WrongCallsAreRefusedWithExitTwoAndOneLine) {
+    // clang-format off
     const std::vector<std::vector<std::string>> calls = {
         {"--step", "0"},                              // never reaches B
         {"--step", "-0.0"},
@@ -480,10 +490,12 @@ TEST_F(ZqToolTable, WrongCallsAreRefusedWithExitTwoAndOneLine) {
         {"--csv", "OTHER.ZQN"},                       // two files
         {"--to"},                                     // a value missing at the end
     };
+    // clang-format on
     for (const auto& extra : calls) {
         SCOPED_TRACE(::testing::PrintToString(extra));
         // Later options override the defaults before them.
-        std::vector<std::string> args = {"table", "SET.ZQN", "--from", "0", "--to", "1", "--step", "0.25"};
+        std::vector<std::string> args = {"table", "SET.ZQN", "--from", "0",
+                                         "--to",  "1",       "--step", "0.25"};
         args.insert(args.end(), extra.begin(), extra.end());
         const auto result = Run(args);
         EXPECT_EQ(result.exitCode, 2);
@@ -492,7 +504,8 @@ TEST_F(ZqToolTable, WrongCallsAreRefusedWithExitTwoAndOneLine) {
         EXPECT_EQ(result.err.rfind("zqtool: table: ", 0), 0u) << result.err;
     }
     for (const auto& missing : std::vector<std::vector<std::string>>{
-             {"table", "SET.ZQN", "--from", "0", "--to", "1"}, {"table", "--from", "0", "--to", "1", "--step", "1"}}) {
+             {"table", "SET.ZQN", "--from", "0", "--to", "1"},
+             {"table", "--from", "0", "--to", "1", "--step", "1"}}) {
         SCOPED_TRACE(::testing::PrintToString(missing));
         const auto result = Run(missing);
         EXPECT_EQ(result.exitCode, 2);

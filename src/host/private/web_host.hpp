@@ -61,9 +61,9 @@ private:
     std::int64_t clock_ = 0;  // the fixed clock
     int frames_ = 0;          // pictures shown at waits, numbered as snapshots
     bool waiting_ = false;
-    double lastShown_ = 0;    // page time of the last picture, in milliseconds
+    double lastShown_ = 0;  // page time of the last picture, in milliseconds
     int pollsSinceClock_ = 0;
-    std::string shownText_;   // the text the page was last given
+    std::string shownText_;  // the text the page was last given
     const platform::DisplayAdapter* lastDisplay_ = nullptr;
     std::vector<std::uint8_t> rgba_;  // the picture as the canvas takes it
     platform::UnsavedWork work_;

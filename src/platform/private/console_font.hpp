@@ -10,7 +10,7 @@ struct BitmapFont {
     const std::uint8_t* rows[256];  // for each character code, its rows
 };
 
-const BitmapFont& TextFont();     // 8 x 14
-const BitmapFont& GraphicsFont(); // 8 x 8
+const BitmapFont& TextFont();      // 8 x 14
+const BitmapFont& GraphicsFont();  // 8 x 8
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 
 namespace tool {
 
+// clang-format off
 #define ZQ_CAIRO_CALLS(X)                                                                      \
     X(cairo_clip) X(cairo_create) X(cairo_debug_reset_static_data) X(cairo_destroy)            \
     X(cairo_fill) X(cairo_get_current_point) X(cairo_get_font_matrix) X(cairo_get_user_data)   \
@@ -23,6 +24,7 @@ namespace tool {
     X(cairo_surface_status) X(cairo_svg_surface_create_for_stream)                            \
     X(cairo_svg_surface_set_document_unit) X(cairo_text_extents) X(cairo_translate)            \
     X(cairo_user_to_device) X(cairo_user_to_device_distance)
+// clang-format on
 
 struct CairoLibrary {
 #define ZQ_CAIRO_FIELD(name) decltype(&::name) name = nullptr;

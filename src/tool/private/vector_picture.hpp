@@ -45,7 +45,7 @@ struct PlotPicture {
     // By colour: lines drawn through the points the drawing meant (the
     // curves'), not through the pixels they were rounded to (the grid's).
     std::array<bool, 16> unrounded{};
-    std::vector<LegendLine> legend;                               // none: no legend
+    std::vector<LegendLine> legend;  // none: no legend
 };
 
 // How tall the picture and its legend are, 640 units wide.
@@ -69,8 +69,9 @@ void ShowWords(cairo_t* cr, const std::string& text);
 // that draw paints; a PDF also carries the title. The file's bytes; nothing
 // when cairo failed.
 enum class SvgUnit { Pixels, Points };
-std::optional<std::string> VectorFile(VectorFormat format, double width, double height, SvgUnit unit,
-                                      const std::string& title, const std::function<void(cairo_t*)>& draw);
+std::optional<std::string> VectorFile(VectorFormat format, double width, double height,
+                                      SvgUnit unit, const std::string& title,
+                                      const std::function<void(cairo_t*)>& draw);
 
 // One plot as one file, as large as the picture and its legend.
 std::optional<std::string> VectorPicture(const PlotPicture& picture, VectorFormat format,
@@ -81,8 +82,10 @@ std::optional<std::string> VectorPicture(const PlotPicture& picture, VectorForma
 // of the picture shows the screen row nearest to it, so that 350 rows fill
 // 480 (a block is about 1.37 times scale rows tall, some a row taller than
 // others).
-std::optional<std::string> BlockPicture(const platform::Image& page, const Palette& palette, int scale,
-                                        double rowHeight = kPictureHeight / platform::kScreenHeight);
+std::optional<std::string> BlockPicture(const platform::Image& page, const Palette& palette,
+                                        int scale,
+                                        double rowHeight = kPictureHeight /
+                                                           platform::kScreenHeight);
 
 // The screen row shown at row y of a picture of this many rows.
 int ScreenRowOf(int y, int rows);

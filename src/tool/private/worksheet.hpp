@@ -19,7 +19,7 @@ struct SheetPlot {
 
 struct Sheet {
     PaperSize paper = PaperSize::A4;
-    std::string title;   // none when empty
+    std::string title;  // none when empty
     std::string footer;
     std::vector<SheetPlot> plots;
 };
