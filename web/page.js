@@ -397,11 +397,15 @@
       text(shown) {
         readScreen(shown);
       },
-      readoutOffered(offered) {
+      readoutOffered(offered, curves) {
         readoutOn = offered;
         // A finger on a plot reads it rather than moving the page.
         canvas.classList.toggle('reading', offered);
-        if (offered) announce('A plot is on the screen: the point under the pointer, and the curves\' values there, are shown below the picture. Enter leaves it.');
+        if (offered) {
+          const drawn = curves === '' ? 'No curve was drawn.' : `Drawn: ${curves.split('\n').join('; ')}.`;
+          announce(`A plot is on the screen. ${drawn} The point under the pointer, and the curves' values there, ` +
+                   'are shown below the picture. Enter leaves it.');
+        }
         zqgraph.readout = offered;
         readout.textContent = '';
       },

@@ -17,24 +17,57 @@ namespace {
 using model::NumberToText;
 using model::ToDouble;
 
-// What one caption needs: where it draws, and the slot it shows.
+// What one caption needs: where it draws, and the slot it shows. With
+// plain set it writes the caption there as text instead of drawing it: a
+// raised part after "^", a lowered one after "_".
 struct Caption {
     const model::CalibrationRecord& frame;
     TextStyle& style;
     const model::FunctionSet& set;
     model::Function which;
     const model::FormSlot& slot;
+    std::string* plain = nullptr;
+    int* raised = nullptr;  // with plain: how far the text stands raised
 
     std::string Text(int k) const { return NumberToText(slot.coef[k]); }
     double Value(int k) const { return ToDouble(slot.coef[k]); }
     double P(int k) const { return ExponentValue(slot, k); }
 
-    void Out(std::string_view text) const { platform::OutText(text); }
-    void Small(std::string_view text) const { DrawSmallText(frame, style, text); }
+    void Out(std::string_view text) const {
+        if (plain != nullptr) {
+            *plain += text;
+        } else {
+            platform::OutText(text);
+        }
+    }
+    void Small(std::string_view text) const {
+        if (plain != nullptr) {
+            *plain += text.substr(0, 10);
+        } else {
+            DrawSmallText(frame, style, text);
+        }
+    }
     void Variable() const { Out(std::string(1, slot.varLetter)); }
-    void Exponent(int k) const { DrawExponent(frame, style, set, which, k); }
+    void Exponent(int k) const {
+        if (plain == nullptr) {
+            DrawExponent(frame, style, set, which, k);
+            return;
+        }
+        if (ExponentValue(slot, k) == 1) return;
+        *plain += "^" + NumberToText(slot.expNum[k]).substr(0, 10);
+        if (ToDouble(slot.expDen[k]) != 1)
+            *plain += "/" + NumberToText(slot.expDen[k]).substr(0, 10);
+    }
     void RaiseBy(int pixels) const {
-        platform::MoveTo(platform::GetX(), platform::GetY() - pixels);
+        if (plain == nullptr) {
+            platform::MoveTo(platform::GetX(), platform::GetY() - pixels);
+            return;
+        }
+        if (*raised == 0) *plain += pixels > 0 ? "^" : "_";
+        const bool wasLowered = *raised < 0;
+        *raised += pixels;
+        // A logarithm's base, lowered, stands apart from its argument.
+        if (*raised == 0 && wasLowered) *plain += " ";
     }
 };
 
@@ -226,7 +259,41 @@ void LogarithmicCaption(const Caption& c) {
     });
 }
 
+std::string LabelOf(model::Function which) {
+    return which == model::Function::F ? "F(x) = " : "G(x) = ";
+}
+
+void WriteCaption(const Caption& caption, int form, const std::string& label) {
+    if (form == model::ProductForm) {
+        ProductCaption(caption, label);
+        return;
+    }
+    caption.Out(label);
+    switch (form) {
+        case model::PolynomialForm: PolynomialCaption(caption); break;
+        case model::TrigForm: TrigCaption(caption); break;
+        case model::ExponentialForm: ExponentialCaption(caption); break;
+        case model::LogarithmicForm: LogarithmicCaption(caption); break;
+        default: break;  // a damaged file's form code: the label alone
+    }
+}
+
 }  // namespace
+
+std::string FormulaCaptionText(model::Function which, const model::FunctionSet& set) {
+    if (which == model::Function::H) return std::string(HCombinationCaption(set.hCombination));
+    const int form = model::FormOf(set, which);
+    model::CalibrationRecord frame{};
+    TextStyle style{};
+    std::string text;
+    int raised = 0;
+    WriteCaption(Caption{frame, style, set, which,
+                         model::SlotOf(model::DefinitionOf(set, which), form), &text, &raised},
+                 form, LabelOf(which));
+    // A product's factors each end in a space.
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
 
 double ExponentValue(const model::FormSlot& slot, int k) {
     const double denominator = ToDouble(slot.expDen[k]);
@@ -304,7 +371,7 @@ void DrawFormulaCaption(model::CalibrationRecord frame, TextStyle style, model::
                         const model::FunctionSet& set, CaptionBand band) {
     if (which != model::Function::F) which = model::Function::G;
     const int form = model::FormOf(set, which);
-    const std::string label = which == model::Function::F ? "F(x) = " : "G(x) = ";
+    const std::string label = LabelOf(which);
     const int colour = FunctionColour(which);
     const int remembered = platform::GetColor();
     platform::SetColor(colour);
@@ -316,20 +383,9 @@ void DrawFormulaCaption(model::CalibrationRecord frame, TextStyle style, model::
         platform::MoveTo(x, y);
     }
 
-    const Caption caption{frame, style, set, which,
-                          model::SlotOf(model::DefinitionOf(set, which), form)};
-    if (form == model::ProductForm) {
-        ProductCaption(caption, label);
-    } else {
-        caption.Out(label);
-        switch (form) {
-            case model::PolynomialForm: PolynomialCaption(caption); break;
-            case model::TrigForm: TrigCaption(caption); break;
-            case model::ExponentialForm: ExponentialCaption(caption); break;
-            case model::LogarithmicForm: LogarithmicCaption(caption); break;
-            default: break;  // a damaged file's form code: the label alone
-        }
-    }
+    WriteCaption(
+        Caption{frame, style, set, which, model::SlotOf(model::DefinitionOf(set, which), form)},
+        form, label);
     platform::SetColor(remembered);
     style.colour = static_cast<std::int16_t>(remembered);
     ApplyTextStyle(frame, style);

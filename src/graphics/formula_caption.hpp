@@ -4,6 +4,7 @@
 // function's form with its constants, simplified to read like ordinary
 // algebra.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "graphics/text_style.hpp"
@@ -36,6 +37,11 @@ enum class CaptionBand { Cleared, Kept };
 // The caption of F, or of G for any other function, from the current position.
 void DrawFormulaCaption(model::CalibrationRecord frame, TextStyle style, model::Function which,
                         const model::FunctionSet& set, CaptionBand band = CaptionBand::Cleared);
+
+// The caption of F, G or H as plain text, a raised part after "^" and a
+// lowered one after "_": "F(x) = -0.25x^2 + -0.5x + 1", for those who
+// cannot see the drawn one.
+std::string FormulaCaptionText(model::Function which, const model::FunctionSet& set);
 
 // "H(x) = F(x) + G(x)" and the other combinations, as the editor lists them
 // and a plot writes them; empty for a code that names none.

@@ -210,14 +210,22 @@ void WebHost::CurrentFileIs(const std::string& fileName) { PageCurrentFile(fileN
 
 void WebHost::WorkIs(platform::UnsavedWork work) { work_ = std::move(work); }
 
-// The page asks while the pointer moves over the picture.
+// The page asks while the pointer moves over the picture; it is told the
+// curves drawn as text, one to a line.
 // clang-format off
-EM_JS(void, PageReadoutOffered, (int offered), { Module.zqPage.readoutOffered(offered != 0); });
+EM_JS(void, PageReadoutOffered, (int offered, const char* curves), {
+    Module.zqPage.readoutOffered(offered != 0, UTF8ToString(curves));
+});
 // clang-format on
 
 void WebHost::ReadoutIs(platform::PointerReadout readout) {
     readout_ = std::move(readout);
-    PageReadoutOffered(readout_.linesAt ? 1 : 0);
+    std::string curves;
+    for (const std::string& caption : readout_.curves) {
+        if (!curves.empty()) curves += '\n';
+        curves += caption;
+    }
+    PageReadoutOffered(readout_.linesAt ? 1 : 0, curves.c_str());
 }
 
 std::string WebHost::ReadoutAt(int x, int y) const {

@@ -34,6 +34,9 @@ struct UnsavedWork {
 // the plot). Empty when no plot waits on screen.
 struct PointerReadout {
     std::function<std::vector<std::string>(int x, int y)> linesAt;
+    // The curves drawn, each as its caption in plain text, for a host that
+    // reads the screen aloud.
+    std::vector<std::string> curves{};
 };
 
 class Host {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "graphics/formula_caption.hpp"
 #include "model/evaluation.hpp"
 #include "model/number_text.hpp"
 #include "model/numeric_helpers.hpp"
@@ -107,9 +108,13 @@ platform::PointerReadout PlotReadout(const model::CalibrationRecord& frame,
                                      const model::FunctionSet& set,
                                      std::span<const model::Function> drawn) {
     std::vector<model::Function> curves(drawn.begin(), drawn.end());
+    std::vector<std::string> captions;
+    for (const model::Function which : curves)
+        captions.push_back(graphics::FormulaCaptionText(which, set));
     return {[frame, set, curves](int px, int py) {
-        return PointerReadoutLines(frame, set, curves, px, py);
-    }};
+                return PointerReadoutLines(frame, set, curves, px, py);
+            },
+            std::move(captions)};
 }
 
 OfferedReadout::OfferedReadout(platform::PointerReadout readout) {

@@ -3,6 +3,7 @@
 // pieces drawn one after another.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -225,5 +226,33 @@ INSTANTIATE_TEST_SUITE_P(Forms, Caption, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<CaptionCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// The same captions as text, for a screen reader: what is drawn raised
+// follows "^", what is lowered "_".
+TEST(CaptionText, ReadsAsTheDrawnCaption) {
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"StandardF", "F(x) = -0.25x^2 + -0.5x + 1"},
+        {"StandardG", "G(x) = (x + 2) (3x + 4) (5x)"},
+        {"StandardTrig", "F(x) = sin x"},
+        {"StandardExponential", "F(x) =  e^x"},
+        {"StandardLogarithm", "F(x) = log_e x"},
+        {"PolynomialAllZero", "F(x) = 0"},
+        {"LogarithmOfOneIsZero", "F(x) = 0"},
+        {"LogarithmWithABase", "F(x) = {0.5 log_2 x}^2"},
+    };
+    for (const auto& [name, text] : expected) {
+        const auto found = std::find_if(kCases.begin(), kCases.end(),
+                                        [&](const CaptionCase& c) { return c.name == name; });
+        ASSERT_NE(found, kCases.end()) << name;
+        model::FunctionSet set{};
+        model::SetStandardValues(set);
+        if (found->change) found->change(set);
+        EXPECT_EQ(graphics::FormulaCaptionText(found->which, set), text) << name;
+    }
+    model::FunctionSet set{};
+    model::SetStandardValues(set);
+    set.hCombination = model::HFOfG;
+    EXPECT_EQ(graphics::FormulaCaptionText(model::Function::H, set), "H(x) = F(G(x))");
+}
 
 }  // namespace
