@@ -32,7 +32,7 @@ set(ZQ_NODE_MODULES /usr/share/nodejs CACHE PATH "Folder of Debian's node module
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${ZQ_NODE_MODULES})
 
 add_executable(zqgraph_web ${CMAKE_SOURCE_DIR}/src/host/web_host.cpp
-                           ${CMAKE_SOURCE_DIR}/src/host/web_main.cpp)
+                           ${CMAKE_SOURCE_DIR}/src/entry/zqgraph_web.cpp)
 target_link_libraries(zqgraph_web PRIVATE zq_shell zq_fixed_clock zq_window_picture)
 
 # The fonts sit where the native program reads them; the shipped files in a

@@ -1,4 +1,4 @@
-#include "host/private/web_host.hpp"
+#include "host/web_host.hpp"
 
 #include <emscripten.h>
 

@@ -26,7 +26,7 @@ double Checked(double nearest) { return std::isfinite(nearest) ? nearest : NAN; 
 double Rule(double x, double num, double den) {
     return Of(model::RealPowerByLogarithms(x, num, den));
 }
-double Stored(double v) { return Checked(model::NearestSixByte(v)); }
+double RoundedToSixBytes(double v) { return Checked(model::NearestSixByte(v)); }
 double Sum(double a, double b) { return Checked(model::NearestSixByteSum(a, b)); }
 double Product(double a, double b) { return Checked(model::NearestSixByteProduct(a, b)); }
 double Quotient(double a, double b) {
@@ -61,7 +61,8 @@ struct Reference {
             }
             case model::TrigForm: {
                 const double u = Shifted(x, 3, 4, 2);
-                const double sine = Stored(std::sin(u)), cosine = Stored(std::cos(u));
+                const double sine = RoundedToSixBytes(std::sin(u)),
+                             cosine = RoundedToSixBytes(std::cos(u));
                 const double base = trig == "sin"   ? sine
                                     : trig == "cos" ? cosine
                                     : trig == "tan" ? Quotient(sine, cosine)
@@ -72,7 +73,7 @@ struct Reference {
             default: {
                 const double u = Shifted(x, 3, 4, 1), b = a.coef[0];
                 const bool defined = u > 0 && b > 0 && b != 1 && std::fabs(b) < 0x1p127;
-                return Outer(defined ? Stored(std::log(u) / std::log(b)) : NAN, 2);
+                return Outer(defined ? RoundedToSixBytes(std::log(u) / std::log(b)) : NAN, 2);
             }
         }
     }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/fixed_clock.hpp"
-#include "host/private/web_host.hpp"
+#include "host/web_host.hpp"
 #include "platform/halt.hpp"
 #include "platform/machine.hpp"
 #include "shell/program.hpp"
