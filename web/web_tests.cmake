@@ -48,13 +48,26 @@ add_test(NAME web_page
 # What the page keeps: tabs, page addresses, full storage, leaving, names.
 add_test(NAME web_keeping
   COMMAND ${ZQ_NODE} --test --test-concurrency=1 ${CMAKE_SOURCE_DIR}/tests/web/keeping.test.js)
-# The page as a class uses it: touch, keyboard alone, loading, pictures,
-# share links, offline, screen readers.
-add_test(NAME web_classroom
-  COMMAND ${ZQ_NODE} --test --test-concurrency=1 ${CMAKE_SOURCE_DIR}/tests/web/classroom.test.js)
+# The page as a class uses it, in three entries that run side by side (a
+# test added to classroom.test.js must match one of the patterns): touch,
+# keyboard alone and loading; pictures and share links; offline, screen
+# readers and reading a plot.
+set(ZQ_CLASSROOM_PARTS
+  "input=key pad|Ctrl\\+M|Alt, Ctrl|is named on the picture|slow network"
+  "sharing=Save picture|share link|shared file"
+  "reading=network gone|accessibility tree|on a plot reads")
+set(ZQ_CLASSROOM_TESTS)
+foreach(part ${ZQ_CLASSROOM_PARTS})
+  string(REGEX MATCH "^[a-z]+" name "${part}")
+  string(REGEX REPLACE "^[a-z]+=" "" pattern "${part}")
+  add_test(NAME web_classroom_${name}
+    COMMAND ${ZQ_NODE} --test --test-concurrency=1 --test-name-pattern=${pattern}
+            ${CMAKE_SOURCE_DIR}/tests/web/classroom.test.js)
+  list(APPEND ZQ_CLASSROOM_TESTS web_classroom_${name})
+endforeach()
 # make serve's server: another port when the one asked for is busy.
 add_test(NAME web_serve COMMAND ${ZQ_NODE} --test ${CMAKE_SOURCE_DIR}/tests/web/serve.test.js)
-set_tests_properties(web_page web_keeping web_classroom PROPERTIES
+set_tests_properties(web_page web_keeping ${ZQ_CLASSROOM_TESTS} PROPERTIES
   TIMEOUT 600
   ENVIRONMENT "NODE_PATH=${ZQ_WEB_TEST_MODULES}/node_modules;ZQ_WEB_SITE=${ZQ_WEB_TEST_SITE};ZQ_PROGRAM=$<TARGET_FILE:zqgraph>;ZQ_DATA_DIR=${CMAKE_BINARY_DIR}/data;ZQ_CHROMIUM=${ZQ_CHROMIUM}")
 # The site carries zqgraph's licence and the acknowledgements the bundled
