@@ -12,22 +12,19 @@ const puppeteer = require('puppeteer-core');
 const {
   settings, kClock, temporaryFolder, startServer, launchChromium, programFolder, runNative, expectedPicture,
   PageSession,
+  startSiteAndBrowser,
+  closeSiteAndBrowser,
 } = require('./support.js');
 
 let server;
 let browser;
 
 before(async () => {
-  for (const name of ['site', 'program', 'data']) {
-    assert.ok(settings[name], `the test needs ZQ_WEB_SITE, ZQ_PROGRAM and ZQ_DATA_DIR (${name})`);
-  }
-  server = await startServer(settings.site);
-  browser = await launchChromium(puppeteer);
+  ({ server, browser } = await startSiteAndBrowser(puppeteer));
 });
 
 after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
+  await closeSiteAndBrowser({ server, browser });
 });
 
 async function freshPage(viewport = { width: 1024, height: 768 }) {

@@ -12,6 +12,8 @@ const puppeteer = require('puppeteer-core');
 const {
   settings, kClock, startServer, launchChromium, parseKeyScript, programFolder,
   runNative, PageSession,
+  startSiteAndBrowser,
+  closeSiteAndBrowser,
 } = require('./support.js');
 
 const kClassB = '/school/class-b/';
@@ -19,16 +21,11 @@ let server;
 let browser;
 
 before(async () => {
-  for (const name of ['site', 'program', 'data']) {
-    assert.ok(settings[name], `the test needs ZQ_WEB_SITE, ZQ_PROGRAM and ZQ_DATA_DIR (${name})`);
-  }
-  server = await startServer(settings.site, [kClassB]);
-  browser = await launchChromium(puppeteer);
+  ({ server, browser } = await startSiteAndBrowser(puppeteer, [kClassB]));
 });
 
 after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
+  await closeSiteAndBrowser({ server, browser });
 });
 
 const address = (folder = '/') => `${server.url.replace(/\/$/, '')}${folder}?clock=${kClock}`;

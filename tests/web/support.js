@@ -326,7 +326,22 @@ class PageSession {
   }
 }
 
+// The site on a server of its own and one browser, for the tests of a file.
+async function startSiteAndBrowser(puppeteer, extraPaths = []) {
+  for (const name of ['site', 'program', 'data']) {
+    assert.ok(settings[name], `the test needs ZQ_WEB_SITE, ZQ_PROGRAM and ZQ_DATA_DIR (${name})`);
+  }
+  const server = await startServer(settings.site, extraPaths);
+  const browser = await launchChromium(puppeteer);
+  return { server, browser };
+}
+
+async function closeSiteAndBrowser({ server, browser }) {
+  if (browser) await browser.close();
+  if (server) await server.close();
+}
+
 module.exports = {
   settings, kClock, temporaryFolder, startServer, launchChromium, readPalettePng, parseKeyScript,
-  programFolder, runNative, expectedPicture, PageSession,
+  programFolder, runNative, expectedPicture, PageSession, startSiteAndBrowser, closeSiteAndBrowser,
 };
