@@ -195,7 +195,17 @@ protected:
     std::optional<host::SdlHost> window_;
     platform::DisplayAdapter display_;
     std::function<std::uint64_t()> clock_;  // SDL's when empty
-    const char* renderer_ = "software";     // none: the window surface
+    // SDL's clock moved on by ahead_, every reading kept.
+    void UseClockAhead() {
+        clock_ = [this] {
+            const std::uint64_t real = SDL_GetTicks64();
+            readings_.push_back(real);
+            return real + ahead_;
+        };
+    }
+    std::int64_t ahead_ = 0;
+    std::vector<std::uint64_t> readings_;
+    const char* renderer_ = "software";  // none: the window surface
 };
 
 TEST_F(WindowKeys, F11AndAltEnterSwitchFullscreenAndNeverReachTheProgram) {
@@ -400,20 +410,14 @@ TEST_F(WindowKeys, TheNoticeEndsAfterTwoSecondsAndTheTitleReturns) {
 // A wait for a key wakes once when the notice ends, so that it goes at its
 // time, and otherwise sleeps: the clock is read a few times, not in a loop.
 TEST_F(WindowKeys, TheNoticesEndWakesAWaitForAKeyWithoutSpinning) {
-    std::int64_t ahead = 0;
-    std::vector<std::uint64_t> readings;
-    clock_ = [&] {
-        const std::uint64_t real = SDL_GetTicks64();
-        readings.push_back(real);
-        return real + ahead;
-    };
+    UseClockAhead();
     PushKey(SDLK_F12);
     EXPECT_TRUE(KeysAfterAWait().empty());
     ASSERT_FALSE(window_->NoticeLines().empty());
 
     // The notice now ends 100 ms from here; a key comes at 600 ms.
-    ahead = static_cast<std::int64_t>(host::kNoticeMilliseconds) - 100;
-    readings.clear();
+    ahead_ = static_cast<std::int64_t>(host::kNoticeMilliseconds) - 100;
+    readings_.clear();
     const std::uint64_t start = SDL_GetTicks64();
     const Uint32 windowId = SDL_GetWindowID(window_->Window());
     std::thread typist([windowId] {
@@ -429,37 +433,31 @@ TEST_F(WindowKeys, TheNoticesEndWakesAWaitForAKeyWithoutSpinning) {
     EXPECT_EQ(keys, (std::vector<KeyPress>{{'y', false}}));
     EXPECT_TRUE(window_->NoticeLines().empty());
     EXPECT_EQ(Title(), "zqgraph");
-    EXPECT_TRUE(std::any_of(readings.begin(), readings.end(), [start](std::uint64_t reading) {
+    EXPECT_TRUE(std::any_of(readings_.begin(), readings_.end(), [start](std::uint64_t reading) {
         return reading >= start + 50 && reading < start + 550;
     })) << "the wait did not wake when the notice ended";
-    EXPECT_LT(readings.size(), 40u);
+    EXPECT_LT(readings_.size(), 40u);
 }
 
 // A timed pause ends the notice at its time too, not at the pause's end.
 TEST_F(WindowKeys, TheNoticesEndWakesATimedPause) {
-    std::int64_t ahead = 0;
-    std::vector<std::uint64_t> readings;
-    clock_ = [&] {
-        const std::uint64_t real = SDL_GetTicks64();
-        readings.push_back(real);
-        return real + ahead;
-    };
+    UseClockAhead();
     PushKey(SDLK_F12);
     EXPECT_TRUE(KeysAfterAWait().empty());
     ASSERT_FALSE(window_->NoticeLines().empty());
     const host::NoticePlace notice = NoticeNow();
 
-    ahead = static_cast<std::int64_t>(host::kNoticeMilliseconds) - 100;
-    readings.clear();
+    ahead_ = static_cast<std::int64_t>(host::kNoticeMilliseconds) - 100;
+    readings_.clear();
     const std::uint64_t start = SDL_GetTicks64();
     EXPECT_TRUE(window_->Sleep(500).empty());
     EXPECT_TRUE(window_->NoticeLines().empty());
     EXPECT_EQ(NoticeTextPixels(notice.box), 0u);
     EXPECT_EQ(Title(), "zqgraph");
-    EXPECT_TRUE(std::any_of(readings.begin(), readings.end(), [start](std::uint64_t reading) {
+    EXPECT_TRUE(std::any_of(readings_.begin(), readings_.end(), [start](std::uint64_t reading) {
         return reading >= start + 90 && reading < start + 400;
     })) << "the pause did not wake when the notice ended";
-    EXPECT_LT(readings.size(), 40u);
+    EXPECT_LT(readings_.size(), 40u);
 }
 
 // ---- Closing the window ------------------------------------------------------
