@@ -14,8 +14,12 @@ void TypeKeys(const std::vector<KeyPress>& keys) {
 
 bool KeyPressed() {
     Machine& machine = TheMachine();
-    if (machine.keyboard.buffer.empty()) TypeKeys(TheHost().Poll(machine.display));
-    return !machine.keyboard.buffer.empty();
+    if (!machine.keyboard.buffer.empty()) return true;
+    // A drawing asks after every step; nearly always nothing has come.
+    const std::vector<KeyPress> keys = TheHost().Poll(machine.display);
+    if (keys.empty()) return false;
+    TypeKeys(keys);
+    return true;
 }
 
 bool KeysTypedAhead() { return !TheMachine().keyboard.buffer.empty(); }

@@ -49,14 +49,25 @@ void RasterLine(Canvas& canvas, const ClipBox& box, long long x1, long long y1, 
         first = std::max(first, major1 - majorHigh);
         last = std::min(last, major1 - majorLow);
     }
+    if (first > last) return;
+    // The minor offset at step i is (2 i |rise| + length) / (2 length), the
+    // rounded |rise| i / length. |rise| <= length along the major axis, so
+    // from one step to the next the numerator's rest grows by less than the
+    // divisor once: it is carried, not divided again, pixel by pixel.
+    const long long absRise = std::llabs(rise);
+    const long long divisor = 2 * std::max(length, 1LL);
+    const long long start = length > 0 ? 2 * first * absRise + length : 0;
+    long long whole = start / divisor, rest = start % divisor;
+    const long long growth = length > 0 ? 2 * absRise : 0;
     for (long long i = first; i <= last; ++i) {
-        long long offset = 0;
-        if (length > 0) {
-            offset = (2 * i * std::llabs(rise) + length) / (2 * length);
-            if (rise < 0) offset = -offset;
-        }
+        const long long offset = rise < 0 ? -whole : whole;
         const long long major = major1 + step * i;
         const long long minor = minor1 + offset;
+        rest += growth;
+        if (rest >= divisor) {
+            rest -= divisor;
+            ++whole;
+        }
         if (alongX) {
             Put(canvas, box, major, minor, colour);
         } else {

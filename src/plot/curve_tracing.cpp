@@ -49,15 +49,29 @@ double MapXToFrame(const model::CalibrationRecord& frame, const model::FunctionS
     return MapXToFrame(WindowOf(frame), set, x);
 }
 
-double AdaptiveStep(const model::FunctionSet& set, double baseStep, double y, double slope) {
+namespace {
+
+// The step for a value farther out than `farOut` (three value ranges) or
+// on a slope of this steepness.
+double StepFor(double farOut, double baseStep, double y, double slope) {
     double step = baseStep;
     if (slope < 0.5) step = baseStep;
     if (0.5 < slope && slope < 2) step = baseStep / 4;
     if (2 < slope && slope < 4) step = baseStep / 8;
     if (4 < slope && slope < 8) step = baseStep / 16;
     if (slope > 8) step = baseStep / 32;
-    if (std::fabs(y) > 3 * (ToDouble(set.yMax) - ToDouble(set.yMin))) step = baseStep / 8;
+    if (std::fabs(y) > farOut) step = baseStep / 8;
     return step;
+}
+
+double FarOut(const model::FunctionSet& set) {
+    return 3 * (ToDouble(set.yMax) - ToDouble(set.yMin));
+}
+
+}  // namespace
+
+double AdaptiveStep(const model::FunctionSet& set, double baseStep, double y, double slope) {
+    return StepFor(FarOut(set), baseStep, y, slope);
 }
 
 namespace {
@@ -158,6 +172,7 @@ CurveTracer StartTrace(const model::CalibrationRecord& frame, const model::Funct
         t.baseStep = (ToDouble(set.xMax) - ToDouble(set.xMin)) / set.pointCount;
     t.xScale = Ratio(ToDouble(frame.boxWidth), w.xMax - w.xMin);
     t.yScale = Ratio(ToDouble(frame.boxHeight), w.yMax - w.yMin);
+    t.farOut = FarOut(set);
     int px = 0;
     t.barMaps = graphics::FramePixel(t.mapping, 0, ProgressRow(w), px, t.barRow);
     return t;
@@ -178,7 +193,7 @@ double TraceSample(CurveTracer& t, double x, const model::Value& value) {
     t.previousY = y;
     t.previousDefined = value.has_value();
     t.first = !t.previousDefined;
-    return AdaptiveStep(t.set, t.baseStep, y, slope);
+    return StepFor(t.farOut, t.baseStep, y, slope);
 }
 
 void EraseProgressBar(ProgressBar& bar) {

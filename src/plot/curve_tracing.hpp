@@ -38,6 +38,7 @@ struct CurveTracer {
     const model::FunctionSet& set;
     double baseStep = 0;
     double xScale = 0, yScale = 0;  // page units per window unit
+    double farOut = 0;              // a value beyond this takes short steps
     double previousX = 0, previousY = 0;
     platform::Point previousPoint{};  // a polar sample's place in the plane
     bool previousDefined = true;      // the value before the first counts as defined

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <utility>
@@ -78,6 +79,57 @@ TEST(Painter, LinesStepAlongTheLongerAxisAndKeepToTheClip) {
         SmallCanvas small(8, 4);
         PaintLine(small.canvas(), c.clip, c.x1, c.y1, c.x2, c.y2, 1, c.thick);
         EXPECT_EQ(small.Rows(), c.rows) << c.name;
+    }
+}
+
+// Every pixel of a line lies at the rounded point of its step: along the
+// longer axis, step i puts the other coordinate at (2 i |rise| + length) /
+// (2 length) from the start, toward the end. Every line between the points
+// of a 12 x 9 area around the canvas, through clips that cut either end,
+// and long lines whose first visible step lies far from the start.
+TEST(Painter, EveryLinePaintsTheRoundedPointOfEachStep) {
+    const auto reference = [](SmallCanvas& canvas, const ClipBox& clip, long long x1, long long y1,
+                              long long x2, long long y2) {
+        const bool alongX = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
+        const long long length = alongX ? std::llabs(x2 - x1) : std::llabs(y2 - y1);
+        const long long rise = alongX ? y2 - y1 : x2 - x1;
+        const long long step = (alongX ? x2 >= x1 : y2 >= y1) ? 1 : -1;
+        for (long long i = 0; i <= length; ++i) {
+            long long offset = length == 0 ? 0 : (2 * i * std::llabs(rise) + length) / (2 * length);
+            if (rise < 0) offset = -offset;
+            const long long x = alongX ? x1 + step * i : x1 + offset;
+            const long long y = alongX ? y1 + offset : y1 + step * i;
+            if (x >= std::max(clip.left, 0LL) && x <= std::min<long long>(clip.right, 7) &&
+                y >= std::max(clip.top, 0LL) && y <= std::min<long long>(clip.bottom, 5)) {
+                canvas.pixels[static_cast<std::size_t>(y * 8 + x)] = 3;
+            }
+        }
+    };
+    const ClipBox clips[] = {{0, 0, 7, 5}, {2, 1, 5, 4}, {-9, -9, 99, 99}};
+    for (const ClipBox& clip : clips) {
+        for (long long x1 = -2; x1 < 10; ++x1) {
+            for (long long y1 = -2; y1 < 7; ++y1) {
+                for (long long x2 = -2; x2 < 10; ++x2) {
+                    for (long long y2 = -2; y2 < 7; ++y2) {
+                        SmallCanvas painted(8, 6), expected(8, 6);
+                        PaintLine(painted.canvas(), clip, x1, y1, x2, y2, 3, false);
+                        reference(expected, clip, x1, y1, x2, y2);
+                        ASSERT_EQ(painted.Rows(), expected.Rows())
+                            << x1 << "," << y1 << " to " << x2 << "," << y2 << " in " << clip.left
+                            << "," << clip.top << "," << clip.right << "," << clip.bottom;
+                    }
+                }
+            }
+        }
+    }
+    std::mt19937 random(25);
+    std::uniform_int_distribution<long long> near(-3, 10), far(-5000, 5000);
+    for (int n = 0; n < 3000; ++n) {
+        const long long x1 = far(random), y1 = far(random), x2 = near(random), y2 = near(random);
+        SmallCanvas painted(8, 6), expected(8, 6);
+        PaintLine(painted.canvas(), clips[0], x1, y1, x2, y2, 3, false);
+        reference(expected, clips[0], x1, y1, x2, y2);
+        ASSERT_EQ(painted.Rows(), expected.Rows()) << x1 << "," << y1 << " to " << x2 << "," << y2;
     }
 }
 
