@@ -84,7 +84,10 @@ bool BarPixel(CurveTracer& t, double x, BarEnd& end) {
         return true;
     }
     if (!t.barMaps) return false;
-    const double mapped = t.set.coordMode == 'P' ? MapXToFrame(WindowOf(t.mapping), t.set, x) : x;
+    // MapXToFrame's steps, with its range and ratio taken once per curve.
+    const double mapped = t.set.coordMode == 'P'
+                              ? t.mapping.windowXMin + (x - t.barXMin) * t.barXRatio
+                              : x;
     end.x = x;
     end.known = true;
     if (t.mapping.rotationDeg == 0) {
@@ -173,6 +176,8 @@ CurveTracer StartTrace(const model::CalibrationRecord& frame, const model::Funct
     t.xScale = Ratio(ToDouble(frame.boxWidth), w.xMax - w.xMin);
     t.yScale = Ratio(ToDouble(frame.boxHeight), w.yMax - w.yMin);
     t.farOut = FarOut(set);
+    t.barXMin = ToDouble(set.xMin);
+    t.barXRatio = Ratio(w.xMax - w.xMin, ToDouble(set.xMax) - t.barXMin);
     int px = 0;
     t.barMaps = graphics::FramePixel(t.mapping, 0, ProgressRow(w), px, t.barRow);
     return t;

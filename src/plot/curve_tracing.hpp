@@ -45,8 +45,9 @@ struct CurveTracer {
     bool first = true;                // no defined sample to join to
     ProgressBar bar{};
     BarEnd lastEnd{};
-    bool barMaps = false;  // whether the frame maps the bar's row anywhere
-    int barRow = 0;        // the bar's pixel row, where the frame is not turned
+    bool barMaps = false;               // whether the frame maps the bar's row anywhere
+    int barRow = 0;                     // the bar's pixel row, where the frame is not turned
+    double barXMin = 0, barXRatio = 0;  // a polar x to the frame's x: the angle's range
 };
 
 CurveTracer StartTrace(const model::CalibrationRecord& frame, const model::FunctionSet& set);
