@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -291,6 +293,13 @@ double ExactlyRounded(Op op, double a, double b) {
     }
 }
 
+// "a + b" in hexadecimal, for a failure's message.
+std::string Written(Op op, double a, double b) {
+    std::ostringstream out;
+    out << std::hexfloat << a << (op == Op::Sum ? " + " : op == Op::Product ? " * " : " / ") << b;
+    return out.str();
+}
+
 double RoundedTwice(Op op, double a, double b) {
     switch (op) {
         case Op::Sum: return model::NearestSixByte(a + b);
@@ -373,11 +382,7 @@ TEST(SixByteArithmeticTest, AgreesWithExactArithmeticOnRandomOperands) {
             const double b = any(op == Op::Sum ? e - apart
                                                : static_cast<int>(random() % 200) - 100);
             const double expected = ExactlyRounded(op, a, b);
-            ASSERT_EQ(RoundedOnce(op, a, b), expected) << std::hexfloat << a
-                                                       << (op == Op::Sum       ? " + "
-                                                           : op == Op::Product ? " * "
-                                                                               : " / ")
-                                                       << b;
+            ASSERT_EQ(RoundedOnce(op, a, b), expected) << Written(op, a, b);
             if (RoundedTwice(op, a, b) != expected) ++mended;
         }
         // About one in 16000 lands on a midpoint; the run must have met them.
@@ -410,11 +415,7 @@ TEST(SixByteArithmeticTest, AgreesWithExactArithmeticWhereShortFractionsMeetMidp
             const double b = shortReal(op == Op::Sum ? e - apart
                                                      : static_cast<int>(random() % 240) - 120);
             const double expected = ExactlyRounded(op, a, b);
-            ASSERT_EQ(RoundedOnce(op, a, b), expected) << std::hexfloat << a
-                                                       << (op == Op::Sum       ? " + "
-                                                           : op == Op::Product ? " * "
-                                                                               : " / ")
-                                                       << b;
+            ASSERT_EQ(RoundedOnce(op, a, b), expected) << Written(op, a, b);
             const double plain = op == Op::Sum ? a + b : op == Op::Product ? a * b : a / b;
             midpoints += model::real48_bits::IsSixByteMidpoint(plain);
         }
