@@ -1,13 +1,16 @@
 // The pictures: the window's first picture, the whole trace of plot N, the
 // progress bar alone, the axes and the polar grid, a math pattern, the title
 // at twelve times of day, and a snapshot of the finished plot as a PNG.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "graphics/graphics_session.hpp"
 #include "graphics/standard_frame.hpp"
 #include "host/headless_host.hpp"
+#include "host/key_script.hpp"
 #include "host/sdl_host.hpp"
 #include "host/snapshot.hpp"
 #include "patterns/math_patterns.hpp"
@@ -26,10 +30,56 @@
 #include "platform/machine.hpp"
 #include "plot/axes_and_grid.hpp"
 #include "plot/curve_tracing.hpp"
+#include "plot/plot_screen.hpp"
 
 namespace {
 
 using model::Function;
+
+// A client of the display that stays connected while it lives, as a
+// desktop's own programs do. An X server left by its last client resets
+// itself (Xvfb by default: it compiles its keymap again), and a program
+// starting just then waits for that; on a desktop nothing starts that way.
+class DisplayKept {
+public:
+    DisplayKept() {
+        int toKeeper[2];
+        int fromKeeper[2];
+        if (::pipe(toKeeper) != 0) return;
+        if (::pipe(fromKeeper) != 0) {
+            ::close(toKeeper[0]);
+            ::close(toKeeper[1]);
+            return;
+        }
+        keeper_ = ::fork();
+        if (keeper_ == 0) {
+            ::close(toKeeper[1]);
+            ::close(fromKeeper[0]);
+            const char connected = SDL_Init(SDL_INIT_VIDEO) == 0 ? 1 : 0;
+            if (::write(fromKeeper[1], &connected, 1) != 1) ::_exit(1);
+            char end;
+            while (::read(toKeeper[0], &end, 1) > 0) {}
+            SDL_Quit();
+            ::_exit(0);
+        }
+        ::close(toKeeper[0]);
+        ::close(fromKeeper[1]);
+        char connected = 0;
+        if (keeper_ > 0 && ::read(fromKeeper[0], &connected, 1) != 1) connected = 0;
+        ::close(fromKeeper[0]);
+        release_ = toKeeper[1];
+    }
+    ~DisplayKept() {
+        if (release_ >= 0) ::close(release_);
+        if (keeper_ > 0) ::waitpid(keeper_, nullptr, 0);
+    }
+    DisplayKept(const DisplayKept&) = delete;
+    DisplayKept& operator=(const DisplayKept&) = delete;
+
+private:
+    pid_t keeper_ = -1;
+    int release_ = -1;
+};
 
 // From nothing to the first picture shown in a window: loading SDL, opening
 // the window and its renderer, and presenting the main menu's text page, in
@@ -40,6 +90,7 @@ void WindowFirstPicture(benchmark::State& state) {
         state.SkipWithError("a window is open in this process already: run it on its own");
         return;
     }
+    const DisplayKept display;
     for (auto _ : state) {
         int channel[2];
         if (::pipe(channel) != 0) {
@@ -78,6 +129,34 @@ void WindowFirstPicture(benchmark::State& state) {
     }
 }
 BENCHMARK(WindowFirstPicture)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+// Plot N as the plot screen draws it, headless, from its key to the finished
+// picture: the graphics page, the axes, the three curves with their progress
+// bar and captions, at 1001 points and at the standard set's own 25, on the
+// shipped calibration. bench/web-plot sets the page's plot against it.
+void PlotScreenN(benchmark::State& state) {
+    const model::FunctionSet set = bench::StandardSet(static_cast<int>(state.range(0)));
+    std::ifstream file(std::filesystem::path(ZQ_DATA_DIR) / "ZQCAL.DAT", std::ios::binary);
+    std::array<std::uint8_t, model::kCalibrationRecordSize> bytes{};
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), bytes.size())) {
+        state.SkipWithError("no shipped ZQCAL.DAT");
+        return;
+    }
+    const model::CalibrationRecord calibration = model::DecodeCalibrationRecord(bytes);
+    for (auto _ : state) {
+        state.PauseTiming();
+        host::HeadlessOptions options;
+        options.script = host::ParseKeyScript("<Enter>").groups;
+        host::HeadlessHost host(std::move(options));
+        platform::StartMachine(host);
+        platform::TextMode80x25();
+        graphics::CheckGraphicsHardware();
+        state.ResumeTiming();
+        // The Enter that closes it waits in the script: the wait costs nothing.
+        plot::PlotScreen(calibration, plot::PlotItem::FGAndH, set);
+    }
+}
+BENCHMARK(PlotScreenN)->ArgName("points")->Arg(1001)->Arg(25)->Unit(benchmark::kMillisecond);
 
 // F, G and H of the standard set at 1001 points, as item N traces them; in
 // a window too (SDL_VIDEODRIVER chooses where, e.g. dummy, or x11 under Xvfb).

@@ -43,7 +43,6 @@
   const said = document.getElementById('said');
   const screenText = document.getElementById('screen-text');
   const context = canvas.getContext('2d', { alpha: false });
-  const picture = context.createImageData(kWidth, kHeight);
   const parameters = new URLSearchParams(window.location.search);
   const folderName = window.zqKeptFolder.databaseName(window.location.href);
 
@@ -370,8 +369,9 @@
     zqPage: {
       present(rgba, cursorRow, cursorColumn) {
         loading.hidden = true;
-        picture.data.set(rgba);
-        context.putImageData(picture, 0, 0);
+        // Straight from the program's memory: the canvas makes its own copy.
+        context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length),
+                                           kWidth, kHeight), 0, 0);
         zqgraph.cursor = cursorRow >= 0 ? { row: cursorRow, column: cursorColumn } : null;
       },
       takeKey() {

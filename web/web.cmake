@@ -20,9 +20,13 @@ set(ZQ_STROKED_FACES rowmant rowmans futural gothiceng)
 
 # The same layers as the native program, built by emscripten: everything
 # but the native hosts, entry point and tool. Every source sees the library
-# gaps first; -O2 keeps ASYNCIFY's code small and quick, and exceptions carry
-# the program's halt to its entry point.
-add_compile_options(-O2 -fexceptions "SHELL:-include ${CMAKE_SOURCE_DIR}/web/library_gaps.hpp")
+# gaps first; exceptions carry the program's halt to its entry point.
+# Conversions to integers saturate in one instruction (every browser with
+# WebAssembly's sign extension has them) instead of a range test around a
+# trapping one; both give the same integers wherever C++ defines one.
+set(ZQ_WEB_CODE_OPTIONS -O3 -mnontrapping-fptoint)
+add_compile_options(${ZQ_WEB_CODE_OPTIONS} -fexceptions
+                    "SHELL:-include ${CMAKE_SOURCE_DIR}/web/library_gaps.hpp")
 set(ZQ_STRICT_WARNINGS "")
 add_subdirectory(${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/layers)
 
@@ -48,9 +52,18 @@ foreach(name ${ZQ_SHIPPED_FILES})
   list(APPEND WEB_EMBED_OPTIONS "SHELL:--embed-file ${ZQ_SHIPPED_DATA_DIR}/${name}@/shipped/${name}")
 endforeach()
 
+# ASYNCIFY makes every function that may be on the stack at a wait able to
+# stop and resume, at a cost on every call. Allocation and the
+# standard library's throws never wait, though its analysis cannot tell
+# (operator new may call a new-handler, which this program never sets): left
+# out, the drawing primitives under a plot need none of that cost.
+set(ZQ_ASYNCIFY_NEVER_WAITS ${CMAKE_BINARY_DIR}/asyncify_never_waits.txt)
+file(WRITE ${ZQ_ASYNCIFY_NEVER_WAITS} "operator new*\nstd::__2::__throw_*\n")
+
 target_link_options(zqgraph_web PRIVATE
-  -O2 -fexceptions
+  ${ZQ_WEB_CODE_OPTIONS} -fexceptions
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  "SHELL:-s ASYNCIFY_REMOVE=@${ZQ_ASYNCIFY_NEVER_WAITS}"
   -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
   # Renames and removals in the kept folder wait for the page (web/page.js).
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/kept_folder_calls.js"

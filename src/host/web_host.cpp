@@ -14,10 +14,11 @@ using platform::KeyPress;
 // While the program draws, the canvas is brought up to date at most this
 // often, so presenting does not slow a long drawing.
 constexpr double kFrameMilliseconds = 33;
-// A key test asks the page for the time and for keys only every so many
-// calls: a drawing makes one after every step, tens of thousands in a plot,
-// and each call into the page costs more than the step.
-constexpr int kPollsPerClockReading = 32;
+// A key test asks the page for the time only every so many calls: a drawing
+// makes one after every step, tens of thousands in a plot, and each call into
+// the page costs more than many steps. A thousand steps take well under a
+// millisecond, against the 33 between pictures.
+constexpr int kPollsPerClockReading = 1024;
 
 // The page's side of each step (web/page.js).
 // clang-format off
@@ -87,23 +88,30 @@ std::vector<KeyPress> WebHost::TakeKeys() {
 WebHost::WebHost(WebOptions options)
     : options_(options),
       clock_(options.fixedStartMilliseconds.value_or(0)),
-      rgba_(static_cast<std::size_t>(platform::kScreenWidth) * platform::kScreenHeight * 4) {}
+      rgba_(static_cast<std::size_t>(platform::kScreenWidth) * platform::kScreenHeight) {
+    // Red, green, blue and opaque, in the order of their bytes in memory
+    // (WebAssembly is little-endian), as the canvas's image data holds them.
+    for (std::size_t i = 0; i < colours_.size(); ++i) {
+        const platform::Rgb& colour = platform::kPalette[i];
+        colours_[i] = 0xFF000000u | (std::uint32_t{colour.blue} << 16) |
+                      (std::uint32_t{colour.green} << 8) | std::uint32_t{colour.red};
+    }
+}
 
 std::string WebHost::DisplayFailure() { return {}; }
 
 int WebHost::DetectedDriver() { return 9; }
 
+// A picture is shown at the end of every drawing: one table look-up and one
+// store a pixel, and a graphics page is read where it is, not copied.
 void WebHost::Show(const platform::DisplayAdapter& display) {
-    const platform::Image image = WindowPicture(display);
-    for (std::size_t i = 0; i < image.size(); ++i) {
-        const platform::Rgb& colour = platform::kPalette[image[i] & 0x0F];
-        rgba_[4 * i] = colour.red;
-        rgba_[4 * i + 1] = colour.green;
-        rgba_[4 * i + 2] = colour.blue;
-        rgba_[4 * i + 3] = 0xFF;
-    }
     const bool text = display.mode == platform::DisplayMode::Text;
-    PagePresent(rgba_.data(), text ? display.cursorRow : -1, text ? display.cursorColumn : -1);
+    platform::Image textPicture;
+    if (text) textPicture = WindowPicture(display);
+    const platform::Image& image = text ? textPicture : display.pages[display.visualPage];
+    for (std::size_t i = 0; i < image.size(); ++i) rgba_[i] = colours_[image[i] & 0x0F];
+    PagePresent(reinterpret_cast<const std::uint8_t*>(rgba_.data()), text ? display.cursorRow : -1,
+                text ? display.cursorColumn : -1);
     lastShown_ = PageNow();
     ShowText(display);
 }
@@ -144,8 +152,10 @@ std::vector<KeyPress> WebHost::Poll(const platform::DisplayAdapter& display) {
     lastDisplay_ = &display;
     if (++pollsSinceClock_ < kPollsPerClockReading) return {};
     pollsSinceClock_ = 0;
-    // Only a yield lets the page take keys and paint the canvas.
-    if (ShowNowAndThen()) PageBreathe();
+    // Only a yield lets the page take keys and paint the canvas: without
+    // one no key can have come since the program last took them.
+    if (!ShowNowAndThen()) return {};
+    PageBreathe();
     return TakeKeys();
 }
 
@@ -170,6 +180,8 @@ std::vector<KeyPress> WebHost::AwaitKeys(const platform::DisplayAdapter& display
     }
     waiting_ = false;
     Publish();
+    // What the program draws next gets a whole frame before it is shown.
+    lastShown_ = PageNow();
     return keys;
 }
 

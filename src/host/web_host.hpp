@@ -5,6 +5,7 @@
 // (web/page.js) keeps the canvas, the key queue, the folder and
 // window.zqgraph; it is told at each wait whether edits are unsaved, and may
 // ask, between keys, that the program move to another tab.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -65,7 +66,8 @@ private:
     int pollsSinceClock_ = 0;
     std::string shownText_;  // the text the page was last given
     const platform::DisplayAdapter* lastDisplay_ = nullptr;
-    std::vector<std::uint8_t> rgba_;  // the picture as the canvas takes it
+    std::vector<std::uint32_t> rgba_;          // the picture as the canvas takes it, a pixel a word
+    std::array<std::uint32_t, 16> colours_{};  // each palette colour as such a word
     platform::UnsavedWork work_;
     platform::PointerReadout readout_;
 };

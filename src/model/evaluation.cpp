@@ -116,15 +116,15 @@ bool IsOdd(double whole) { return (static_cast<std::int64_t>(whole) & 1) != 0; }
     }
     const bool negative = x < 0 && IsOdd(n);
     // 10^(p log10|x|), never repeated multiplication; |x| >= 1E-37 here, so
-    // Log10 never reaches its message, and t <= 38 keeps BtoP in range.
-    const double t = exponent * Log10(std::fabs(x));
+    // Log10 has no message to give, and t <= 38 keeps BtoP in range.
+    const double t = exponent * PositiveLog10(std::fabs(x));
     if (t > 38) {
         return kNone;
     }
     if (t < -38) {
         return 0.0;
     }
-    const double magnitude = RoundedToSixBytes(BtoP(10, t));
+    const double magnitude = RoundedToSixBytes(NonNegativeBtoP(10, t));
     if (IsNone(magnitude)) {
         return kNone;
     }

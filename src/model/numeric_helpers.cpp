@@ -16,15 +16,18 @@ void ReportAndWait(const char* message) {
 
 }  // namespace
 
+double NonNegativeBtoP(double base, double power) {
+    return base == 0 ? 0.0 : std::exp(power * std::log(base));
+}
+
+double PositiveLog10(double value) { return std::log(value) / std::log(10.0); }
+
 double BtoP(double base, double power) {
     if (base < 0) {
         ReportAndWait("A base value < 0 was passed to function, BtoP.");
         return 0.0;
     }
-    if (base == 0) {
-        return 0.0;
-    }
-    return std::exp(power * std::log(base));
+    return NonNegativeBtoP(base, power);
 }
 
 double Log10(double value) {
@@ -32,7 +35,7 @@ double Log10(double value) {
         ReportAndWait("A value < or = to 0 was passed to function, Log10.");
         return 0.0;
     }
-    return std::log(value) / std::log(10.0);
+    return PositiveLog10(value);
 }
 
 namespace {

@@ -21,6 +21,13 @@ double BtoP(double base, double power);
 // enter key and gives 0.
 double Log10(double value);
 
+// BtoP of a base not below 0 and Log10 of a value above 0: the same values,
+// for callers that rule the messages out. A curve's evaluation then never
+// reaches the console, so nothing it calls can wait for a key (the web page
+// pays for every function that can).
+double NonNegativeBtoP(double base, double power);
+double PositiveLog10(double value);
+
 // Angle and radius of the point about the origin. The angle is fixed only up
 // to a whole turn; callers use it through its sine and cosine.
 void ToPolar(double& angle, double& radius, double originX, double originY, double pointX,

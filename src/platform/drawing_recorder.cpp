@@ -82,16 +82,16 @@ DrawnShape FilledRectangle(int page, int colour, const ClipBox& clip, long long 
     return shape;
 }
 
-void InstallDrawingRecorder(DrawingRecorder* recorder) { TheMachine().recorder = recorder; }
+void InstallDrawingRecorder(ShapeRecording* recorder) { TheMachine().recorder = recorder; }
 
 bool RecorderInstalled() { return TheMachine().recorder != nullptr; }
 
 void TellRecorder(const DrawnShape& shape) {
-    if (DrawingRecorder* recorder = TheMachine().recorder) recorder->Drawn(shape);
+    if (ShapeRecording* recorder = TheMachine().recorder) recorder->shapes.push_back(shape);
 }
 
 void TellRecorder(const WrittenText& text) {
-    if (DrawingRecorder* recorder = TheMachine().recorder) recorder->Written(text);
+    if (ShapeRecording* recorder = TheMachine().recorder) recorder->texts.push_back(text);
 }
 
 void PaintShape(Canvas canvas, const DrawnShape& shape) {

@@ -43,18 +43,9 @@ struct WrittenText {
     std::string text;
 };
 
-class DrawingRecorder {
-public:
-    virtual ~DrawingRecorder() = default;
-    virtual void Drawn(const DrawnShape& shape) = 0;
-    virtual void Written(const WrittenText&) {}
-};
-
-// Keeps every shape and text in the order drawn.
-class ShapeRecording final : public DrawingRecorder {
-public:
-    void Drawn(const DrawnShape& shape) override { shapes.push_back(shape); }
-    void Written(const WrittenText& text) override { texts.push_back(text); }
+// Keeps every shape and text in the order drawn. Plain data, told without
+// a virtual call: the drawing primitives tell it on every step.
+struct ShapeRecording {
     std::vector<DrawnShape> shapes;
     std::vector<WrittenText> texts;
 };
@@ -64,7 +55,7 @@ DrawnShape FilledRectangle(int page, int colour, const ClipBox& clip, long long 
                            long long right, long long bottom);
 
 // The machine's recorder; null stops recording. A new machine has none.
-void InstallDrawingRecorder(DrawingRecorder* recorder);
+void InstallDrawingRecorder(ShapeRecording* recorder);
 // For the drawing library: tells the recorder, if there is one.
 void TellRecorder(const DrawnShape& shape);
 void TellRecorder(const WrittenText& text);

@@ -66,7 +66,7 @@ struct GraphicsState {
 };
 
 struct StrokedFonts;
-class DrawingRecorder;
+struct ShapeRecording;
 
 struct Machine {
     Host* host = nullptr;
@@ -77,7 +77,7 @@ struct Machine {
     KeyboardState keyboard;
     GraphicsState graphics;
     GraphicsGlobals graphicsGlobals;
-    DrawingRecorder* recorder = nullptr;  // told of everything drawn, when set
+    ShapeRecording* recorder = nullptr;  // told of everything drawn, when set
 };
 
 Machine& TheMachine();
