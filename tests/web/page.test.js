@@ -115,6 +115,46 @@ describe('the page runs the program of the window', () => {
     }
   });
 
+  test('without the fixed clock a drawing begun by a key shows nothing until a frame after the key', async () => {
+    const { context, page } = await freshPage();
+    page.on('dialog', (dialog) => dialog.accept());
+    try {
+      const session = new PageSession(page);
+      // The standard set at 1001 points, shared to the page: a plot long
+      // enough for its key tests to read the clock many times.
+      await session.open(clocked());
+      const fragment = await page.evaluate(() => {
+        const bytes = Module.FS.readFile('/zqgraph/STANDARD.ZQN');
+        bytes[2082] = 1001 & 0xFF;
+        bytes[2083] = 1001 >> 8;
+        return window.zqShareLink.fragmentOf('DEFAULT.ZQN', bytes);
+      });
+      await page.goto('about:blank');
+      await session.open(`${server.url}${fragment}`);
+      const shown = await page.evaluate(async () => {
+        await new Promise((resolve) => setTimeout(resolve, 200));  // a pause at the menu
+        const times = [];
+        const present = Module.zqPage.present;
+        Module.zqPage.present = (...picture) => {
+          times.push(performance.now());
+          present(...picture);
+        };
+        const finished = new Promise((resolve) => window.addEventListener('zqgraph-frame', resolve, { once: true }));
+        const typed = performance.now();
+        document.getElementById('screen').dispatchEvent(new KeyboardEvent('keydown', { key: 'n', bubbles: true }));
+        await finished;
+        Module.zqPage.present = present;
+        return times.map((time) => time - typed);
+      });
+      assert.ok(shown.length >= 1, 'the finished plot is shown');
+      for (const after of shown.slice(0, -1)) {
+        assert.ok(after >= 33, `a picture of the drawing ${after.toFixed(1)} ms after its key, before a frame had passed`);
+      }
+    } finally {
+      await context.close();
+    }
+  });
+
   test('a clock parameter not of the form is refused', async () => {
     const { context, page } = await freshPage();
     try {
