@@ -139,12 +139,15 @@ describe('the page runs the program of the window', () => {
           times.push(performance.now());
           present(...picture);
         };
-        const finished = new Promise((resolve) => window.addEventListener('zqgraph-frame', resolve, { once: true }));
+        // Up to the finished plot's own picture, the last of these.
+        const finished = new Promise((resolve) => {
+          window.addEventListener('zqgraph-frame', () => resolve(times.slice()), { once: true });
+        });
         const typed = performance.now();
         document.getElementById('screen').dispatchEvent(new KeyboardEvent('keydown', { key: 'n', bubbles: true }));
-        await finished;
+        const drawing = await finished;
         Module.zqPage.present = present;
-        return times.map((time) => time - typed);
+        return drawing.map((time) => time - typed);
       });
       assert.ok(shown.length >= 1, 'the finished plot is shown');
       for (const after of shown.slice(0, -1)) {
