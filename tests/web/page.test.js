@@ -11,6 +11,7 @@ const puppeteer = require('puppeteer-core');
 const {
   settings, kClock, temporaryFolder, startServer, launchChromium, programFolder, runNative,
   PageSession,
+  sharePointCount,
   startSiteAndBrowser,
   closeSiteAndBrowser,
 } = require('./support.js');
@@ -120,17 +121,9 @@ describe('the page runs the program of the window', () => {
     page.on('dialog', (dialog) => dialog.accept());
     try {
       const session = new PageSession(page);
-      // The standard set at 1001 points, shared to the page: a plot long
-      // enough for its key tests to read the clock many times.
-      await session.open(clocked());
-      const fragment = await page.evaluate(() => {
-        const bytes = Module.FS.readFile('/zqgraph/STANDARD.ZQN');
-        bytes[2082] = 1001 & 0xFF;
-        bytes[2083] = 1001 >> 8;
-        return window.zqShareLink.fragmentOf('DEFAULT.ZQN', bytes);
-      });
-      await page.goto('about:blank');
-      await session.open(`${server.url}${fragment}`);
+      // The standard set at 1001 points: a plot long enough for its key
+      // tests to read the clock many times.
+      await sharePointCount(session, clocked(), server.url, 1001);
       const shown = await page.evaluate(async () => {
         await new Promise((resolve) => setTimeout(resolve, 200));  // a pause at the menu
         const times = [];

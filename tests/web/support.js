@@ -326,6 +326,29 @@ class PageSession {
   }
 }
 
+// Where a function file keeps its number of points: 16 bits, low byte first.
+const kPointCountOffset = 2082;
+
+// Makes the standard set at this many points the page's current set, shared
+// to it by a link as a teacher would, then opens `address` with it (its
+// dialogs must be accepted). The page is opened once at `fixedAddress`, a
+// fixed-clock address, to read the standard set.
+async function sharePointCount(session, fixedAddress, address, points) {
+  const { page } = session;
+  await session.open(fixedAddress);
+  const fragment = await page.evaluate((offset, count) => {
+    const bytes = Module.FS.readFile('/zqgraph/STANDARD.ZQN');
+    bytes[offset] = count & 0xFF;
+    bytes[offset + 1] = count >> 8;
+    return window.zqShareLink.fragmentOf('DEFAULT.ZQN', bytes);
+  }, kPointCountOffset, points);
+  await page.goto('about:blank');
+  await session.open(`${address}${fragment}`);
+  const current = await page.evaluate(() => Array.from(Module.FS.readFile('/zqgraph/DEFAULT.ZQN')));
+  const count = current[kPointCountOffset] | (current[kPointCountOffset + 1] << 8);
+  if (count !== points) throw new Error(`the page's set has ${count} points, not ${points}`);
+}
+
 // The site on a server of its own and one browser, for the tests of a file.
 async function startSiteAndBrowser(puppeteer, extraPaths = []) {
   for (const name of ['site', 'program', 'data']) {
@@ -343,5 +366,6 @@ async function closeSiteAndBrowser({ server, browser }) {
 
 module.exports = {
   settings, kClock, temporaryFolder, startServer, launchChromium, readPalettePng, parseKeyScript,
-  programFolder, runNative, expectedPicture, PageSession, startSiteAndBrowser, closeSiteAndBrowser,
+  programFolder, runNative, expectedPicture, PageSession, sharePointCount, startSiteAndBrowser,
+  closeSiteAndBrowser,
 };
