@@ -2,12 +2,14 @@
 // screen showed in a scripted session, and every way a call can fail.
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <csignal>
@@ -1040,6 +1042,18 @@ TEST_F(RenderRuns, AKillAtAnyMomentLeavesTheOldPictureOrTheNewOneAndNothingElse)
         ASSERT_EQ(statusOf(start()), 0);
         whole = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - began);
     };
+    // The render's orphans come to this process, to be waited for; on a busy
+    // machine one may take a second or more to end.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const auto EveryOrphanEnded = [] {
+        for (int wait = 0; wait < 60000; ++wait) {
+            int status = 0;
+            const pid_t ended = ::waitpid(-1, &status, WNOHANG | __WALL);
+            if (ended < 0 && errno == ECHILD) return true;
+            if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    };
     std::mt19937 random(20);
     std::uniform_real_distribution<double> moment(0.5, 1.2);
     int killed = 0;
@@ -1051,10 +1065,9 @@ TEST_F(RenderRuns, AKillAtAnyMomentLeavesTheOldPictureOrTheNewOneAndNothingElse)
         ::kill(child, SIGKILL);
         const int status = statusOf(child);
         killed += WIFSIGNALED(status);
-        // A step begun may end a moment after the kill, but not much later.
-        for (int wait = 0; wait < 1000 && Entries() != StartWith({"plot.png"}); ++wait) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        // A step begun ends after the kill, in a process of its own: what
+        // is left is told once every process of the render has ended.
+        ASSERT_TRUE(EveryOrphanEnded()) << "a process of run " << run << " is still running";
         ASSERT_EQ(Entries(), StartWith({"plot.png"})) << "run " << run;
         const std::string bytes = FileContent(Path("plot.png"));
         if (bytes != "the picture of last week") {
@@ -1062,6 +1075,7 @@ TEST_F(RenderRuns, AKillAtAnyMomentLeavesTheOldPictureOrTheNewOneAndNothingElse)
         }
     }
     EXPECT_GT(killed, 50) << "too few renders were killed to tell";
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 // Renders to one output at once: one of them wins, whole.
