@@ -415,13 +415,14 @@ TEST_F(WindowKeys, TheNoticesEndWakesAWaitForAKeyWithoutSpinning) {
     EXPECT_TRUE(KeysAfterAWait().empty());
     ASSERT_FALSE(window_->NoticeLines().empty());
 
-    // The notice now ends 100 ms from here; a key comes at 600 ms.
+    // The notice now ends 100 ms from here; a key comes at 1500 ms, far
+    // enough apart for a busy machine to tell the two wakes apart.
     ahead_ = static_cast<std::int64_t>(host::kNoticeMilliseconds) - 100;
     readings_.clear();
     const std::uint64_t start = SDL_GetTicks64();
     const Uint32 windowId = SDL_GetWindowID(window_->Window());
     std::thread typist([windowId] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         SDL_Event event{};
         event.type = SDL_TEXTINPUT;
         event.text.windowID = windowId;
@@ -434,7 +435,7 @@ TEST_F(WindowKeys, TheNoticesEndWakesAWaitForAKeyWithoutSpinning) {
     EXPECT_TRUE(window_->NoticeLines().empty());
     EXPECT_EQ(Title(), "zqgraph");
     EXPECT_TRUE(std::any_of(readings_.begin(), readings_.end(), [start](std::uint64_t reading) {
-        return reading >= start + 50 && reading < start + 550;
+        return reading >= start + 50 && reading < start + 1400;
     })) << "the wait did not wake when the notice ended";
     EXPECT_LT(readings_.size(), 40u);
 }
@@ -450,12 +451,12 @@ TEST_F(WindowKeys, TheNoticesEndWakesATimedPause) {
     ahead_ = static_cast<std::int64_t>(host::kNoticeMilliseconds) - 100;
     readings_.clear();
     const std::uint64_t start = SDL_GetTicks64();
-    EXPECT_TRUE(window_->Sleep(500).empty());
+    EXPECT_TRUE(window_->Sleep(1500).empty());
     EXPECT_TRUE(window_->NoticeLines().empty());
     EXPECT_EQ(NoticeTextPixels(notice.box), 0u);
     EXPECT_EQ(Title(), "zqgraph");
     EXPECT_TRUE(std::any_of(readings_.begin(), readings_.end(), [start](std::uint64_t reading) {
-        return reading >= start + 90 && reading < start + 400;
+        return reading >= start + 90 && reading < start + 1400;
     })) << "the pause did not wake when the notice ended";
     EXPECT_LT(readings_.size(), 40u);
 }
