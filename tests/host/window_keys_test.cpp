@@ -205,6 +205,28 @@ protected:
     }
     std::int64_t ahead_ = 0;
     std::vector<std::uint64_t> readings_;
+    // How long the notice of NoticeUpEndingSoon has left.
+    static constexpr std::uint64_t kNoticeLeft = 500;
+    // F12's notice, put up on a clock that is then moved on: it ends
+    // kNoticeLeft after the first reading of F12's wait, or a little later
+    // (however long the save took on a busy machine). The real time of that
+    // reading; the readings are kept from here.
+    std::uint64_t NoticeUpEndingSoon() {
+        UseClockAhead();
+        readings_.clear();
+        PushKey(SDLK_F12);
+        EXPECT_TRUE(KeysAfterAWait().empty());
+        EXPECT_FALSE(window_->NoticeLines().empty());
+        const std::uint64_t begun = readings_.empty() ? SDL_GetTicks64() : readings_.front();
+        ahead_ = static_cast<std::int64_t>(host::kNoticeMilliseconds - kNoticeLeft);
+        readings_.clear();
+        return begun;
+    }
+    // Whether the clock was read in [from, to) of real time.
+    bool WokeBetween(std::uint64_t from, std::uint64_t to) const {
+        return std::any_of(readings_.begin(), readings_.end(),
+                           [&](std::uint64_t reading) { return reading >= from && reading < to; });
+    }
     const char* renderer_ = "software";  // none: the window surface
 };
 
@@ -410,19 +432,13 @@ TEST_F(WindowKeys, TheNoticeEndsAfterTwoSecondsAndTheTitleReturns) {
 // A wait for a key wakes once when the notice ends, so that it goes at its
 // time, and otherwise sleeps: the clock is read a few times, not in a loop.
 TEST_F(WindowKeys, TheNoticesEndWakesAWaitForAKeyWithoutSpinning) {
-    UseClockAhead();
-    PushKey(SDLK_F12);
-    EXPECT_TRUE(KeysAfterAWait().empty());
-    ASSERT_FALSE(window_->NoticeLines().empty());
-
-    // The notice now ends 100 ms from here; a key comes at 1500 ms, far
-    // enough apart for a busy machine to tell the two wakes apart.
-    ahead_ = static_cast<std::int64_t>(host::kNoticeMilliseconds) - 100;
-    readings_.clear();
+    const std::uint64_t begun = NoticeUpEndingSoon();
+    // A key comes 2 s from here, far enough for a busy machine to tell the
+    // two wakes apart.
     const std::uint64_t start = SDL_GetTicks64();
     const Uint32 windowId = SDL_GetWindowID(window_->Window());
     std::thread typist([windowId] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
         SDL_Event event{};
         event.type = SDL_TEXTINPUT;
         event.text.windowID = windowId;
@@ -434,30 +450,22 @@ TEST_F(WindowKeys, TheNoticesEndWakesAWaitForAKeyWithoutSpinning) {
     EXPECT_EQ(keys, (std::vector<KeyPress>{{'y', false}}));
     EXPECT_TRUE(window_->NoticeLines().empty());
     EXPECT_EQ(Title(), "zqgraph");
-    EXPECT_TRUE(std::any_of(readings_.begin(), readings_.end(), [start](std::uint64_t reading) {
-        return reading >= start + 50 && reading < start + 1400;
-    })) << "the wait did not wake when the notice ended";
+    EXPECT_TRUE(WokeBetween(begun + kNoticeLeft, start + 1900))
+        << "the wait did not wake when the notice ended";
     EXPECT_LT(readings_.size(), 40u);
 }
 
 // A timed pause ends the notice at its time too, not at the pause's end.
 TEST_F(WindowKeys, TheNoticesEndWakesATimedPause) {
-    UseClockAhead();
-    PushKey(SDLK_F12);
-    EXPECT_TRUE(KeysAfterAWait().empty());
-    ASSERT_FALSE(window_->NoticeLines().empty());
+    const std::uint64_t begun = NoticeUpEndingSoon();
     const host::NoticePlace notice = NoticeNow();
-
-    ahead_ = static_cast<std::int64_t>(host::kNoticeMilliseconds) - 100;
-    readings_.clear();
     const std::uint64_t start = SDL_GetTicks64();
-    EXPECT_TRUE(window_->Sleep(1500).empty());
+    EXPECT_TRUE(window_->Sleep(2000).empty());
     EXPECT_TRUE(window_->NoticeLines().empty());
     EXPECT_EQ(NoticeTextPixels(notice.box), 0u);
     EXPECT_EQ(Title(), "zqgraph");
-    EXPECT_TRUE(std::any_of(readings_.begin(), readings_.end(), [start](std::uint64_t reading) {
-        return reading >= start + 90 && reading < start + 1400;
-    })) << "the pause did not wake when the notice ended";
+    EXPECT_TRUE(WokeBetween(begun + kNoticeLeft, start + 1900))
+        << "the pause did not wake when the notice ended";
     EXPECT_LT(readings_.size(), 40u);
 }
 
