@@ -292,14 +292,20 @@ describe('full storage', () => {
     await page.evaluateOnNewDocument(() => { delete Navigator.prototype.serviceWorker; });
     await page.goto(`${server.url}keys.js`);
     const cdp = await page.createCDPSession();
-    await cdp.send('Storage.overrideQuotaForOrigin', { origin: origin(), quotaSize });
+    const setQuota = (size) => cdp.send('Storage.overrideQuotaForOrigin', { origin: origin(), quotaSize: size });
+    await setQuota(quotaSize);
+    return setQuota;
   }
 
   test('a save the browser refuses ends as a full disk does and keeps the old file whole; the program starts again, and Open says it could not store', async () => {
     const context = await browser.createBrowserContext();
     try {
       const { page, session, errors } = await newPage(context);
-      await withQuota(page, 160000);
+      const kQuota = 160000;
+      const setQuota = await withQuota(page, kQuota);
+      // Full to the last byte, whatever the browser has compacted since the
+      // refusal: how much room a reload frees is the browser's affair.
+      const fillUp = () => setQuota(1);
       await session.open(address());
       const first = await folderFiles(page);
       let made = 0;
@@ -325,14 +331,17 @@ describe('full storage', () => {
       const kept = await folderFiles(page);
       for (let n = 1; n < made; ++n) assert.ok(kept[`F${n}.ZQN`], `F${n}.ZQN is kept`);
       assert.equal(kept[`F${made}.ZQN`], undefined);
+      await fillUp();
       await press(session, kEditF + 'j');
       assert.equal((await state(page)).ended, 101);
       assert.match(await statusOf(page), /so DEFAULT\.ZQN was not saved\. The DEFAULT\.ZQN kept before is unchanged\./);
+      await setQuota(kQuota);
       started = await session.reload();
       assert.equal(started.ended, null);
       assert.deepEqual((await folderFiles(page))['DEFAULT.ZQN'], first['DEFAULT.ZQN']);
       assert.deepEqual((await keptFiles(page))['DEFAULT.ZQN'], first['DEFAULT.ZQN']);
 
+      await fillUp();
       assert.match(await uploadAs(page, 'GOOD.ZQN', marked(2)),
         /^GOOD\.ZQN was not opened: the browser's storage for this site is full\. To free space/);
       assert.equal((await folderFiles(page))['GOOD.ZQN'], undefined);
