@@ -1,24 +1,31 @@
 #include "platform/machine.hpp"
 
+#include <optional>
 #include <stdexcept>
 
 #include "platform/halt.hpp"
 
 namespace platform {
 namespace {
-Machine theMachine;
+// Made when first needed, and made once at a start: each machine's pages
+// cost the kernel a zeroed page for every 4 KB of them.
+std::optional<Machine> theMachine;
+}  // namespace
+
+Machine& TheMachine() {
+    if (!theMachine) theMachine.emplace();
+    return *theMachine;
 }
 
-Machine& TheMachine() { return theMachine; }
-
 Host& TheHost() {
-    if (theMachine.host == nullptr) throw std::logic_error("machine not started");
-    return *theMachine.host;
+    if (TheMachine().host == nullptr) throw std::logic_error("machine not started");
+    return *theMachine->host;
 }
 
 void StartMachine(Host& host) {
-    theMachine = Machine{};
-    theMachine.host = &host;
+    theMachine.reset();
+    theMachine.emplace();
+    theMachine->host = &host;
 }
 
 void HaltProgram(int exitCode) { throw Halt{exitCode}; }

@@ -220,8 +220,31 @@ void EraseProgressBar(ProgressBar& bar) {
     bar = ProgressBar{};
 }
 
+namespace {
+
+// Whether the bar goes without a trace: the frame is not turned, so the
+// bar is one row, which is on the screen, so its erase puts back all it
+// covered; and the row lies clear of every row a curve can reach (the
+// window's, with the tolerance of its inside, a thick line and a rounding
+// to spare), so nothing painted over the bar is taken away with it.
+bool BarLeavesNoTrace(const CurveTracer& t) {
+    if (!t.barMaps || t.mapping.rotationDeg != 0) return false;
+    if (t.barRow < 0 || t.barRow >= platform::kScreenHeight) return false;
+    const Window w = WindowOf(t.mapping);
+    const double tolerance = (w.xMax - w.xMin) * 0.000001;
+    int px = 0, low = 0, high = 0;
+    if (!graphics::FramePixel(t.mapping, 0, w.yMin - tolerance, px, low) ||
+        !graphics::FramePixel(t.mapping, 0, w.yMax + tolerance, px, high)) {
+        return false;
+    }
+    constexpr int kSpare = 3;
+    return t.barRow < std::min(low, high) - kSpare || t.barRow > std::max(low, high) + kSpare;
+}
+
+}  // namespace
+
 int TraceCurve(const model::CalibrationRecord& frame, model::Function which,
-               const model::FunctionSet& set) {
+               const model::FunctionSet& set, Progress progress) {
     platform::SetColor(graphics::FunctionColour(which));
     const double xMin = ToDouble(set.xMin), xMax = ToDouble(set.xMax);
     // A set from a damaged file may have no points, or steps that never pass
@@ -230,6 +253,7 @@ int TraceCurve(const model::CalibrationRecord& frame, model::Function which,
     const bool ends = xMin > xMax || (xMax > xMin && set.pointCount > 0);
     int samples = 0;
     CurveTracer tracer = StartTrace(frame, set);
+    if (progress == Progress::Unseen && BarLeavesNoTrace(tracer)) tracer.barMaps = false;
     const model::PreparedCurve curve = model::PrepareCurve(set, which);
     if (set.pointCount != 0 && ends) {
         double step = tracer.baseStep;

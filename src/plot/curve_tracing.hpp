@@ -54,9 +54,14 @@ CurveTracer StartTrace(const model::CalibrationRecord& frame, const model::Funct
 // Draws what the sample at x adds to the curve and to the bar; returns the
 // step to the next sample.
 double TraceSample(CurveTracer& tracer, double x, const model::Value& value);
+// Whether anyone watches the curves being drawn, or only the plot they end
+// in: unseen, the progress bar is left out wherever its erase would leave
+// no trace of it, so the end is the same to the pixel.
+enum class Progress { Shown, Unseen };
+
 // Returns how many samples it took.
 int TraceCurve(const model::CalibrationRecord& frame, model::Function which,
-               const model::FunctionSet& set);
+               const model::FunctionSet& set, Progress progress = Progress::Shown);
 double AdaptiveStep(const model::FunctionSet& set, double baseStep, double y, double slope);
 // Puts back what the bar covered.
 void EraseProgressBar(ProgressBar& bar);

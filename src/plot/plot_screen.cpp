@@ -86,10 +86,10 @@ void DrawHCaption(const model::FunctionSet& set) {
 }
 
 void PlotFunction(model::CalibrationRecord frame, graphics::TextStyle style, model::Function which,
-                  const model::FunctionSet& set) {
+                  const model::FunctionSet& set, Progress progress) {
     const int colour = graphics::FunctionColour(which);
     const int row = which == model::Function::G ? 70 : 28;
-    TraceCurve(frame, which, set);
+    TraceCurve(frame, which, set, progress);
     graphics::SetFormulaDrawing(frame, style, static_cast<std::int16_t>(colour));
     if (which == model::Function::H) {
         DrawHCaption(set);
@@ -111,8 +111,8 @@ std::optional<PlotItem> PlotItemOf(char letter) {
     }
 }
 
-void PlotScreen(model::CalibrationRecord calibration, PlotItem item,
-                const model::FunctionSet& set) {
+void PlotScreen(model::CalibrationRecord calibration, PlotItem item, const model::FunctionSet& set,
+                Progress progress) {
     static constexpr Function kF[] = {Function::F}, kG[] = {Function::G};
     static constexpr Function kFGH[] = {Function::F, Function::G, Function::H};
     static constexpr Function kFG[] = {Function::F, Function::G};
@@ -128,7 +128,7 @@ void PlotScreen(model::CalibrationRecord calibration, PlotItem item,
     for (; drawn < curves.size(); ++drawn) {
         // A key typed ahead leaves the curves not begun undrawn.
         if (drawn > 0 && platform::KeyPressed()) break;
-        PlotFunction(frame, style, curves[drawn], set);
+        PlotFunction(frame, style, curves[drawn], set, progress);
     }
     const OfferedReadout readout(PlotReadout(frame, set, curves.first(drawn)));
     platform::ReadLine();

@@ -6,6 +6,7 @@
 #include "graphics/text_style.hpp"
 #include "model/calibration_record.hpp"
 #include "model/function_set.hpp"
+#include "plot/curve_tracing.hpp"
 
 namespace plot {
 
@@ -15,7 +16,8 @@ std::optional<PlotItem> PlotItemOf(char letter);
 
 // Plots the item's curves in turn, each with its caption, until a key is
 // typed ahead, then waits for a line.
-void PlotScreen(model::CalibrationRecord calibration, PlotItem item, const model::FunctionSet& set);
+void PlotScreen(model::CalibrationRecord calibration, PlotItem item, const model::FunctionSet& set,
+                Progress progress = Progress::Shown);
 void SetUpPlot(model::CalibrationRecord& frame, graphics::TextStyle& style,
                const model::FunctionSet& set, int colour);
 void SetRectWindow(model::CalibrationRecord& frame, double xMin, double yMin, double xMax,
@@ -23,7 +25,7 @@ void SetRectWindow(model::CalibrationRecord& frame, double xMin, double yMin, do
 void SetPolarWindow(model::CalibrationRecord& frame, double radius);
 // The curve, then its caption.
 void PlotFunction(model::CalibrationRecord frame, graphics::TextStyle style, model::Function which,
-                  const model::FunctionSet& set);
+                  const model::FunctionSet& set, Progress progress = Progress::Shown);
 void DrawHCaption(const model::FunctionSet& set);
 
 }  // namespace plot

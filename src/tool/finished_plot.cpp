@@ -49,7 +49,9 @@ PlotRun DrawFinishedPlot(const model::CalibrationRecord& calibration, char lette
         graphics::CheckGraphicsHardware();
         if (shapes == Shapes::Recorded) platform::InstallDrawingRecorder(&recording);
         // A letter that names no plot draws nothing and never waits.
-        if (const auto item = plot::PlotItemOf(letter)) plot::PlotScreen(calibration, *item, set);
+        // Only the finished plot is kept: nobody watches it being drawn.
+        if (const auto item = plot::PlotItemOf(letter))
+            plot::PlotScreen(calibration, *item, set, plot::Progress::Unseen);
     } catch (const platform::Halt& halt) {
         platform::InstallDrawingRecorder(nullptr);
         return {std::nullopt, halt.exitCode};

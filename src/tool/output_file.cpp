@@ -1,6 +1,7 @@
 #include "tool/output_file.hpp"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "platform/file_replacement.hpp"
@@ -86,8 +88,9 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
-// Six letters or digits, different in every attempt.
-std::string RandomLetters(int attempt) {
+// Six letters or digits, different in every attempt, written at `out`.
+// Allocates nothing, so the finisher below may choose them too.
+void ChooseLetters(char* out, int attempt) {
     static constexpr char kLetters[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     unsigned char bytes[6] = {};
@@ -99,17 +102,22 @@ std::string RandomLetters(int attempt) {
         for (std::size_t i = 0; i < sizeof bytes; ++i)
             bytes[i] = static_cast<unsigned char>(seed >> (i * 5));
     }
-    std::string letters;
-    for (const unsigned char byte : bytes) letters += kLetters[byte % (sizeof kLetters - 1)];
-    return letters;
+    for (std::size_t i = 0; i < sizeof bytes; ++i)
+        out[i] = kLetters[bytes[i] % (sizeof kLetters - 1)];
 }
 
-// A hidden name beside the target that says whose it is; where the folder
-// takes no name that long, a short one, so that any name the folder takes
-// for the output works.
-std::string HiddenName(const std::string& path, bool shortName, int attempt) {
+constexpr std::size_t kLetterCount = 6;
+
+// A hidden name beside the target that says whose it is, its last six
+// letters still to be chosen; where the folder takes no name that long, a
+// short one, so that any name the folder takes for the output works.
+std::string HiddenNameFrame(const std::string& path, bool shortName) {
     const std::string prefix = shortName ? ".zqtool-" : "." + BaseName(path) + ".";
-    return FolderOf(path) + "/" + prefix + RandomLetters(attempt);
+    return FolderOf(path) + "/" + prefix + std::string(kLetterCount, '-');
+}
+
+void ChooseLettersOf(std::string& name, int attempt) {
+    ChooseLetters(name.data() + name.size() - kLetterCount, attempt);
 }
 
 // The whole new file on the disk, with the old one's owner and permissions.
@@ -129,60 +137,80 @@ int Fill(int descriptor, const Target& target, const std::string& bytes) {
     return platform::WriteWholeAndFlush(descriptor, bytes.data(), bytes.size());
 }
 
-// Gives the unnamed file a name; 0, else the error number.
-int Link(int descriptor, const std::string& name) {
-    if (::linkat(descriptor, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
-    // Unprivileged users link an open file through its name in /proc.
-    if (errno != ENOENT && errno != EPERM) return errno;
-    const std::string open = "/proc/self/fd/" + std::to_string(descriptor);
-    return ::linkat(AT_FDCWD, open.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0
-                                                                                            : errno;
-}
-
 // The unnamed file can be linked nowhere: the named way is tried.
 constexpr int kCannotLink = 255;
 
+// Everything the finisher needs, made before it starts: it runs on this
+// process's memory while this process waits, so it allocates nothing.
+struct Finishing {
+    int descriptor = -1;
+    const char* target = nullptr;
+    std::string name, shortName;  // hidden names, their letters chosen at each attempt
+    std::string open;             // the unnamed file in /proc, for unprivileged links
+};
+
+// Gives the unnamed file a name; 0, else the error number.
+int Link(const Finishing& f, const char* name) {
+    if (::linkat(f.descriptor, "", AT_FDCWD, name, AT_EMPTY_PATH) == 0) return 0;
+    // Unprivileged users link an open file through its name in /proc.
+    if (errno != ENOENT && errno != EPERM) return errno;
+    return ::linkat(AT_FDCWD, f.open.c_str(), AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
 // Links the unnamed file beside the target and renames it over it; 0, the
 // error number, or kCannotLink.
-int LinkBesideAndRename(int descriptor, const Target& target) {
-    bool shortName = false;
+int LinkBesideAndRename(Finishing& f) {
+    std::string* name = &f.name;
     for (int attempt = 0; attempt < kMostAttempts; ++attempt) {
-        const std::string name = HiddenName(target.path, shortName, attempt);
-        const int error = Link(descriptor, name);
+        ChooseLettersOf(*name, attempt);
+        const int error = Link(f, name->c_str());
         if (error == EEXIST) continue;
-        if (error == ENAMETOOLONG && !shortName) {
-            shortName = true;
+        if (error == ENAMETOOLONG && name != &f.shortName) {
+            name = &f.shortName;
             continue;
         }
         if (error != 0) return kCannotLink;
-        if (::rename(name.c_str(), target.path.c_str()) == 0) return 0;
+        if (::rename(name->c_str(), f.target) == 0) return 0;
         const int renameError = errno;
-        ::unlink(name.c_str());
+        ::unlink(name->c_str());
         return renameError;
     }
     return EEXIST;
 }
 
+// The finisher: a session of its own, so that the terminal's signals to
+// zqtool's process group do not reach it.
+int Finish(void* finishing) {
+    ::setsid();
+    return LinkBesideAndRename(*static_cast<Finishing*>(finishing));
+}
+
 // The whole unnamed file put in the target's place: linked there when
 // nothing is in the way, else linked beside it and renamed over it. A kill
 // between those two steps would leave the hidden name, so a process of its
-// own, in a session of its own, takes them: killing zqtool, or the
-// terminal's whole process group, cannot stop them half-way. Nothing when
-// the file cannot be linked at all.
+// own takes them: killing zqtool, or the terminal's whole process group,
+// cannot stop them half-way. It borrows this process's memory while this
+// one waits (as posix_spawn does), which costs a tenth of a copy of it.
+// Nothing when the file cannot be linked at all.
 std::optional<int> PlaceUnnamed(int descriptor, const Target& target) {
     if (!target.old) {
-        const int error = Link(descriptor, target.path);
+        Finishing direct{descriptor, nullptr, "", "",
+                         "/proc/self/fd/" + std::to_string(descriptor)};
+        const int error = Link(direct, target.path.c_str());
         if (error == 0) return 0;
         if (error != EEXIST) return std::nullopt;
     }
+    Finishing finishing{descriptor, target.path.c_str(), HiddenNameFrame(target.path, false),
+                        HiddenNameFrame(target.path, true),
+                        "/proc/self/fd/" + std::to_string(descriptor)};
     int result = kCannotLink;
-    const pid_t finisher = ::fork();
-    if (finisher == 0) {
-        ::setsid();
-        ::_exit(LinkBesideAndRename(descriptor, target));
-    }
+    // The finisher's own stack, left untouched until it runs.
+    constexpr std::size_t kStackSize = 64 * 1024;
+    const std::unique_ptr<char[]> stack(new char[kStackSize]);
+    const pid_t finisher = ::clone(Finish, stack.get() + kStackSize,
+                                   CLONE_VM | CLONE_VFORK | SIGCHLD, &finishing);
     if (finisher < 0) {
-        result = LinkBesideAndRename(descriptor, target);
+        result = LinkBesideAndRename(finishing);
     } else {
         int status = 0;
         pid_t waited = 0;
@@ -231,7 +259,8 @@ std::string ReplaceThroughNamed(const Target& target, const std::string& bytes) 
     int descriptor = -1;
     bool shortName = false;
     for (int attempt = 0;; ++attempt) {
-        name = HiddenName(target.path, shortName, attempt);
+        name = HiddenNameFrame(target.path, shortName);
+        ChooseLettersOf(name, attempt);
         descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (descriptor >= 0) break;
         if (errno == ENAMETOOLONG && !shortName) {

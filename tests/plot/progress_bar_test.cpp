@@ -4,9 +4,12 @@
 // the labels, over stretches without values and over the standard curves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -141,6 +144,88 @@ TEST_F(ProgressBarPages, EveryStepOfTheTracingShowsWhatItAlwaysShowed) {
         }
         EXPECT_EQ(host.polls, c.polls) << c.name << ": " << host.polls;
         EXPECT_EQ(host.digest, c.digest) << c.name << ": 0x" << std::hex << host.digest;
+    }
+}
+
+// The rows the tracing changed a pixel of, at any key test.
+class RowWatchingHost final : public host::HeadlessHost {
+public:
+    RowWatchingHost() : HeadlessHost(host::HeadlessOptions{}) {}
+    std::vector<platform::KeyPress> Poll(const platform::DisplayAdapter& display) override {
+        const platform::Image& page = display.pages[static_cast<std::size_t>(display.activePage)];
+        if (last_.size() != page.size()) last_ = page;
+        constexpr std::size_t kRow = platform::kScreenWidth;
+        for (std::size_t row = 0; row + kRow <= page.size(); row += kRow) {
+            if (std::memcmp(&page[row], &last_[row], kRow) == 0) continue;
+            rows.insert(static_cast<int>(row / kRow));
+            std::memcpy(&last_[row], &page[row], kRow);
+        }
+        return HeadlessHost::Poll(display);
+    }
+    std::set<int> rows;
+
+private:
+    platform::Image last_;
+};
+
+struct FrameChange {
+    const char* name;
+    double boxHeight;  // page units; 0 keeps the plot's own
+    double rotation;   // degrees
+};
+
+// Unseen, the bar is left out only where its erase leaves no trace of it:
+// the plot ends the same to the pixel, and on the standard frame the bar's
+// row is never painted at all; on a frame squeezed so that curves reach
+// the bar's row, or turned, the bar is drawn and erased as when watched.
+TEST_F(ProgressBarPages, UnseenTheBarIsLeftOutOnlyWhereThePlotEndsTheSame) {
+    const FrameChange changes[] = {
+        {"standard", 0, 0}, {"squeezed", 0.004, 0}, {"flat", 0.0005, 0}, {"turned", 0, 20}};
+    const model::CalibrationRecord calibrated = Calibrate("");
+    for (const char mode : {'R', 'P'}) {
+        for (const FrameChange& change : changes) {
+            SCOPED_TRACE(std::string(change.name) + " " + mode);
+            model::FunctionSet set = RootSet();
+            set.coordMode = mode;
+            struct Run {
+                platform::Image end;
+                std::set<int> rows;
+            };
+            const auto trace = [&](plot::Progress progress) {
+                RowWatchingHost host;
+                platform::StartMachine(host);
+                platform::TextMode80x25();
+                graphics::CheckGraphicsHardware();
+                model::CalibrationRecord frame = calibrated;
+                graphics::TextStyle style;
+                plot::SetUpPlot(frame, style, set, platform::kLightRed);
+                if (change.boxHeight != 0) frame.boxHeight = ToReal48(change.boxHeight);
+                frame.rotationDeg = ToReal48(change.rotation);
+                model::UpdateScreenTransform(frame);
+                plot::DrawAxesOrGrid(frame, style, mode, platform::kLightRed);
+                host.Poll(platform::TheMachine().display);
+                host.rows.clear();
+                for (const Function which : {Function::F, Function::G, Function::H}) {
+                    plot::TraceCurve(frame, which, set, progress);
+                }
+                const platform::DisplayAdapter& display = platform::TheMachine().display;
+                return Run{display.pages[static_cast<std::size_t>(display.activePage)],
+                           std::move(host.rows)};
+            };
+            const Run shown = trace(plot::Progress::Shown);
+            const Run unseen = trace(plot::Progress::Unseen);
+            EXPECT_TRUE(shown.end == unseen.end);
+            std::vector<int> onlyShown;
+            std::set_difference(shown.rows.begin(), shown.rows.end(), unseen.rows.begin(),
+                                unseen.rows.end(), std::back_inserter(onlyShown));
+            if (change.boxHeight == 0 && change.rotation == 0) {
+                EXPECT_EQ(onlyShown.size(), 1u) << "the bar's row alone goes unpainted";
+            } else if (change.rotation == 0) {
+                EXPECT_TRUE(onlyShown.empty()) << "the bar is drawn where curves reach its row";
+            } else {
+                EXPECT_TRUE(onlyShown.empty()) << "the bar is drawn on a turned frame";
+            }
+        }
     }
 }
 
