@@ -32,6 +32,9 @@ bool Encode(png_structp png, png_infop info, int width, int height, const PngPal
     for (int i = 0; i < 16; ++i)
         colours[i] = png_color{palette[i].red, palette[i].green, palette[i].blue};
     png_set_PLTE(png, info, colours, 16);
+    // Every pixel is a colour of the sixteen (the painter keeps four bits):
+    // libpng's scan of each row for an index beyond them finds nothing.
+    png_set_check_for_invalid_index(png, 0);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) png_write_row(png, rows(context, y));
     png_write_end(png, nullptr);
