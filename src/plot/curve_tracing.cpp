@@ -76,6 +76,18 @@ double AdaptiveStep(const model::FunctionSet& set, double baseStep, double y, do
 
 namespace {
 
+// The frame's x of the bar at sample x: MapXToFrame's steps, with its range
+// and ratio taken once per curve.
+double BarX(const CurveTracer& t, double x) {
+    return t.set.coordMode == 'P' ? t.mapping.windowXMin + (x - t.barXMin) * t.barXRatio : x;
+}
+
+// The bar's pixel column at sample x on a frame not turned: FramePixel's
+// own steps, the row mapped once.
+int BarColumn(const CurveTracer& t, double x) {
+    return platform::ToPixel(model::WorldToScreen(BarX(t, x), 'x', t.mapping));
+}
+
 // The pixel of the bar at sample x; the end a piece shares with the piece
 // before is mapped once.
 bool BarPixel(CurveTracer& t, double x, BarEnd& end) {
@@ -84,18 +96,14 @@ bool BarPixel(CurveTracer& t, double x, BarEnd& end) {
         return true;
     }
     if (!t.barMaps) return false;
-    // MapXToFrame's steps, with its range and ratio taken once per curve.
-    const double mapped = t.set.coordMode == 'P'
-                              ? t.mapping.windowXMin + (x - t.barXMin) * t.barXRatio
-                              : x;
     end.x = x;
     end.known = true;
     if (t.mapping.rotationDeg == 0) {
-        // FramePixel's own steps for a frame not turned, with the row mapped once.
-        end.px = platform::ToPixel(model::WorldToScreen(mapped, 'x', t.mapping));
+        end.px = BarColumn(t, x);
         end.py = t.barRow;
     } else {
-        graphics::FramePixel(t.mapping, mapped, ProgressRow(WindowOf(t.mapping)), end.px, end.py);
+        graphics::FramePixel(t.mapping, BarX(t, x), ProgressRow(WindowOf(t.mapping)), end.px,
+                             end.py);
     }
     return true;
 }
@@ -123,6 +131,19 @@ void CoverRow(ProgressBar& bar, int from, int to) {
 // plot frame is never turned, so the piece lies on one pixel row.
 void DrawProgress(CurveTracer& t, double x, double previousX) {
     if (t.set.coordMode != 'R' && t.set.coordMode != 'P') return;
+    // Most samples fall on the column of the piece before, on the bar's row
+    // already under way: nothing to paint there, or only where the row
+    // lies off the screen's columns.
+    if (t.barMaps && t.mapping.rotationDeg == 0 && t.bar.row == t.barRow && t.lastEnd.known &&
+        t.lastEnd.x == previousX) {
+        const int px = BarColumn(t, x);
+        if (px == t.lastEnd.px &&
+            (px < 0 || px >= platform::kScreenWidth ||
+             t.bar.under[static_cast<std::size_t>(px)] != ProgressBar::kUncovered)) {
+            t.lastEnd.x = x;
+            return;
+        }
+    }
     BarEnd here, before;
     if (!BarPixel(t, previousX, before)) return;
     if (!BarPixel(t, x, here)) return;
