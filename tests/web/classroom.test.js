@@ -56,6 +56,30 @@ async function downloaded(folder) {
   assert.fail('nothing was downloaded');
 }
 
+// Which sides of the focused picture show its ring (2 px of #5555ff just
+// outside it), as the screen shows them.
+async function focusRingSides(page) {
+  const box = await page.$eval('#screen', (e) => {
+    const r = e.getBoundingClientRect();
+    return { x: Math.round(r.left), y: Math.round(r.top), width: Math.round(r.width), height: Math.round(r.height) };
+  });
+  const clip = { x: box.x - 4, y: box.y - 4, width: box.width + 8, height: box.height + 8 };
+  const shot = await page.screenshot({ encoding: 'base64', clip });
+  return page.evaluate(async (data, w, h) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${data}`;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const ring = (x, y) => {
+      const [r, g, b] = context.getImageData(x, y, 1, 1).data;
+      return b > 200 && r < 130 && g < 130;
+    };
+    return { top: ring(w / 2, 2), bottom: ring(w / 2, h - 3), left: ring(2, h / 2), right: ring(w - 3, h / 2) };
+  }, shot, clip.width, clip.height);
+}
+
 // The key pad's names for the key script's keys.
 const kScriptKeys = {
   '<Right>': 'ArrowRight', '<Left>': 'ArrowLeft', '<Up>': 'ArrowUp', '<Down>': 'ArrowDown', '<Esc>': 'Escape',
@@ -117,6 +141,8 @@ describe('touch', () => {
       await page.click('#show-keypad');
       assert.equal(await page.$eval('#keypad', (e) => e.hidden), false);
       assert.equal(await focused(page), 'screen');
+      // The focus ring shows on every side, the key pad's included.
+      assert.deepEqual(await focusRingSides(page), { top: true, bottom: true, left: true, right: true });
     } finally {
       await context.close();
     }
