@@ -132,8 +132,8 @@ void CoverRow(ProgressBar& bar, int from, int to) {
 void DrawProgress(CurveTracer& t, double x, double previousX) {
     if (t.set.coordMode != 'R' && t.set.coordMode != 'P') return;
     // Most samples fall on the column of the piece before, on the bar's row
-    // already under way: nothing to paint there, or only where the row
-    // lies off the screen's columns.
+    // already under way: that column is covered, or off the screen, so
+    // there is nothing to paint.
     if (t.barMaps && t.mapping.rotationDeg == 0 && t.bar.row == t.barRow && t.lastEnd.known &&
         t.lastEnd.x == previousX) {
         const int px = BarColumn(t, x);
