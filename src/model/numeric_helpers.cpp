@@ -120,8 +120,12 @@ bool InsideWindow(const CalibrationRecord& frame, double worldX, double worldY) 
     return InsideWindow(MappingOf(frame), worldX, worldY);
 }
 
+double InsideTolerance(const FrameMapping& mapping) {
+    return (mapping.windowXMax - mapping.windowXMin) * 0.000001;
+}
+
 bool InsideWindow(const FrameMapping& mapping, double worldX, double worldY) {
-    const double tol = (mapping.windowXMax - mapping.windowXMin) * 0.000001;
+    const double tol = InsideTolerance(mapping);
     return IsBetween(mapping.windowXMin - tol, worldX, mapping.windowXMax + tol) &&
            IsBetween(mapping.windowYMin - tol, worldY, mapping.windowYMax + tol);
 }

@@ -57,6 +57,8 @@ bool IsBetween(double a, double value, double b);
 // of the x span.
 bool InsideWindow(const CalibrationRecord& frame, double worldX, double worldY);
 bool InsideWindow(const FrameMapping& mapping, double worldX, double worldY);
+// How far outside the window a point still counts as inside, either way.
+double InsideTolerance(const FrameMapping& mapping);
 
 void PolarToRect(double angle, double radius, double centreX, double centreY, double& x, double& y);
 

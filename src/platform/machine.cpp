@@ -18,12 +18,13 @@ Machine& TheMachine() {
 }
 
 Host& TheHost() {
-    if (TheMachine().host == nullptr) throw std::logic_error("machine not started");
-    return *theMachine->host;
+    Machine& machine = TheMachine();
+    if (machine.host == nullptr) throw std::logic_error("machine not started");
+    return *machine.host;
 }
 
 void StartMachine(Host& host) {
-    theMachine.reset();
+    // The old machine goes before the new one is made.
     theMachine.emplace();
     theMachine->host = &host;
 }

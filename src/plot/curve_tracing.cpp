@@ -252,7 +252,7 @@ bool BarLeavesNoTrace(const CurveTracer& t) {
     if (!t.barMaps || t.mapping.rotationDeg != 0) return false;
     if (t.barRow < 0 || t.barRow >= platform::kScreenHeight) return false;
     const Window w = WindowOf(t.mapping);
-    const double tolerance = (w.xMax - w.xMin) * 0.000001;
+    const double tolerance = model::InsideTolerance(t.mapping);
     int px = 0, low = 0, high = 0;
     if (!graphics::FramePixel(t.mapping, 0, w.yMin - tolerance, px, low) ||
         !graphics::FramePixel(t.mapping, 0, w.yMax + tolerance, px, high)) {

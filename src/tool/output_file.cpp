@@ -193,16 +193,14 @@ int Finish(void* finishing) {
 // one waits (as posix_spawn does), which costs a tenth of a copy of it.
 // Nothing when the file cannot be linked at all.
 std::optional<int> PlaceUnnamed(int descriptor, const Target& target) {
-    if (!target.old) {
-        Finishing direct{descriptor, nullptr, "", "",
-                         "/proc/self/fd/" + std::to_string(descriptor)};
-        const int error = Link(direct, target.path.c_str());
-        if (error == 0) return 0;
-        if (error != EEXIST) return std::nullopt;
-    }
     Finishing finishing{descriptor, target.path.c_str(), HiddenNameFrame(target.path, false),
                         HiddenNameFrame(target.path, true),
                         "/proc/self/fd/" + std::to_string(descriptor)};
+    if (!target.old) {
+        const int error = Link(finishing, finishing.target);
+        if (error == 0) return 0;
+        if (error != EEXIST) return std::nullopt;
+    }
     int result = kCannotLink;
     // The finisher's own stack, left untouched until it runs.
     constexpr std::size_t kStackSize = 64 * 1024;

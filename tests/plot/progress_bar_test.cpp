@@ -33,7 +33,8 @@ using model::Function;
 using model::ToReal48;
 
 // Digests every pixel that changed since the last key test, with where and
-// when it changed; the page the plot draws on is the one shown.
+// when it changed, and keeps the rows it changed in; the page the plot
+// draws on is the one shown.
 class WatchingHost final : public host::HeadlessHost {
 public:
     WatchingHost() : HeadlessHost(host::HeadlessOptions{}) {}
@@ -43,6 +44,7 @@ public:
         constexpr std::size_t kRow = platform::kScreenWidth;
         for (std::size_t row = 0; row + kRow <= page.size(); row += kRow) {
             if (std::memcmp(&page[row], &last_[row], kRow) == 0) continue;
+            rows.insert(static_cast<int>(row / kRow));
             for (std::size_t at = row; at < row + kRow; ++at) {
                 if (page[at] == last_[at]) continue;
                 Mix(polls);
@@ -59,6 +61,7 @@ public:
     }
     std::uint64_t digest = 1469598103934665603ULL;  // FNV-1a
     std::uint64_t polls = 0;
+    std::set<int> rows;  // those a pixel changed in
 
 private:
     void Mix(std::uint64_t value) {
@@ -147,27 +150,6 @@ TEST_F(ProgressBarPages, EveryStepOfTheTracingShowsWhatItAlwaysShowed) {
     }
 }
 
-// The rows the tracing changed a pixel of, at any key test.
-class RowWatchingHost final : public host::HeadlessHost {
-public:
-    RowWatchingHost() : HeadlessHost(host::HeadlessOptions{}) {}
-    std::vector<platform::KeyPress> Poll(const platform::DisplayAdapter& display) override {
-        const platform::Image& page = display.pages[static_cast<std::size_t>(display.activePage)];
-        if (last_.size() != page.size()) last_ = page;
-        constexpr std::size_t kRow = platform::kScreenWidth;
-        for (std::size_t row = 0; row + kRow <= page.size(); row += kRow) {
-            if (std::memcmp(&page[row], &last_[row], kRow) == 0) continue;
-            rows.insert(static_cast<int>(row / kRow));
-            std::memcpy(&last_[row], &page[row], kRow);
-        }
-        return HeadlessHost::Poll(display);
-    }
-    std::set<int> rows;
-
-private:
-    platform::Image last_;
-};
-
 struct FrameChange {
     const char* name;
     double boxHeight;  // page units; 0 keeps the plot's own
@@ -192,7 +174,7 @@ TEST_F(ProgressBarPages, UnseenTheBarIsLeftOutOnlyWhereThePlotEndsTheSame) {
                 std::set<int> rows;
             };
             const auto trace = [&](plot::Progress progress) {
-                RowWatchingHost host;
+                WatchingHost host;
                 platform::StartMachine(host);
                 platform::TextMode80x25();
                 graphics::CheckGraphicsHardware();
@@ -203,8 +185,7 @@ TEST_F(ProgressBarPages, UnseenTheBarIsLeftOutOnlyWhereThePlotEndsTheSame) {
                 frame.rotationDeg = ToReal48(change.rotation);
                 model::UpdateScreenTransform(frame);
                 plot::DrawAxesOrGrid(frame, style, mode, platform::kLightRed);
-                host.Poll(platform::TheMachine().display);
-                host.rows.clear();
+                host.Start(platform::TheMachine().display);
                 for (const Function which : {Function::F, Function::G, Function::H}) {
                     plot::TraceCurve(frame, which, set, progress);
                 }
