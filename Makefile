@@ -9,9 +9,10 @@ CMAKE_FLAGS ?=
 deps:
 	@scripts/install-deps
 
+# zqtool too: the lessons use it from the checkout (build/zqtool).
 build: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build build -j $(JOBS) --target zqgraph program_data
+	cmake --build build -j $(JOBS) --target zqgraph zqtool program_data
 
 # The working folder keeps the user's files; shipped ones are copied only when missing.
 run: build

@@ -1,6 +1,7 @@
 // make serve's server: the port asked for, or the next free one, said on
 // its first line; a port setting that is no port refused in one line; Ctrl-C
-// ends it without a traceback.
+// ends it without a traceback; the site sent gzipped where the browser takes
+// it.
 'use strict';
 const assert = require('node:assert/strict');
 const childProcess = require('node:child_process');
@@ -9,6 +10,7 @@ const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const { test } = require('node:test');
+const zlib = require('node:zlib');
 
 const serve = path.join(__dirname, '..', '..', 'scripts', 'serve');
 
@@ -59,6 +61,79 @@ test('a busy port gives way to the next, said plainly; Ctrl-C stops it quietly',
   } finally {
     child.kill();
     busy.close();
+  }
+});
+
+// The server of a small site, on a free port, until stop().
+async function serving(folder) {
+  const probe = http.createServer();
+  await new Promise((resolve) => probe.listen(0, '127.0.0.1', resolve));
+  const free = probe.address().port;
+  await new Promise((resolve) => probe.close(resolve));
+  const child = childProcess.spawn(serve, [folder], { env: { ...process.env, PORT: String(free) } });
+  const said = await firstLine(child);
+  const port = said.match(/http:\/\/127\.0\.0\.1:(\d+)\//)[1];
+  return { url: `http://127.0.0.1:${port}/`, stop: () => child.kill() };
+}
+
+// The answer's headers and body as sent, compressed or not.
+const fetched = (url, headers) => new Promise((resolve, reject) => {
+  http.get(url, { headers }, (response) => {
+    const parts = [];
+    response.on('data', (part) => parts.push(part));
+    response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(parts) }));
+  }).on('error', reject);
+});
+
+test('the site goes gzipped to a browser that takes gzip, as it is to one that does not', async () => {
+  const folder = site();
+  // Text that shrinks, and a program file that does too.
+  fs.writeFileSync(path.join(folder, 'index.html'), `<!doctype html><title>zqgraph</title>${'<p>zqgraph</p>'.repeat(500)}`);
+  fs.writeFileSync(path.join(folder, 'page.js'), 'console.log("zqgraph");\n'.repeat(2000));
+  fs.writeFileSync(path.join(folder, 'zqgraph.wasm'), Buffer.alloc(50000, 7));
+  fs.writeFileSync(path.join(folder, 'picture.png'), Buffer.alloc(5000, 1));
+  const server = await serving(folder);
+  try {
+    const cases = [
+      { accepts: 'gzip, deflate, br', gzipped: true },
+      { accepts: 'br;q=1.0, gzip;q=0.8', gzipped: true },
+      { accepts: '*', gzipped: true },
+      { accepts: 'gzip;q=0', gzipped: false },
+      { accepts: 'br', gzipped: false },
+      { accepts: null, gzipped: false },
+    ];
+    const files = [
+      { asked: '?clock=12:00:00.00', file: 'index.html', packs: true },
+      { asked: 'page.js', file: 'page.js', packs: true },
+      { asked: 'zqgraph.wasm', file: 'zqgraph.wasm', packs: true },
+      { asked: 'picture.png', file: 'picture.png', packs: false },
+    ];
+    for (const { accepts, gzipped } of cases) {
+      for (const { asked, file, packs } of files) {
+        const label = `${asked} for Accept-Encoding ${accepts}`;
+        const answer = await fetched(`${server.url}${asked}`, accepts === null ? {} : { 'Accept-Encoding': accepts });
+        const original = fs.readFileSync(path.join(folder, file));
+        assert.equal(answer.status, 200, label);
+        const packed = gzipped && packs;
+        assert.equal(answer.headers['content-encoding'], packed ? 'gzip' : undefined, label);
+        assert.deepEqual(packed ? zlib.gunzipSync(answer.body) : answer.body, original, label);
+        assert.equal(Number(answer.headers['content-length']), answer.body.length, label);
+        if (packed) assert.ok(answer.body.length < original.length / 4, label);
+        if (packs) assert.equal(answer.headers.vary, 'Accept-Encoding', label);
+        // Kept by the browser only as long as the file is unchanged.
+        assert.ok(answer.headers['last-modified'], label);
+        assert.equal(answer.headers['cache-control'], undefined, label);
+        const again = await fetched(`${server.url}${asked}`,
+          { 'Accept-Encoding': 'gzip', 'If-Modified-Since': answer.headers['last-modified'] });
+        assert.equal(again.status, 304, label);
+      }
+    }
+    // A changed file is compressed anew.
+    fs.writeFileSync(path.join(folder, 'page.js'), 'console.log("changed");\n'.repeat(2000));
+    const changed = await fetched(`${server.url}page.js`, { 'Accept-Encoding': 'gzip' });
+    assert.deepEqual(zlib.gunzipSync(changed.body), fs.readFileSync(path.join(folder, 'page.js')));
+  } finally {
+    server.stop();
   }
 });
 
