@@ -263,16 +263,12 @@
     return Module.FS.analyzePath(path).exists;
   }
 
-  async function sayHowKept() {
+  // Asked once the program has started and shown its first picture (it
+  // starts as the folder is ready): the start never waits for the answer.
+  function sayHowKept() {
     if (kept === null) return;
-    let lasting = false;
-    try {
-      lasting = navigator.storage && navigator.storage.persist ? await navigator.storage.persist() : false;
-    } catch (ignored) { /* not kept for sure */ }
-    if (!lasting) {
-      note('This browser has not promised to keep zqgraph\'s files: it may remove them when it runs short of ' +
-           'space, and a private window removes them when it closes. Download the files you want to keep.');
-    }
+    const lasting = document.getElementById('lasting');
+    setTimeout(() => window.zqLastingStorage.ask(navigator.storage, (text) => { lasting.textContent = text; }), 0);
   }
 
   // The folder in memory, filled from the kept one; the shipped files go in
@@ -300,7 +296,7 @@
           : `The files of the earlier version of this page were not brought over (${kept.broughtOverRefusal}).`,
         'error');
       }
-      await sayHowKept();
+      sayHowKept();
     }
     await takeSharedFile();
     for (const name of kShippedFiles) {

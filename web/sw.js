@@ -5,7 +5,7 @@
 'use strict';
 const kKept = 'zqgraph-site';
 const kSiteFiles = [
-  './', 'index.html', 'page.css', 'keys.js', 'kept_folder.js', 'share_link.js', 'page.js', 'zqgraph.js',
+  './', 'index.html', 'page.css', 'keys.js', 'kept_folder.js', 'share_link.js', 'lasting_storage.js', 'page.js', 'zqgraph.js',
   'zqgraph.wasm', 'manifest.webmanifest', 'zqgraph.svg', 'copyright.txt',
 ];
 

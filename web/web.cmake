@@ -79,7 +79,7 @@ set_target_properties(zqgraph_web PROPERTIES
 # The page around the program.
 # The service worker keeps them for visits without the network (web/sw.js
 # lists them); the manifest and the icon make the page installable.
-set(WEB_PAGE_FILES index.html page.css page.js keys.js kept_folder.js share_link.js sw.js
+set(WEB_PAGE_FILES index.html page.css page.js keys.js kept_folder.js share_link.js lasting_storage.js sw.js
                    manifest.webmanifest)
 set(WEB_PAGE_OUTPUTS)
 foreach(name ${WEB_PAGE_FILES})

@@ -65,11 +65,25 @@ foreach(part ${ZQ_CLASSROOM_PARTS})
             ${CMAKE_SOURCE_DIR}/tests/web/classroom.test.js)
   list(APPEND ZQ_CLASSROOM_TESTS web_classroom_${name})
 endforeach()
+# The page in Firefox too, where it is installed.
+find_program(ZQ_FIREFOX NAMES firefox-esr firefox)
+if(ZQ_FIREFOX)
+  add_test(NAME web_firefox
+    COMMAND ${ZQ_NODE} --test --test-concurrency=1 ${CMAKE_SOURCE_DIR}/tests/web/firefox.test.js)
+else()
+  add_test(NAME web_firefox COMMAND sh -c
+    "echo 'the page is not tested in Firefox: firefox-esr is missing (scripts/install-deps)'; exit 77")
+  set_tests_properties(web_firefox PROPERTIES SKIP_RETURN_CODE 77)
+endif()
 # make serve's server: another port when the one asked for is busy.
 add_test(NAME web_serve COMMAND ${ZQ_NODE} --test ${CMAKE_SOURCE_DIR}/tests/web/serve.test.js)
-set_tests_properties(web_page web_keeping ${ZQ_CLASSROOM_TESTS} PROPERTIES
+set(ZQ_WEB_TEST_BROWSERS web_page web_keeping ${ZQ_CLASSROOM_TESTS})
+if(ZQ_FIREFOX)
+  list(APPEND ZQ_WEB_TEST_BROWSERS web_firefox)
+endif()
+set_tests_properties(${ZQ_WEB_TEST_BROWSERS} PROPERTIES
   TIMEOUT 600
-  ENVIRONMENT "NODE_PATH=${ZQ_WEB_TEST_MODULES}/node_modules;ZQ_WEB_SITE=${ZQ_WEB_TEST_SITE};ZQ_PROGRAM=$<TARGET_FILE:zqgraph>;ZQ_DATA_DIR=${CMAKE_BINARY_DIR}/data;ZQ_CHROMIUM=${ZQ_CHROMIUM}")
+  ENVIRONMENT "NODE_PATH=${ZQ_WEB_TEST_MODULES}/node_modules;ZQ_WEB_SITE=${ZQ_WEB_TEST_SITE};ZQ_PROGRAM=$<TARGET_FILE:zqgraph>;ZQ_DATA_DIR=${CMAKE_BINARY_DIR}/data;ZQ_CHROMIUM=${ZQ_CHROMIUM};ZQ_FIREFOX=${ZQ_FIREFOX}")
 # The site carries zqgraph's licence and the acknowledgements the bundled
 # Hershey font data asks for.
 add_test(NAME web_site_licences

@@ -348,8 +348,8 @@ describe('full storage', () => {
       assert.equal((await keptFiles(page))['GOOD.ZQN'], undefined);
 
       const lasting = await page.evaluate(() => navigator.storage.persisted());
-      const note = await page.$eval('#keeping', (e) => e.textContent);
-      if (lasting) assert.equal(note, '');
+      const note = await page.$eval('#lasting', (e) => e.textContent);
+      if (lasting) assert.match(note, /keeps zqgraph's files for good/);
       else assert.match(note, /has not promised to keep zqgraph's files.*a private window removes them when it closes/);
       assert.deepEqual(errors, []);
     } finally {

@@ -15,6 +15,7 @@ const settings = {
   program: process.env.ZQ_PROGRAM,      // the native zqgraph, for the snapshots
   data: process.env.ZQ_DATA_DIR,        // the shipped files
   chromium: process.env.ZQ_CHROMIUM || '/usr/bin/chromium',
+  firefox: process.env.ZQ_FIREFOX || '/usr/bin/firefox-esr',
 };
 const kClock = '12:00:00.00';
 const kShippedFiles = ['ZQCAL.DAT', 'ZQ_INTRO.TXT', 'ZQ_INSTR.TXT'];
@@ -72,6 +73,16 @@ async function launchChromium(puppeteer) {
     headless: true,
     userDataDir: temporaryFolder('profile'),
     args,
+  });
+}
+
+// Firefox over WebDriver BiDi, with a profile of its own.
+async function launchFirefox(puppeteer) {
+  return puppeteer.launch({
+    browser: 'firefox',
+    executablePath: settings.firefox,
+    headless: true,
+    userDataDir: temporaryFolder('firefox-profile'),
   });
 }
 
@@ -365,7 +376,7 @@ async function closeSiteAndBrowser({ server, browser }) {
 }
 
 module.exports = {
-  settings, kClock, temporaryFolder, startServer, launchChromium, readPalettePng, parseKeyScript,
+  settings, kClock, temporaryFolder, startServer, launchChromium, launchFirefox, readPalettePng, parseKeyScript,
   programFolder, runNative, expectedPicture, PageSession, sharePointCount, startSiteAndBrowser,
   closeSiteAndBrowser,
 };
