@@ -119,6 +119,18 @@
     return files;
   }
 
+  // Records under names no rule admits can never be listed, opened or freed
+  // from the program: they go, in one transaction of their own.
+  function removeStrays(database) {
+    const transaction = database.transaction(kFiles, 'readwrite');
+    const store = transaction.objectStore(kFiles);
+    const keys = store.getAllKeys();
+    keys.onsuccess = () => {
+      for (const key of keys.result) if (!keptName(key)) store.delete(key);
+    };
+    return transactionDone(transaction);
+  }
+
   function sameBytes(a, b) {
     if (!(a instanceof Uint8Array) || a.length !== b.length) return false;
     for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
@@ -200,6 +212,7 @@
       const refusal = await transactionDone(transaction);
       if (refusal !== null) folder.broughtOverRefusal = refusal;
     }
+    await removeStrays(database);
     return folder;
   }
 

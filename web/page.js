@@ -305,23 +305,41 @@
     Module.FS.chdir(kFolder);
   }
 
+  // Why a file from an address is not taken, or null: all of it is checked
+  // before the user is asked anything.
+  function sharedRefusal(name, bytes) {
+    if (!listable(name)) {
+      return `its name, ${window.zqShareLink.shownName(name)}, is not one the file menu lists ` +
+             '(1 to 8 letters, digits or signs without spaces, dots or slashes, then .ZQN)';
+    }
+    if (name === kStandardFile) return `zqgraph writes the standard set into ${kStandardFile} at every start`;
+    if (bytes.length !== kRecordSize) {
+      return `it holds ${bytes.length} bytes, and a function file holds ${kRecordSize}`;
+    }
+    return null;
+  }
+
   // A function file carried by the page's address goes into the folder before
   // the program starts, so that the file menu lists it, once the user agrees;
   // under DEFAULT.ZQN it is the set the program starts with.
   async function takeSharedFile() {
+    const fragment = window.location.hash;
+    if (!window.zqShareLink.carriesFile(fragment)) return;
+    // Read once: a reload of the address does not ask or refuse again.
+    window.history.replaceState(null, '', window.location.pathname + window.location.search);
     let shared;
     try {
-      shared = await window.zqShareLink.fileOfFragment(window.location.hash);
+      shared = await window.zqShareLink.fileOfFragment(fragment);
     } catch (error) {
-      say(`The function file in this address could not be read: ${error.message}. Ask for the address again.`, 'error');
+      say(error.broken === false
+        ? `The function file in this address was not taken: ${error.message}.`
+        : `The function file in this address could not be read: ${error.message}. Ask for the address again.`, 'error');
       return;
     }
-    if (shared === null) return;
     const { name, bytes } = shared;
-    // Asked once: a reload of the address does not ask again.
-    window.history.replaceState(null, '', window.location.pathname + window.location.search);
-    if (!listable(name) || name === kStandardFile || bytes.length < kRecordSize) {
-      say(`The shared ${name} was not taken: it is not a function file zqgraph can keep under that name.`, 'error');
+    const why = sharedRefusal(name, bytes);
+    if (why !== null) {
+      say(`The function file in this address was not taken: ${why}.`, 'error');
       return;
     }
     const path = `${kFolder}/${name}`;
@@ -512,7 +530,9 @@
       canvas.focus();
       return;
     }
-    const fragment = await window.zqShareLink.fragmentOf(name, Module.FS.readFile(path));
+    // What the program reads of the file, as a link carries no more.
+    const bytes = Module.FS.readFile(path).subarray(0, kRecordSize);
+    const fragment = await window.zqShareLink.fragmentOf(name, bytes);
     const address = `${window.location.origin}${window.location.pathname}${window.location.search}${fragment}`;
     shareAddress.value = address;
     shareBox.hidden = false;
@@ -540,13 +560,14 @@
     canvas.focus();
   });
 
-  // Whether the file menu lists a file of this name: the program's own rule.
+  // Whether the file menu lists a file of this name: the program's own rule,
+  // given the whole name with its length, so that a NUL in it counts.
   function listable(name) {
-    const size = Module.lengthBytesUTF8(name) + 1;
-    const text = Module._malloc(size);
+    const length = Module.lengthBytesUTF8(name);
+    const text = Module._malloc(length + 1);
     try {
-      Module.stringToUTF8(name, text, size);
-      return Module._zq_listable_file_name(text) !== 0;
+      Module.stringToUTF8(name, text, length + 1);
+      return Module._zq_listable_file_name(text, length) !== 0;
     } finally {
       Module._free(text);
     }
@@ -820,6 +841,12 @@
                                   'Check the connection and reload the page.');
     document.body.appendChild(script);
   }
+
+  // A share link pasted into the running tab is taken as at a fresh load:
+  // leaving asks first when there are edits not saved.
+  window.addEventListener('hashchange', () => {
+    if (window.zqShareLink.carriesFile(window.location.hash)) window.location.reload();
+  });
 
   sayWhereKeysGo();
   canvas.focus();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "host/fixed_clock.hpp"
 #include "host/web_host.hpp"
@@ -31,10 +32,14 @@ EM_JS(void, PageRefuses, (const char* message), {
 
 }  // namespace
 
-// The page asks whether an uploaded file may go into the folder: only under a
-// name the file menu lists.
-extern "C" EMSCRIPTEN_KEEPALIVE int zq_listable_file_name(const char* name) {
-    return storage::IsListableFileName(name) ? 1 : 0;
+// The page asks whether an uploaded or shared file may go into the folder:
+// only under a name the file menu lists. The length is the whole name's, so a
+// NUL inside it is a character like any other, and refused.
+extern "C" EMSCRIPTEN_KEEPALIVE int zq_listable_file_name(const char* name, int length) {
+    if (length < 0) return 0;
+    return storage::IsListableFileName(std::string_view(name, static_cast<std::size_t>(length)))
+               ? 1
+               : 0;
 }
 
 // The page's readout of the plot on screen at display pixel (x, y): lines

@@ -6,6 +6,7 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
+const zlib = require('node:zlib');
 const { after, before, describe, test } = require('node:test');
 const puppeteer = require('puppeteer-core');
 
@@ -405,6 +406,109 @@ describe('Save picture and Share', () => {
         await session.open(`${clocked()}${broken}`);
         assert.match(await text(page, '#status'), /could not be read|not taken/, broken);
       }
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+// A share link made as anyone could make one: NAME as written in the
+// address, the bytes deflated (d) or as they are (r).
+function linkOf(nameText, bytes, how = 'd') {
+  const carried = how === 'd' ? zlib.deflateRawSync(bytes) : bytes;
+  return `#zqn=${nameText}:${how}:${carried.toString('base64url')}`;
+}
+
+// The names in the page's folder in memory and in the browser's storage.
+function namesKept(page) {
+  return page.evaluate(async () => {
+    const db = await new Promise((resolve, reject) => {
+      const request = indexedDB.open('zqgraph /');
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    const request = db.transaction('files', 'readonly').objectStore('files').getAllKeys();
+    const stored = await new Promise((resolve) => { request.onsuccess = () => resolve(request.result); });
+    db.close();
+    return { inMemory: Module.FS.readdir('/zqgraph').sort(), stored: stored.sort() };
+  });
+}
+
+describe('share links from anyone', () => {
+  test('a share link that is no function file is refused, saying why, before any question', async () => {
+    const record = Buffer.alloc(2085, 3);
+    const cases = [
+      { name: 'a NUL after a valid name', link: linkOf('X.ZQN%00', record), said: /its name, "X\.ZQN\\u0000", is not one the file menu lists/ },
+      { name: 'the start-up file and a NUL', link: linkOf('DEFAULT.ZQN%00', record), said: /its name, "DEFAULT\.ZQN\\u0000", is not one/ },
+      { name: 'a long name', link: linkOf('ABCDEFGHIJKLMNOPQRST.ZQN', record), said: /its name, "ABCDEFGHIJKLMNOP" and 8 more characters, is not one/ },
+      { name: 'a name of 100,000 characters', link: linkOf(`${'A'.repeat(100000)}.ZQN`, record), said: /its name is 100004 characters long/ },
+      { name: 'the standard set', link: linkOf('STANDARD.ZQN', record), said: /writes the standard set into STANDARD\.ZQN at every start/ },
+      { name: 'a short file', link: linkOf('LESSON.ZQN', record.subarray(0, 100)), said: /it holds 100 bytes, and a function file holds 2085\.$/ },
+      { name: 'a byte more', link: linkOf('LESSON.ZQN', Buffer.alloc(2086, 3)), said: /it carries more than the 2085 bytes of a function file\.$/ },
+      { name: 'a byte more, not packed', link: linkOf('LESSON.ZQN', Buffer.alloc(2086, 3), 'r'), said: /carries more than the 2085 bytes/ },
+      // A short link that unpacks to a mebibyte, and a long one to far more.
+      { name: 'a small bomb', link: linkOf('LESSON.ZQN', Buffer.alloc(1 << 20)), said: /carries more than the 2085 bytes/ },
+      { name: 'a large bomb', link: linkOf('LESSON.ZQN', Buffer.alloc(16 << 20)), said: /carries more than the 2085 bytes/ },
+      { name: 'a broken escape', link: linkOf('LESSON.ZQN%E0', record), said: /could not be read: the address is not whole/ },
+    ];
+    const { context, page } = await freshPage();
+    const asked = [];
+    page.on('dialog', (dialog) => {
+      asked.push(dialog.message());
+      dialog.dismiss();
+    });
+    try {
+      const session = new PageSession(page);
+      await session.open(clocked());
+      const before = await namesKept(page);
+      for (const given of cases) {
+        await page.goto('about:blank');
+        await session.open(`${clocked()}${given.link}`);
+        const said = await text(page, '#status');
+        assert.match(said, /^The function file in this address (was not taken|could not be read): /, given.name);
+        assert.match(said, given.said, given.name);
+        assert.ok(said.length < 300, `${given.name}: ${said.length} characters said`);
+        assert.deepEqual(asked, [], given.name);
+        assert.deepEqual(await namesKept(page), before, given.name);
+      }
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a share link pasted into a running tab is taken as at a fresh load, edits not saved asked about first', async () => {
+    const { context, page } = await freshPage();
+    const asked = [];
+    page.on('dialog', (dialog) => {
+      asked.push(dialog.type() === 'beforeunload' ? 'beforeunload' : dialog.message());
+      dialog.accept();
+    });
+    try {
+      const session = new PageSession(page);
+      await session.open(clocked());
+      await page.keyboard.press('x');
+      await session.settle();
+      // The standard set at 30 points, under the start-up file's name.
+      const shared = await page.evaluate(() => {
+        const bytes = Module.FS.readFile('/zqgraph/STANDARD.ZQN');
+        bytes[2082] = 30;
+        bytes[2083] = 0;
+        return Array.from(bytes);
+      });
+      for (const key of ['d', 'ArrowDown', 'Enter']) {
+        await page.keyboard.press(key);
+        await session.settle();
+      }
+      assert.equal((await session.settle()).unsaved, true);
+      await Promise.all([
+        page.waitForNavigation(),
+        page.evaluate((link) => { window.location.hash = link; }, linkOf('DEFAULT.ZQN', Buffer.from(shared))),
+      ]);
+      await session.settle();
+      assert.deepEqual(asked, ['beforeunload', 'Replace DEFAULT.ZQN in zqgraph\'s folder with the shared one?']);
+      assert.match(await text(page, '#status'), /shared DEFAULT\.ZQN is in zqgraph's folder and is the current set/);
+      assert.deepEqual(await page.evaluate(() => Array.from(Module.FS.readFile('/zqgraph/DEFAULT.ZQN'))), shared);
+      assert.equal(await page.evaluate(() => window.location.hash), '');
     } finally {
       await context.close();
     }

@@ -425,7 +425,7 @@ describe('leaving the page', () => {
 });
 
 describe('Open and the names in the folder', () => {
-  test('Open refuses the current file, STANDARD.ZQN and a name with a slash; stored names the list would show as others are not loaded', async () => {
+  test('Open refuses the current file, STANDARD.ZQN and a name with a slash; stored names the list would show as others are not loaded, and go', async () => {
     const context = await browser.createBrowserContext();
     try {
       const { page, session, errors } = await newPage(context);
@@ -451,6 +451,8 @@ describe('Open and the names in the folder', () => {
       await session.reload();
       await session.type('i', native.snapshots, 'the file menu with odd names stored');
       assert.deepEqual(Object.keys(await folderFiles(page)).sort(), Object.keys(before).sort());
+      // Nothing could ever list or free them: the start removed them.
+      assert.deepEqual(Object.keys(await keptFiles(page)).sort(), ['DEFAULT.ZQN', 'STANDARD.ZQN']);
       assert.deepEqual(errors, []);
     } finally {
       await context.close();
