@@ -6,7 +6,7 @@
 // nothing), never be written through a link, and leave nothing behind when
 // killed; any number of first starts may run at once. An unnamed file
 // (O_TMPFILE) linked to its name, which fails if the name is taken, does all
-// of that; no shell tool can.
+// of that (first_copies.cpp); no shell tool can.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "first_copies.hpp"
 #include "pictures_folder.hpp"
 
 namespace {
@@ -31,20 +32,43 @@ void Complain(const std::string& message) {
 
 std::string Reason(int error) { return std::strerror(error); }
 
+// Where a bare command name was found: the first folder of PATH that has it,
+// as the shell's search went. Empty when none has.
+std::string SearchPath(const std::string& command) {
+    const char* setting = std::getenv("PATH");
+    const std::string path = setting != nullptr ? setting : "/bin:/usr/bin";
+    for (std::size_t start = 0;;) {
+        const std::size_t colon = path.find(':', start);
+        const std::string folder = path.substr(start, colon - start);
+        const std::string candidate = (folder.empty() ? "." : folder) + "/" + command;
+        struct stat status {};
+        if (::stat(candidate.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+            ::access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+        if (colon == std::string::npos) return "";
+        start = colon + 1;
+    }
+}
+
 // The folder this command is in, through any links to it, so that any prefix
-// (and a staged DESTDIR tree) finds the program beside it.
+// (and a staged DESTDIR tree) finds the program beside it. Without /proc the
+// command is found as it was started. Empty when it cannot be found.
 std::string OwnFolder(const char* argv0) {
     std::string path;
     char buffer[PATH_MAX];
     const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (length > 0) {
         path.assign(buffer, static_cast<std::size_t>(length));
-    } else if (char* resolved = ::realpath(argv0, nullptr)) {
-        path = resolved;
-        std::free(resolved);
+    } else {
+        const std::string started = std::strchr(argv0, '/') != nullptr ? argv0 : SearchPath(argv0);
+        if (char* resolved = started.empty() ? nullptr : ::realpath(started.c_str(), nullptr)) {
+            path = resolved;
+            std::free(resolved);
+        }
     }
     const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
+    return slash == std::string::npos ? "" : path.substr(0, slash);
 }
 
 int RunProgram(const std::string& program, int argc, char** argv) {
@@ -70,101 +94,16 @@ int MakeFolders(const std::string& folder) {
     return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
 }
 
-int CopyBytes(int from, int to) {
-    char buffer[16384];
-    for (;;) {
-        const ssize_t got = ::read(from, buffer, sizeof buffer);
-        if (got == 0) return ::fsync(to) == 0 ? 0 : errno;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(to, buffer + done, static_cast<std::size_t>(got - done));
-            if (put < 0) {
-                if (errno == EINTR) continue;
-                return errno;
-            }
-            done += put;
-        }
-    }
-}
-
-// Puts the whole copy under its name unless something is there already, in
-// which case that stays (another first start got there first, or it is the
-// user's own). Returns 0 or the error.
-int LinkUnlessTaken(int copy, int folder, const char* name) {
-    const std::string open = "/proc/self/fd/" + std::to_string(copy);
-    if (::linkat(AT_FDCWD, open.c_str(), folder, name, AT_SYMLINK_FOLLOW) == 0) return 0;
-    if (errno == EEXIST) return 0;
-    if (errno != ENOENT) return errno;
-    // Without /proc, the same with the privilege it needs.
-    if (::linkat(copy, "", folder, name, AT_EMPTY_PATH) == 0 || errno == EEXIST) return 0;
-    return errno;
-}
-
-// Where the file system has no unnamed files: a hidden temporary of a fresh
-// name (never an existing entry or a link), linked or renamed to the name
-// without replacing anything, then removed.
-int CopyThroughNamedTemporary(int from, int folder, const std::string& folderPath, const char* name,
-                              mode_t mode) {
-    std::string temporary = folderPath + "/." + name + ".XXXXXX";
-    const int copy = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (copy < 0) return errno;
-    const std::string temporaryName = temporary.substr(folderPath.size() + 1);
-    int error = ::fchmod(copy, mode) == 0 ? CopyBytes(from, copy) : errno;
-    ::close(copy);
-    if (error == 0 && ::linkat(folder, temporaryName.c_str(), folder, name, 0) != 0 &&
-        errno != EEXIST) {
-        error = errno;
-        if (::renameat2(folder, temporaryName.c_str(), folder, name, RENAME_NOREPLACE) == 0 ||
-            errno == EEXIST) {
-            error = 0;
-        } else {
-            error = errno;
-        }
-    }
-    ::unlinkat(folder, temporaryName.c_str(), 0);
-    return error;
-}
-
-// Copies a shipped file into the folder under its name, unless anything is
-// there. Returns 0 or the error.
-int CopyWhenMissing(const std::string& shipped, int folder, const std::string& folderPath,
-                    const char* name) {
-    const int from = ::open(shipped.c_str(), O_RDONLY | O_CLOEXEC);
-    if (from < 0) return errno;
-    struct stat status {};
-    if (::fstat(from, &status) != 0) {
-        const int error = errno;
-        ::close(from);
-        return error;
-    }
-    // As cp makes it: the shipped file's permissions, less the umask.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    const mode_t mode = status.st_mode & 0666 & ~mask;
-
-    int error = 0;
-    const int copy = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-    if (copy >= 0) {
-        error = CopyBytes(from, copy);
-        if (error == 0) error = LinkUnlessTaken(copy, folder, name);
-        ::close(copy);
-    } else if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
-        error = CopyThroughNamedTemporary(from, folder, folderPath, name, mode);
-    } else {
-        error = errno;
-    }
-    ::close(from);
-    if (error == 0) ::fsync(folder);
-    return error;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string here = OwnFolder(argv[0]);
+    const std::string here = OwnFolder(argc > 0 ? argv[0] : "zqgraph");
+    if (here.empty()) {
+        Complain(std::string("cannot find the folder this command is installed in: /proc/self/exe "
+                             "cannot be read and ") +
+                 (argc > 0 ? argv[0] : "zqgraph") + " is not found on PATH");
+        return 1;
+    }
     const std::string program = here + "/" ZQ_BIN_TO_PROGRAM;
     const std::string shipped = here + "/" ZQ_BIN_TO_SHIPPED;
 
@@ -209,10 +148,18 @@ int main(int argc, char** argv) {
             }
             continue;
         }
-        int error = errno;
-        if (error == ENOENT) error = CopyWhenMissing(shipped + "/" + name, folder, data, name);
-        if (error != 0) {
-            Complain(std::string("cannot copy ") + name + " into " + data + ": " + Reason(error));
+        CopyResult copied{CopyFailure::Writing, errno};
+        if (copied.error == ENOENT) {
+            copied = CopyWhenMissing(nullptr, shipped + "/" + name, folder, name);
+        }
+        if (copied.failure == CopyFailure::ReadingShipped) {
+            Complain("cannot read the shipped file " + shipped + "/" + name + ": " +
+                     Reason(copied.error));
+            return 1;
+        }
+        if (copied.error != 0) {
+            Complain(std::string("cannot copy ") + name + " into " + data + ": " +
+                     Reason(copied.error));
             return 1;
         }
     }

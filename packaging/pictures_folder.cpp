@@ -13,6 +13,13 @@ bool IsFolder(const std::string& path) {
            S_ISDIR(status.st_mode);
 }
 
+bool SameFolder(const std::string& one, const std::string& other) {
+    struct stat first {
+    }, second{};
+    return ::stat(one.c_str(), &first) == 0 && ::stat(other.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 // The first line the command prints, or nothing when it is missing or fails.
 std::string XdgPicturesFolder() {
     FILE* answer = ::popen("xdg-user-dir PICTURES 2>/dev/null", "r");
@@ -29,8 +36,12 @@ std::string XdgPicturesFolder() {
 }  // namespace
 
 std::string PicturesFolder(const std::string& dataFolder) {
-    if (const std::string named = XdgPicturesFolder(); IsFolder(named)) return named;
     const char* home = std::getenv("HOME");
+    // Unconfigured, xdg-user-dir answers with the home folder itself.
+    if (const std::string named = XdgPicturesFolder();
+        IsFolder(named) && (home == nullptr || !SameFolder(named, home))) {
+        return named;
+    }
     if (home != nullptr && IsFolder(std::string(home) + "/Pictures"))
         return std::string(home) + "/Pictures";
     return dataFolder;

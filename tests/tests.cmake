@@ -6,7 +6,7 @@ set(ZQ_TEST_SOURCES
     tests/editor/editor_session.cpp tests/editor/form_lines_test.cpp
     tests/editor/function_editor_test.cpp tests/editor/selection_screen_test.cpp
   tests/files/file_menu_test.cpp tests/files/file_name_entry_test.cpp
-    tests/files/file_operations_test.cpp
+    tests/files/file_operations_test.cpp tests/files/saves_power_cut_test.cpp
   tests/golden/golden_cases.cpp tests/golden/golden_table_test.cpp
   tests/graphics/formula_caption_test.cpp tests/graphics/frame_primitives_test.cpp
     tests/graphics/graphics_session_test.cpp tests/graphics/standard_frame_test.cpp
@@ -24,7 +24,8 @@ set(ZQ_TEST_SOURCES
   tests/patterns/math_patterns_test.cpp tests/patterns/timed_pause_test.cpp
   tests/platform/checked_file_test.cpp tests/platform/drawing_recorder_test.cpp
     tests/platform/graphics_drawing_test.cpp tests/platform/graphics_text_test.cpp
-    tests/platform/painter_test.cpp tests/platform/stroked_font_test.cpp
+    tests/platform/painter_test.cpp tests/platform/power_cut_test.cpp
+    tests/platform/stroked_font_test.cpp
     tests/platform/text_console_test.cpp
   tests/plot/axes_and_grid_test.cpp tests/plot/calibrated_plots_test.cpp
     tests/plot/plot_parameters_screen_test.cpp
@@ -35,8 +36,8 @@ set(ZQ_TEST_SOURCES
     tests/shell/program_folder_test.cpp tests/shell/start_up_test.cpp
     tests/shell/unsaved_work_test.cpp
   tests/storage/file_list_test.cpp
-  tests/support/png_reading.cpp tests/support/program_session.cpp tests/support/shell_command.cpp
-    tests/support/temporary_folder.cpp
+  tests/support/png_reading.cpp tests/support/power_cut.cpp tests/support/program_session.cpp
+    tests/support/shell_command.cpp tests/support/temporary_folder.cpp
   tests/tool/finished_plot_test.cpp tests/tool/output_file_test.cpp tests/tool/render_test.cpp
     tests/tool/zqtool_test.cpp
   tests/viewer/text_document_viewer_test.cpp

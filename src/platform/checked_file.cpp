@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "platform/file_replacement.hpp"
+#include "platform/file_steps.hpp"
 #include "platform/halt.hpp"
+#include "platform/machine.hpp"
 #include "platform/text_console.hpp"
 
 namespace platform {
@@ -165,8 +167,9 @@ Replacement CreateReplacement(const FileVariable& file, std::optional<mode_t> mo
         Replacement replacement;
         replacement.name = file.name;
         replacement.temporaryName = ReplacementName(file.name, ::getpid(), attempt);
-        const int descriptor = ::open(replacement.temporaryName.c_str(),
-                                      O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+        const int descriptor = CreateFileAt(TheFileWatcher(), AT_FDCWD,
+                                            replacement.temporaryName.c_str(),
+                                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
         if (descriptor < 0) {
             if (errno == EEXIST) continue;
             Fail(file, "create", ErrorCodeOf(errno, kAccessDenied));
@@ -185,7 +188,7 @@ Replacement CreateReplacement(const FileVariable& file, std::optional<mode_t> mo
         replacement.descriptor = descriptor;
         // The old file's permissions carry over; a failure here costs
         // nothing but them.
-        if (mode) (void)::fchmod(replacement.descriptor, *mode);
+        if (mode) (void)ChangeMode(TheFileWatcher(), replacement.descriptor, *mode);
         return replacement;
     }
     Fail(file, "create", kAccessDenied);
@@ -195,7 +198,7 @@ Replacement CreateReplacement(const FileVariable& file, std::optional<mode_t> mo
     // Removed while still locked, so that no clean-up meanwhile took the
     // name for another file.
     if (replacement.descriptor >= 0) {
-        ::unlink(replacement.temporaryName.c_str());
+        UnlinkAt(TheFileWatcher(), AT_FDCWD, replacement.temporaryName.c_str());
         ::close(replacement.descriptor);
     }
     replacement.descriptor = -1;
@@ -228,7 +231,7 @@ void RemoveIfStale(const std::string& name) {
     if (::fstat(descriptor, &opened) == 0 && SameFile(opened, named) &&
         TryLock(descriptor) == Lock::taken && StillNamed(descriptor, name)) {
         // Housekeeping only: a name that cannot be removed stays.
-        (void)::unlink(name.c_str());
+        (void)UnlinkAt(TheFileWatcher(), AT_FDCWD, name.c_str());
     }
     ::close(descriptor);
 }
@@ -317,7 +320,12 @@ void EraseFile(FileVariable& file) {
     if (::access(file.name.c_str(), W_OK) != 0 && errno != ENOENT) {
         Fail(file, "erase", ErrorCodeOf(errno, kAccessDenied));
     }
-    if (::unlink(file.name.c_str()) != 0) Fail(file, "erase", ErrorCodeOf(errno, kFileNotFound));
+    if (UnlinkAt(TheFileWatcher(), AT_FDCWD, file.name.c_str()) != 0) {
+        Fail(file, "erase", ErrorCodeOf(errno, kFileNotFound));
+    }
+    // Erased for good once the folder is on the disk: a power cut would
+    // otherwise bring the file back.
+    FlushFolderOf(file.name);
 }
 
 void ReadFirstRecord(std::string_view name, std::span<std::uint8_t> record) {

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+
+#include "platform/file_steps.hpp"
+#include "platform/machine.hpp"
 
 namespace platform {
 
@@ -12,13 +14,13 @@ int WriteWholeAndFlush(int descriptor, const void* bytes, std::size_t size) {
     const char* next = static_cast<const char*>(bytes);
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t wrote = ::write(descriptor, next + done, size - done);
+        const ssize_t wrote = WriteSome(TheFileWatcher(), descriptor, next + done, size - done);
         if (wrote < 0 && errno == EINTR) continue;
         if (wrote < 0) return errno;
         if (wrote == 0) return ENOSPC;
         done += static_cast<std::size_t>(wrote);
     }
-    return ::fsync(descriptor) == 0 ? 0 : errno;
+    return SyncFile(TheFileWatcher(), descriptor) == 0 ? 0 : errno;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -28,7 +30,8 @@ std::string FolderOf(const std::string& path) {
 }
 
 int RenameIntoPlace(const std::string& temporary, const std::string& name) {
-    if (::rename(temporary.c_str(), name.c_str()) != 0) return errno;
+    if (RenameAt(TheFileWatcher(), AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), 0) != 0)
+        return errno;
     FlushFolderOf(name);
     return 0;
 }
@@ -36,7 +39,7 @@ int RenameIntoPlace(const std::string& temporary, const std::string& name) {
 void FlushFolderOf(const std::string& path) {
     const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) return;
-    (void)::fsync(folder);
+    (void)SyncFolder(TheFileWatcher(), folder);
     ::close(folder);
 }
 

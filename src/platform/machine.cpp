@@ -23,10 +23,14 @@ Host& TheHost() {
     return *machine.host;
 }
 
+FileStepWatcher* TheFileWatcher() { return theMachine ? theMachine->fileWatcher : nullptr; }
+
 void StartMachine(Host& host) {
+    FileStepWatcher* const watcher = TheFileWatcher();
     // The old machine goes before the new one is made.
     theMachine.emplace();
     theMachine->host = &host;
+    theMachine->fileWatcher = watcher;
 }
 
 void HaltProgram(int exitCode) { throw Halt{exitCode}; }

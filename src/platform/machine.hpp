@@ -67,6 +67,7 @@ struct GraphicsState {
 
 struct StrokedFonts;
 struct ShapeRecording;
+class FileStepWatcher;
 
 struct Machine {
     Host* host = nullptr;
@@ -78,10 +79,15 @@ struct Machine {
     GraphicsState graphics;
     GraphicsGlobals graphicsGlobals;
     ShapeRecording* recorder = nullptr;  // told of everything drawn, when set
+    // Told of every step of the checked files and zqtool's outputs, when set.
+    // It belongs to the disk, not to a run: a new start keeps it.
+    FileStepWatcher* fileWatcher = nullptr;
 };
 
 Machine& TheMachine();
 Host& TheHost();
+// The machine's file watcher, without making a machine for it.
+FileStepWatcher* TheFileWatcher();
 
 // A fresh machine in 80 x 25 colour text mode, shown through this host.
 void StartMachine(Host& host);

@@ -14,11 +14,14 @@
 #include <optional>
 
 #include "platform/file_replacement.hpp"
+#include "platform/file_steps.hpp"
+#include "platform/machine.hpp"
 
 namespace tool {
 namespace {
 
 using platform::FolderOf;
+using platform::TheFileWatcher;
 
 // The kernel gives up on a path after as many links.
 constexpr int kMostLinks = 40;
@@ -108,12 +111,26 @@ void ChooseLetters(char* out, int attempt) {
 
 constexpr std::size_t kLetterCount = 6;
 
+enum class HiddenName { Long, Short };
+
 // A hidden name beside the target that says whose it is, its last six
-// letters still to be chosen; where the folder takes no name that long, a
-// short one, so that any name the folder takes for the output works.
-std::string HiddenNameFrame(const std::string& path, bool shortName) {
-    const std::string prefix = shortName ? ".zqtool-" : "." + BaseName(path) + ".";
+// letters still to be chosen; the short one serves where the folder takes
+// no name that long, so that any name the folder takes for the output works.
+std::string HiddenNameFrame(const std::string& path, HiddenName length) {
+    const std::string prefix = length == HiddenName::Short ? ".zqtool-"
+                                                           : "." + BaseName(path) + ".";
     return FolderOf(path) + "/" + prefix + std::string(kLetterCount, '-');
+}
+
+// The hidden name the folder's limit on names allows. Some file systems
+// refuse a longer name as not permitted rather than too long, so the limit
+// is asked for, not learnt from the error.
+HiddenName HiddenNameFor(const std::string& path) {
+    constexpr long kUsualLimit = 255;
+    const long limit = ::pathconf(FolderOf(path).c_str(), _PC_NAME_MAX);
+    const std::size_t longest = static_cast<std::size_t>(limit > 0 ? limit : kUsualLimit);
+    return BaseName(path).size() + 2 + kLetterCount > longest ? HiddenName::Short
+                                                              : HiddenName::Long;
 }
 
 void ChooseLettersOf(std::string& name, int attempt) {
@@ -133,7 +150,8 @@ int Fill(int descriptor, const Target& target, const std::string& bytes) {
     }
     // Some file systems (a memory stick's) keep no permissions: that costs
     // nothing but them.
-    (void)::fchmod(descriptor, target.old ? target.old->st_mode & 07777 : NewFileMode());
+    (void)platform::ChangeMode(TheFileWatcher(), descriptor,
+                               target.old ? target.old->st_mode & 07777 : NewFileMode());
     return platform::WriteWholeAndFlush(descriptor, bytes.data(), bytes.size());
 }
 
@@ -143,24 +161,29 @@ constexpr int kCannotLink = 255;
 // Everything the finisher needs, made before it starts: it runs on this
 // process's memory while this process waits, so it allocates nothing.
 struct Finishing {
+    platform::FileStepWatcher* watcher = nullptr;
     int descriptor = -1;
     const char* target = nullptr;
     std::string name, shortName;  // hidden names, their letters chosen at each attempt
-    std::string open;             // the unnamed file in /proc, for unprivileged links
+    bool shortFirst = false;
+    std::string open;  // the unnamed file in /proc, for unprivileged links
 };
 
 // Gives the unnamed file a name; 0, else the error number.
 int Link(const Finishing& f, const char* name) {
-    if (::linkat(f.descriptor, "", AT_FDCWD, name, AT_EMPTY_PATH) == 0) return 0;
+    if (platform::LinkAt(f.watcher, f.descriptor, "", AT_FDCWD, name, AT_EMPTY_PATH) == 0) return 0;
     // Unprivileged users link an open file through its name in /proc.
     if (errno != ENOENT && errno != EPERM) return errno;
-    return ::linkat(AT_FDCWD, f.open.c_str(), AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+    return platform::LinkAt(f.watcher, AT_FDCWD, f.open.c_str(), AT_FDCWD, name,
+                            AT_SYMLINK_FOLLOW) == 0
+               ? 0
+               : errno;
 }
 
 // Links the unnamed file beside the target and renames it over it; 0, the
 // error number, or kCannotLink.
 int LinkBesideAndRename(Finishing& f) {
-    std::string* name = &f.name;
+    std::string* name = f.shortFirst ? &f.shortName : &f.name;
     for (int attempt = 0; attempt < kMostAttempts; ++attempt) {
         ChooseLettersOf(*name, attempt);
         const int error = Link(f, name->c_str());
@@ -170,9 +193,10 @@ int LinkBesideAndRename(Finishing& f) {
             continue;
         }
         if (error != 0) return kCannotLink;
-        if (::rename(name->c_str(), f.target) == 0) return 0;
+        if (platform::RenameAt(f.watcher, AT_FDCWD, name->c_str(), AT_FDCWD, f.target, 0) == 0)
+            return 0;
         const int renameError = errno;
-        ::unlink(name->c_str());
+        platform::UnlinkAt(f.watcher, AT_FDCWD, name->c_str());
         return renameError;
     }
     return EEXIST;
@@ -193,8 +217,12 @@ int Finish(void* finishing) {
 // one waits (as posix_spawn does), which costs a tenth of a copy of it.
 // Nothing when the file cannot be linked at all.
 std::optional<int> PlaceUnnamed(int descriptor, const Target& target) {
-    Finishing finishing{descriptor, target.path.c_str(), HiddenNameFrame(target.path, false),
-                        HiddenNameFrame(target.path, true),
+    Finishing finishing{TheFileWatcher(),
+                        descriptor,
+                        target.path.c_str(),
+                        HiddenNameFrame(target.path, HiddenName::Long),
+                        HiddenNameFrame(target.path, HiddenName::Short),
+                        HiddenNameFor(target.path) == HiddenName::Short,
                         "/proc/self/fd/" + std::to_string(descriptor)};
     if (!target.old) {
         const int error = Link(finishing, finishing.target);
@@ -205,8 +233,12 @@ std::optional<int> PlaceUnnamed(int descriptor, const Target& target) {
     // The finisher's own stack, left untouched until it runs.
     constexpr std::size_t kStackSize = 64 * 1024;
     const std::unique_ptr<char[]> stack(new char[kStackSize]);
-    const pid_t finisher = ::clone(Finish, stack.get() + kStackSize,
-                                   CLONE_VM | CLONE_VFORK | SIGCHLD, &finishing);
+    // A watcher keeps a record as it goes, which the finisher may not:
+    // watched, the steps are taken here.
+    const pid_t finisher = finishing.watcher != nullptr
+                               ? -1
+                               : ::clone(Finish, stack.get() + kStackSize,
+                                         CLONE_VM | CLONE_VFORK | SIGCHLD, &finishing);
     if (finisher < 0) {
         result = LinkBesideAndRename(finishing);
     } else {
@@ -234,8 +266,9 @@ std::optional<int> PlaceUnnamed(int descriptor, const Target& target) {
 
 // Nothing when this file system has no unnamed files.
 std::optional<std::string> ReplaceThroughUnnamed(const Target& target, const std::string& bytes) {
-    const int descriptor = ::open(FolderOf(target.path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
-                                  0600);
+    const int descriptor = platform::CreateFileAt(TheFileWatcher(), AT_FDCWD,
+                                                  FolderOf(target.path).c_str(),
+                                                  O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (descriptor < 0) {
         if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return std::nullopt;
         return Reason(errno);
@@ -255,14 +288,16 @@ std::optional<std::string> ReplaceThroughUnnamed(const Target& target, const std
 std::string ReplaceThroughNamed(const Target& target, const std::string& bytes) {
     std::string name;
     int descriptor = -1;
-    bool shortName = false;
+    HiddenName length = HiddenNameFor(target.path);
     for (int attempt = 0;; ++attempt) {
-        name = HiddenNameFrame(target.path, shortName);
+        name = HiddenNameFrame(target.path, length);
         ChooseLettersOf(name, attempt);
-        descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        descriptor = platform::CreateFileAt(TheFileWatcher(), AT_FDCWD, name.c_str(),
+                                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (descriptor >= 0) break;
-        if (errno == ENAMETOOLONG && !shortName) {
-            shortName = true;
+        // A folder that reports no limit of its own may still refuse.
+        if (errno == ENAMETOOLONG && length == HiddenName::Long) {
+            length = HiddenName::Short;
         } else if (errno != EEXIST || attempt == kMostAttempts) {
             return Reason(errno);
         }
@@ -271,7 +306,7 @@ std::string ReplaceThroughNamed(const Target& target, const std::string& bytes) 
     if (::close(descriptor) != 0 && error == 0 && errno != EINTR) error = errno;
     if (error == 0) error = platform::RenameIntoPlace(name, target.path);
     if (error != 0) {
-        ::unlink(name.c_str());
+        platform::UnlinkAt(TheFileWatcher(), AT_FDCWD, name.c_str());
         return Reason(error);
     }
     return "";
