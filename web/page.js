@@ -777,30 +777,25 @@
   }
   const kilobytes = (bytes) => Math.round(bytes / 1024);
   async function fetchProgram() {
-    const response = await fetch('zqgraph.wasm');
-    if (!response.ok) throw new Error(`the server answered ${response.status} for zqgraph.wasm`);
-    // A compressed answer's length is not the length read.
-    const total = response.headers.get('Content-Encoding') ? 0 : Number(response.headers.get('Content-Length')) || 0;
-    if (!response.body) return new Uint8Array(await response.arrayBuffer());
-    const reader = response.body.getReader();
-    const parts = [];
-    let received = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      parts.push(value);
-      received += value.length;
+    return window.zqBuildFiles.fetchProgram((received, total) => {
       loading.textContent = total > 0
         ? `Loading zqgraph: ${kilobytes(received)} of ${kilobytes(total)} KB (${Math.floor((100 * received) / total)} %)`
         : `Loading zqgraph: ${kilobytes(received)} KB`;
-    }
-    const bytes = new Uint8Array(received);
-    let at = 0;
-    for (const part of parts) {
-      bytes.set(part, at);
-      at += part.length;
-    }
-    return bytes;
+    });
+  }
+  // The server holds another build than this page: a reload brings the
+  // server's page, once; if its files still do not match, a new build is
+  // being put in place.
+  function anotherBuild(what) {
+    const reloaded = `zqgraph reloaded for ${window.zqBuildFiles.id}`;
+    try {
+      if (window.sessionStorage.getItem(reloaded) === null) {
+        window.sessionStorage.setItem(reloaded, 'yes');
+        window.location.reload();
+        return;
+      }
+    } catch (ignored) { /* no storage: said below */ }
+    failed(`zqgraph could not be loaded: ${what}. A new version is being put on the server: reload the page in a moment.`);
   }
   // The site's files are kept for visits without the network, but only where
   // they cannot take the room the user's files need: they count against the
@@ -829,16 +824,21 @@
     try {
       bytes = await fetchProgram();
     } catch (error) {
-      failed(`zqgraph could not be loaded: ${error.message || error}. Check the connection and reload the page.`);
+      if (error instanceof window.zqBuildFiles.Mismatch) anotherBuild(error.message);
+      else failed(`zqgraph could not be loaded: ${error.message || error}. Check the connection and reload the page.`);
       return;
     }
     loading.textContent = 'Starting zqgraph...';
     Module.wasmBinary = bytes;
     Module.onAbort = (what) => failed(`zqgraph stopped: ${what}`);
     const script = document.createElement('script');
-    script.src = 'zqgraph.js';
-    script.onerror = () => failed('zqgraph could not be loaded: zqgraph.js did not arrive. ' +
-                                  'Check the connection and reload the page.');
+    const program = window.zqBuildFiles.script();
+    script.src = program.url;
+    if (program.integrity !== '') script.integrity = program.integrity;
+    // A script refused for its content is another build's.
+    script.onerror = () => (navigator.onLine && program.integrity !== ''
+      ? anotherBuild('zqgraph.js on the server is not of this page\'s version')
+      : failed('zqgraph could not be loaded: zqgraph.js did not arrive. Check the connection and reload the page.'));
     document.body.appendChild(script);
   }
 

@@ -77,10 +77,11 @@ set_target_properties(zqgraph_web PROPERTIES
   LINK_DEPENDS "${WEB_EMBEDDED};${CMAKE_SOURCE_DIR}/web/kept_folder_calls.js")
 
 # The page around the program.
-# The service worker keeps them for visits without the network (web/sw.js
-# lists them); the manifest and the icon make the page installable.
-set(WEB_PAGE_FILES index.html page.css page.js keys.js kept_folder.js share_link.js lasting_storage.js sw.js
-                   manifest.webmanifest)
+# The service worker keeps them for visits without the network; the manifest
+# and the icon make the page installable. index.html and sw.js are written
+# last, by the stamp below.
+set(WEB_PAGE_FILES page.css page.js keys.js kept_folder.js share_link.js lasting_storage.js
+                   build_files.js manifest.webmanifest)
 set(WEB_PAGE_OUTPUTS)
 foreach(name ${WEB_PAGE_FILES})
   add_custom_command(
@@ -96,8 +97,24 @@ add_custom_command(
   DEPENDS ${CMAKE_SOURCE_DIR}/packaging/zqgraph.svg
   VERBATIM)
 list(APPEND WEB_PAGE_OUTPUTS ${ZQ_WEB_SITE_DIR}/zqgraph.svg)
-add_custom_target(web_page ALL DEPENDS ${WEB_PAGE_OUTPUTS})
 
 # The licences of what the site carries: the Hershey font data's licence asks
 # that its acknowledgements travel with the data.
 configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright ${ZQ_WEB_SITE_DIR}/copyright.txt @ONLY)
+
+# Every file of a build reaches the browser with the others of that build:
+# the page names each by its content, and the service worker keeps each build
+# apart (web/stamp_site.py).
+find_program(ZQ_PYTHON NAMES python3 REQUIRED)
+set(ZQ_WEB_STAMP ${CMAKE_BINARY_DIR}/site-stamped)
+add_custom_command(
+  OUTPUT ${ZQ_WEB_STAMP}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/sw.js
+          ${ZQ_WEB_SITE_DIR}/
+  COMMAND ${ZQ_PYTHON} ${CMAKE_SOURCE_DIR}/web/stamp_site.py ${ZQ_WEB_SITE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${ZQ_WEB_STAMP}
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/sw.js
+          ${CMAKE_SOURCE_DIR}/web/stamp_site.py ${WEB_PAGE_OUTPUTS} zqgraph_web
+          ${CMAKE_SOURCE_DIR}/packaging/copyright
+  VERBATIM)
+add_custom_target(web_page ALL DEPENDS ${ZQ_WEB_STAMP})

@@ -65,6 +65,9 @@ foreach(part ${ZQ_CLASSROOM_PARTS})
             ${CMAKE_SOURCE_DIR}/tests/web/classroom.test.js)
   list(APPEND ZQ_CLASSROOM_TESTS web_classroom_${name})
 endforeach()
+# A new build put in place replaces the old one whole.
+add_test(NAME web_update
+  COMMAND ${ZQ_NODE} --test --test-concurrency=1 ${CMAKE_SOURCE_DIR}/tests/web/update.test.js)
 # The page in Firefox too, where it is installed.
 find_program(ZQ_FIREFOX NAMES firefox-esr firefox)
 if(ZQ_FIREFOX)
@@ -77,7 +80,7 @@ else()
 endif()
 # make serve's server: another port when the one asked for is busy.
 add_test(NAME web_serve COMMAND ${ZQ_NODE} --test ${CMAKE_SOURCE_DIR}/tests/web/serve.test.js)
-set(ZQ_WEB_TEST_BROWSERS web_page web_keeping ${ZQ_CLASSROOM_TESTS})
+set(ZQ_WEB_TEST_BROWSERS web_page web_keeping web_update ${ZQ_CLASSROOM_TESTS})
 if(ZQ_FIREFOX)
   list(APPEND ZQ_WEB_TEST_BROWSERS web_firefox)
 endif()

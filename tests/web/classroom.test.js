@@ -521,9 +521,12 @@ describe('offline, installed, read aloud', () => {
     const { context, page, errors } = await freshPage();
     try {
       await new PageSession(page).open(own.url);
+      // The build's own cache, filled whole, the program in it.
       await page.waitForFunction(async () => {
-        const kept = await caches.open('zqgraph-site');
-        return navigator.serviceWorker.controller !== null && (await kept.match('zqgraph.wasm')) !== undefined;
+        const names = (await caches.keys()).filter((name) => name.startsWith('zqgraph-site-'));
+        if (navigator.serviceWorker.controller === null || names.length !== 1) return false;
+        const kept = await (await caches.open(names[0])).keys();
+        return kept.some((request) => /\/zqgraph\.wasm\?v=[0-9a-f]{16}$/.test(request.url));
       }, { timeout: 20000, polling: 100 });
       const manifest = await page.evaluate(async () => {
         const answer = await fetch(document.querySelector('link[rel=manifest]').href);
