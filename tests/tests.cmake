@@ -38,7 +38,8 @@ set(ZQ_TEST_SOURCES
   tests/storage/file_list_test.cpp
   tests/support/png_reading.cpp tests/support/power_cut.cpp tests/support/program_session.cpp
     tests/support/shell_command.cpp tests/support/temporary_folder.cpp
-  tests/tool/finished_plot_test.cpp tests/tool/output_file_test.cpp tests/tool/render_test.cpp
+  tests/tool/finished_plot_test.cpp tests/tool/output_file_test.cpp tests/tool/paper_test.cpp
+    tests/tool/render_test.cpp
     tests/tool/zqtool_test.cpp
   tests/viewer/text_document_viewer_test.cpp
 )

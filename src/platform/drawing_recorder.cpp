@@ -94,6 +94,12 @@ void TellRecorder(const WrittenText& text) {
     if (ShapeRecording* recorder = TheMachine().recorder) recorder->texts.push_back(text);
 }
 
+void RetellLastText(const std::string& written, const std::string& reading) {
+    ShapeRecording* recorder = TheMachine().recorder;
+    if (recorder == nullptr || recorder->texts.empty()) return;
+    if (recorder->texts.back().text == written) recorder->texts.back().text = reading;
+}
+
 void PaintShape(Canvas canvas, const DrawnShape& shape) {
     switch (shape.kind) {
         case ShapeKind::Line:
@@ -110,8 +116,7 @@ void PaintShape(Canvas canvas, const DrawnShape& shape) {
     }
 }
 
-std::vector<DrawnShape> VisibleShapes(const std::vector<DrawnShape>& shapes, int page,
-                                      const Image& picture) {
+ShapesOnPage WhatShows(const std::vector<DrawnShape>& shapes, int page, const Image& picture) {
     const std::size_t pixels = static_cast<std::size_t>(kScreenWidth) * kScreenHeight;
     std::vector<std::ptrdiff_t> owner(pixels, -1);
     Image replay(pixels, 0);  // a page starts black
@@ -125,13 +130,10 @@ std::vector<DrawnShape> VisibleShapes(const std::vector<DrawnShape>& shapes, int
             replay[At(x, y)] = colour;
         });
     }
-    std::vector<bool> shows(shapes.size(), false);
+    ShapesOnPage what;
+    what.shows.assign(shapes.size(), false);
     for (const std::ptrdiff_t i : owner) {
-        if (i >= 0) shows[static_cast<std::size_t>(i)] = true;
-    }
-    std::vector<DrawnShape> visible;
-    for (std::size_t i = 0; i < shapes.size(); ++i) {
-        if (shows[i]) visible.push_back(shapes[i]);
+        if (i >= 0) what.shows[static_cast<std::size_t>(i)] = true;
     }
     // What the shapes do not explain, as runs along each row.
     for (long long y = 0; y < kScreenHeight; ++y) {
@@ -146,10 +148,21 @@ std::vector<DrawnShape> VisibleShapes(const std::vector<DrawnShape>& shapes, int
                    replay[At(end + 1, y)] != colour) {
                 ++end;
             }
-            visible.push_back(FilledRectangle(page, colour, kScreen, x, y, end, y));
+            what.unexplained.push_back(FilledRectangle(page, colour, kScreen, x, y, end, y));
             x = end + 1;
         }
     }
+    return what;
+}
+
+std::vector<DrawnShape> VisibleShapes(const std::vector<DrawnShape>& shapes, int page,
+                                      const Image& picture) {
+    const ShapesOnPage what = WhatShows(shapes, page, picture);
+    std::vector<DrawnShape> visible;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        if (what.shows[i]) visible.push_back(shapes[i]);
+    }
+    visible.insert(visible.end(), what.unexplained.begin(), what.unexplained.end());
     return visible;
 }
 

@@ -60,9 +60,22 @@ void InstallDrawingRecorder(ShapeRecording* recorder);
 void TellRecorder(const DrawnShape& shape);
 void TellRecorder(const WrittenText& text);
 bool RecorderInstalled();
+// The text told last, when it was `written`, reads otherwise than its
+// letters show (a stand-in letter for a sign the font lacks): it is kept
+// with this reading.
+void RetellLastText(const std::string& written, const std::string& reading);
 
 // Paints the shape as the drawing library painted it.
 void PaintShape(Canvas canvas, const DrawnShape& shape);
+
+// Which shapes of the recording own at least one pixel of the page, and the
+// pixels no shape explains (drawn by something that tells no recorder), as
+// one-pixel-high rectangles along the rows.
+struct ShapesOnPage {
+    std::vector<bool> shows;  // by the recording's index
+    std::vector<DrawnShape> unexplained;
+};
+ShapesOnPage WhatShows(const std::vector<DrawnShape>& shapes, int page, const Image& picture);
 
 // What of a page's recording still shows on the page: the shapes that own at
 // least one pixel of it (a later shape painted over all the others), in the

@@ -5,6 +5,7 @@
 
 #include "graphics/frame_primitives.hpp"
 #include "model/numeric_helpers.hpp"
+#include "platform/drawing_recorder.hpp"
 #include "platform/graphics_drawing.hpp"
 #include "platform/keyboard.hpp"
 
@@ -218,12 +219,16 @@ void DrawAngleLabel(const model::CalibrationRecord& frame, const graphics::TextS
                     int i) {
     static constexpr const char* kTexts[kRays] = {" n/2", "3n/4", " n  ", "5n/4",
                                                   "3n/2", "7n/4", " 0  ", " n/4"};
+    // The "n" under its bar is pi (0xE3 in the screen's code page).
+    static constexpr const char* kReadings[kRays] = {" \xE3/2", "3\xE3/4", " \xE3  ", "5\xE3/4",
+                                                     "3\xE3/2", "7\xE3/4", " 0  ",    " \xE3/4"};
     if (i < 0 || i >= kRays) return;
     graphics::TextStyle centred = style;
     centred.horizJustify = 1;
     centred.vertJustify = 1;
     const double y = 1.07 * ToDouble(frame.windowYMax);
     graphics::FrameText(frame, centred, 0, y, kTexts[i]);
+    platform::RetellLastText(kTexts[i], kReadings[i]);
     if (i == kUnlabelledRay) return;
     double px = 0, py = 0;
     model::WorldToScreenRotated(px, py, 0, y, frame);

@@ -1,27 +1,30 @@
 #include "tool/private/plot_picture.hpp"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "graphics/function_colour.hpp"
 #include "model/function_set.hpp"
+#include "tool/private/caption_text.hpp"
+#include "tool/private/curve_paths.hpp"
 
 namespace tool {
 namespace {
 
 struct Curve {
     model::Function which;
-    LinePattern pattern;
+    CurvePen pen;
     const char* name;
 };
 
-// Solid, dashed, dotted: apart on any printer, in the order they are drawn.
-constexpr Curve kCurves[] = {{model::Function::F, LinePattern::Solid, "F(x)"},
-                             {model::Function::G, LinePattern::Dashed, "G(x)"},
-                             {model::Function::H, LinePattern::Dotted, "H(x)"}};
+// Solid, dashed, dotted: apart on any printer, in the order they are drawn;
+// the dots wider, so that they show as dots. Every curve is wider than the
+// grid's lines.
+constexpr Curve kCurves[] = {{model::Function::F, {LinePattern::Solid, 1.5}, "F(x)"},
+                             {model::Function::G, {LinePattern::Dashed, 1.5}, "G(x)"},
+                             {model::Function::H, {LinePattern::Dotted, 2.4}, "H(x)"}};
+constexpr double kReferenceWidth = 0.6;
 
 bool DrawsCurve(const std::vector<platform::DrawnShape>& shapes, int colour) {
     for (const platform::DrawnShape& shape : shapes) {
@@ -31,65 +34,19 @@ bool DrawsCurve(const std::vector<platform::DrawnShape>& shapes, int colour) {
     return false;
 }
 
-// Pieces written one after another on a line (a caption's words, numbers
-// and raised exponents) joined into one text, an exponent marked with "^":
-// a reader finds "F(x) = -0.25x^2 + 1" whole.
-std::vector<platform::WrittenText> JoinedLines(const std::vector<platform::WrittenText>& pieces) {
-    std::vector<platform::WrittenText> lines;
-    for (const platform::WrittenText& piece : pieces) {
-        if (!lines.empty()) {
-            platform::WrittenText& line = lines.back();
-            const double end = line.left + line.width;
-            const bool follows = piece.colour == line.colour && piece.page == line.page &&
-                                 std::fabs(piece.left - end) <= std::max(2.0, line.capHeight / 2) &&
-                                 std::fabs(piece.baseline - line.baseline) <= line.capHeight;
-            if (follows) {
-                if (piece.baseline < line.baseline - line.capHeight / 3) line.text += "^";
-                line.text += piece.text;
-                line.width = piece.left + piece.width - line.left;
-                continue;
-            }
-        }
-        lines.push_back(piece);
+// The caption of a curve: the lines written in its colour, one after another.
+std::vector<TextRun> CaptionRuns(const std::vector<CaptionLine>& lines, int colour) {
+    std::vector<TextRun> caption;
+    for (const CaptionLine& line : lines) {
+        if (line.where.colour != colour) continue;
+        if (!caption.empty()) caption.push_back({TextLevel::Base, " "});
+        caption.insert(caption.end(), line.runs.begin(), line.runs.end());
     }
-    return lines;
-}
-
-// The caption of a curve: the lines written in its colour.
-std::string CaptionText(const std::vector<platform::WrittenText>& lines, int colour) {
-    std::string caption;
-    for (const platform::WrittenText& line : lines) {
-        if (line.colour != colour) continue;
-        caption += (caption.empty() ? "" : " ") + line.text;
+    while (!caption.empty() && caption.back().level == TextLevel::Base &&
+           caption.back().text.find_first_not_of(' ') == std::string::npos) {
+        caption.pop_back();
     }
-    while (!caption.empty() && caption.back() == ' ') caption.pop_back();
     return caption;
-}
-
-// The screens write in the PC's code page 437 (pi is 0xE3); a vector file
-// carries UTF-8. A control character, which no font draws, becomes "?".
-std::string Utf8Of(const std::string& text) {
-    std::string printable = text;
-    for (char& c : printable) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) c = '?';
-    }
-    const iconv_t convert = ::iconv_open("UTF-8", "CP437");
-    if (convert == reinterpret_cast<iconv_t>(-1)) {
-        for (char& c : printable) {
-            if (static_cast<unsigned char>(c) >= 0x80) c = '?';
-        }
-        return printable;
-    }
-    std::string utf8(printable.size() * 4, '\0');
-    char* in = printable.data();
-    char* out = utf8.data();
-    std::size_t inLeft = printable.size(), outLeft = utf8.size();
-    const bool whole = ::iconv(convert, &in, &inLeft, &out, &outLeft) !=
-                       static_cast<std::size_t>(-1);
-    ::iconv_close(convert);
-    utf8.resize(utf8.size() - outLeft);
-    return whole ? utf8 : std::string(printable.size(), '?');
 }
 
 }  // namespace
@@ -104,25 +61,26 @@ double RoundRowHeight(double unitPixelsX, double unitPixelsY) {
 
 PlotPicture PictureOfPlot(const FinishedPlot& plot, Ink ink, double rowHeight) {
     PlotPicture picture;
-    picture.shapes = platform::VisibleShapes(plot.recording, plot.page, plot.picture);
+    for (const Curve& curve : kCurves)
+        picture.unrounded[graphics::FunctionColour(curve.which)] = true;
+    picture.shapes = ShownShapes(plot.recording, plot.page, plot.picture, picture.unrounded);
     std::vector<platform::WrittenText> shown;
     for (const platform::WrittenText& text : plot.texts) {
         if (text.page == plot.page) shown.push_back(text);
     }
-    picture.texts = JoinedLines(shown);
-    for (platform::WrittenText& text : picture.texts) text.text = Utf8Of(text.text);
+    const std::vector<CaptionLine> lines = JoinedLines(shown);
+    for (const CaptionLine& line : lines) picture.texts.push_back(line.where);
     picture.rowHeight = rowHeight;
-    for (const Curve& curve : kCurves)
-        picture.unrounded[graphics::FunctionColour(curve.which)] = true;
     if (ink == Ink::Screen) return picture;
     picture.palette = PaperPalette();
+    picture.reference = {platform::kLightRed, PaperReferenceLine(), kReferenceWidth};
     for (const Curve& curve : kCurves) {
         const int colour = graphics::FunctionColour(curve.which);
-        picture.curvePatterns[static_cast<std::size_t>(colour)] = curve.pattern;
+        picture.curvePens[static_cast<std::size_t>(colour)] = curve.pen;
         if (!DrawsCurve(picture.shapes, colour)) continue;
-        std::string caption = CaptionText(picture.texts, colour);
-        if (caption.empty()) caption = curve.name;
-        picture.legend.push_back({colour, curve.pattern, caption});
+        std::vector<TextRun> caption = CaptionRuns(lines, colour);
+        if (caption.empty()) caption = {{TextLevel::Base, curve.name}};
+        picture.legend.push_back({colour, curve.pen, caption, {}});
     }
     return picture;
 }

@@ -8,7 +8,9 @@
 #include <utility>
 
 #include "host/palette_png.hpp"
+#include "tool/private/caption_text.hpp"
 #include "tool/private/cairo_library.hpp"
+#include "tool/private/curve_paths.hpp"
 
 namespace tool {
 namespace {
@@ -126,25 +128,79 @@ bool IsDot(const DrawnShape& shape, bool unrounded) {
     return from.x == to.x && from.y == to.y;
 }
 
-// Dashes and dots in screen pixels, the pen's square ends included.
-void SetPattern(cairo_t* cr, LinePattern pattern) {
-    static constexpr double kDashed[] = {5, 4};
-    static constexpr double kDotted[] = {0.5, 3};
-    switch (pattern) {
-        case LinePattern::Solid: Cairo().cairo_set_dash(cr, nullptr, 0, 0); break;
-        case LinePattern::Dashed: Cairo().cairo_set_dash(cr, kDashed, 2, 0); break;
-        case LinePattern::Dotted: Cairo().cairo_set_dash(cr, kDotted, 2, 0); break;
+void SetDashes(cairo_t* cr, const CurvePen& pen) {
+    const DashPattern dashes = DashesOf(pen);
+    if (dashes.gap == 0) {
+        Cairo().cairo_set_dash(cr, nullptr, 0, 0);
+        return;
     }
+    const double pattern[] = {dashes.ink, dashes.gap};
+    Cairo().cairo_set_dash(cr, pattern, 2, 0);
+}
+
+// Strokes the path with the pen, in picture units: the pen is as wide and
+// its dashes as long whichever way a line runs.
+void StrokeWithPen(cairo_t* cr, const PlotPicture& picture, const CurvePen& pen,
+                   cairo_line_cap_t cap) {
+    Cairo().cairo_save(cr);
+    Cairo().cairo_scale(cr, 1, 1 / picture.rowHeight);
+    Cairo().cairo_set_line_width(cr, pen.width);
+    Cairo().cairo_set_line_cap(cr, cap);
+    SetDashes(cr, pen);
+    Cairo().cairo_stroke(cr);
+    Cairo().cairo_restore(cr);
+}
+
+cairo_line_cap_t CapOf(const CurvePen& pen) {
+    // A dash ends where its pattern says; a dot is round.
+    return pen.pattern == LinePattern::Dashed ? CAIRO_LINE_CAP_BUTT : CAIRO_LINE_CAP_ROUND;
+}
+
+// A curve's pieces of one colour, each unbroken stretch as one path.
+void DrawCurve(cairo_t* cr, const PlotPicture& picture, std::size_t first, std::size_t end) {
+    std::vector<Piece> pieces;
+    for (std::size_t i = first; i < end; ++i) {
+        Point from{picture.shapes[i].from.x + 0.5, picture.shapes[i].from.y + 0.5};
+        Point to{picture.shapes[i].to.x + 0.5, picture.shapes[i].to.y + 0.5};
+        if (NearScreen(from, to)) pieces.push_back({from, to});
+    }
+    const std::vector<Stretch> stretches = JoinedStretches(pieces);
+    std::vector<Point> dots;
+    for (const Stretch& stretch : stretches) {
+        if (stretch.size() == 1) {
+            dots.push_back(stretch.front());
+            continue;
+        }
+        Cairo().cairo_move_to(cr, stretch.front().x, stretch.front().y);
+        for (std::size_t k = 1; k < stretch.size(); ++k)
+            Cairo().cairo_line_to(cr, stretch[k].x, stretch[k].y);
+    }
+    const CurvePen& pen =
+        picture.curvePens[static_cast<std::size_t>(picture.shapes[first].colour & 0x0F)];
+    if (pen.width == 0) {
+        Cairo().cairo_stroke(cr);
+        for (const Point& dot : dots) AddDot(cr, {dot.x - 0.5, dot.y - 0.5});
+        Cairo().cairo_fill(cr);
+        return;
+    }
+    StrokeWithPen(cr, picture, pen, CapOf(pen));
+    if (dots.empty()) return;
+    // A piece of no length: one dot of the pen.
+    for (const Point& dot : dots) {
+        Cairo().cairo_move_to(cr, dot.x, dot.y);
+        Cairo().cairo_line_to(cr, dot.x, dot.y);
+    }
+    StrokeWithPen(cr, picture, {LinePattern::Solid, pen.width}, CAIRO_LINE_CAP_ROUND);
+}
+
+bool IsReference(const PlotPicture& picture, const DrawnShape& shape) {
+    return !shape.textStroke && (shape.colour & 0x0F) == picture.reference.colour;
 }
 
 void DrawBatch(cairo_t* cr, const PlotPicture& picture, std::size_t first, std::size_t end) {
     const std::vector<DrawnShape>& shapes = picture.shapes;
-    const Palette& palette = picture.palette;
     const DrawnShape& head = shapes[first];
     Cairo().cairo_save(cr);
-    if (head.kind == ShapeKind::Line && !head.textStroke) {
-        SetPattern(cr, picture.curvePatterns[static_cast<std::size_t>(head.colour & 0x0F)]);
-    }
     if (head.kind == ShapeKind::Line && !CoversScreen(head.clip)) {
         Cairo().cairo_rectangle(cr, static_cast<double>(head.clip.left),
                                 static_cast<double>(head.clip.top),
@@ -152,28 +208,40 @@ void DrawBatch(cairo_t* cr, const PlotPicture& picture, std::size_t first, std::
                                 static_cast<double>(head.clip.bottom - head.clip.top + 1));
         Cairo().cairo_clip(cr);
     }
-    SetColour(cr, palette, head.colour);
+    const bool reference = IsReference(picture, head);
+    if (reference) {
+        const platform::Rgb& rgb = picture.reference.ink;
+        Cairo().cairo_set_source_rgb(cr, rgb.red / 255.0, rgb.green / 255.0, rgb.blue / 255.0);
+    } else {
+        SetColour(cr, picture.palette, head.colour);
+    }
     if (head.kind != ShapeKind::Line) {
         for (std::size_t i = first; i < end; ++i) AddFilledArea(cr, shapes[i]);
         Cairo().cairo_fill(cr);
         Cairo().cairo_restore(cr);
         return;
     }
+    if (!head.textStroke && !head.thick && Unrounded(picture, head)) {
+        DrawCurve(cr, picture, first, end);
+        Cairo().cairo_restore(cr);
+        return;
+    }
     bool penAt = false;
     Point pen;
     bool anyDot = false;
-    // A patterned curve goes through its dots: filled, they would fill its gaps.
-    const bool patterned = head.kind == ShapeKind::Line && !head.textStroke &&
-                           picture.curvePatterns[static_cast<std::size_t>(head.colour & 0x0F)] !=
-                               LinePattern::Solid;
     for (std::size_t i = first; i < end; ++i) {
-        if (IsDot(shapes[i], Unrounded(picture, shapes[i])) && !shapes[i].thick && !patterned) {
+        if (IsDot(shapes[i], Unrounded(picture, shapes[i])) && !shapes[i].thick) {
             anyDot = true;
             continue;
         }
         AddLine(cr, shapes[i], Unrounded(picture, shapes[i]), penAt, pen);
     }
-    Cairo().cairo_stroke(cr);
+    if (reference && !head.thick) {
+        StrokeWithPen(cr, picture, {LinePattern::Solid, picture.reference.width},
+                      CAIRO_LINE_CAP_SQUARE);
+    } else {
+        Cairo().cairo_stroke(cr);
+    }
     if (anyDot) {
         for (std::size_t i = first; i < end; ++i) {
             const DrawnShape& dot = shapes[i];
@@ -204,17 +272,8 @@ void LayTexts(cairo_t* cr, const PlotPicture& picture) {
     Cairo().cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
                                    CAIRO_FONT_WEIGHT_NORMAL);
     for (const platform::WrittenText& text : picture.texts) {
-        Cairo().cairo_set_font_size(cr, 1);
-        cairo_text_extents_t measured{};
-        Cairo().cairo_text_extents(cr, text.text.c_str(), &measured);
-        if (measured.x_advance <= 0 || !Layable(text)) continue;
-        cairo_matrix_t size;
-        // DejaVu Sans's capitals are 0.73 of its size.
-        Cairo().cairo_matrix_init_scale(&size, text.width / measured.x_advance,
-                                        text.capHeight / 0.73);
-        Cairo().cairo_set_font_matrix(cr, &size);
-        Cairo().cairo_move_to(cr, text.left, text.baseline);
-        ShowWords(cr, text.text);
+        if (!Layable(text)) continue;
+        LayWords(cr, text.text, text.left, text.baseline, text.width, text.capHeight);
     }
     Cairo().cairo_restore(cr);
 }
@@ -241,6 +300,102 @@ void DrawShapes(cairo_t* cr, const PlotPicture& picture) {
 constexpr double kLegendLine = 26;    // units from one legend line to the next
 constexpr double kLegendText = 17;    // the legend's letters
 constexpr double kLegendSample = 48;  // the stretch of line before each caption
+constexpr double kCaptionLeft = 16 + kLegendSample;
+constexpr double kCaptionRight = kPictureWidth - 8;
+constexpr double kDejaVuCapitals = 0.73;  // DejaVu Sans's capitals, of its size
+
+// Where a run sits: its size and how far its baseline is raised.
+double SizeOf(const TextRun& run) {
+    return run.level == TextLevel::Base ? kLegendText : kLegendText * 0.7;
+}
+double RaiseOf(const TextRun& run) {
+    if (run.level == TextLevel::Raised) return kLegendText * 0.4;
+    if (run.level == TextLevel::Lowered) return -kLegendText * 0.2;
+    return 0;
+}
+
+double RunWidth(cairo_t* cr, const TextRun& run) {
+    Cairo().cairo_set_font_size(cr, SizeOf(run));
+    cairo_text_extents_t extents{};
+    Cairo().cairo_text_extents(cr, run.text.c_str(), &extents);
+    return extents.x_advance;
+}
+
+double RowWidth(cairo_t* cr, const std::vector<TextRun>& row) {
+    double width = 0;
+    for (const TextRun& run : row) width += RunWidth(cr, run);
+    return width;
+}
+
+// The caption's words: runs split at the spaces of ordinary text, each
+// word keeping the space after it.
+std::vector<std::vector<TextRun>> WordsOf(const std::vector<TextRun>& caption) {
+    std::vector<std::vector<TextRun>> words(1);
+    for (const TextRun& run : caption) {
+        if (run.level != TextLevel::Base) {
+            words.back().push_back(run);
+            continue;
+        }
+        std::size_t at = 0;
+        while (at < run.text.size()) {
+            const std::size_t space = run.text.find(' ', at);
+            const std::size_t end = space == std::string::npos ? run.text.size() : space + 1;
+            words.back().push_back({TextLevel::Base, run.text.substr(at, end - at)});
+            if (space != std::string::npos) words.emplace_back();
+            at = end;
+        }
+    }
+    if (words.back().empty()) words.pop_back();
+    return words;
+}
+
+std::vector<std::vector<TextRun>> WrappedRows(cairo_t* cr, const std::vector<TextRun>& caption) {
+    std::vector<std::vector<TextRun>> rows;
+    for (const std::vector<TextRun>& word : WordsOf(caption)) {
+        std::vector<TextRun> longer = rows.empty() ? word : rows.back();
+        if (!rows.empty()) longer.insert(longer.end(), word.begin(), word.end());
+        // Trailing spaces take no room at the end of a row.
+        std::vector<TextRun> trimmed = longer;
+        while (!trimmed.empty() && trimmed.back().level == TextLevel::Base &&
+               trimmed.back().text.ends_with(' ')) {
+            trimmed.back().text.pop_back();
+            if (trimmed.back().text.empty()) trimmed.pop_back();
+        }
+        if (!rows.empty() && RowWidth(cr, trimmed) <= kCaptionRight - kCaptionLeft) {
+            rows.back() = longer;
+        } else if (rows.empty() && RowWidth(cr, trimmed) <= kCaptionRight - kCaptionLeft) {
+            rows.push_back(longer);
+        } else {
+            rows.push_back(word);
+        }
+    }
+    return rows;
+}
+
+void DrawCaptionRow(cairo_t* cr, const PlotPicture& picture, const LegendLine& line,
+                    const std::vector<TextRun>& row, double baseline) {
+    const double room = kCaptionRight - kCaptionLeft;
+    const double width = RowWidth(cr, row);
+    // A word longer than a whole row is narrowed to fit.
+    const double squeeze = width > room ? room / width : 1;
+    // The reader's words under the letters, which are drawn as outlines.
+    SetColour(cr, picture.palette, platform::kBlack);
+    LayWords(cr, ReadableText(row), kCaptionLeft, baseline, width * squeeze,
+             kLegendText * kDejaVuCapitals);
+    SetColour(cr, picture.palette, line.colour);
+    Cairo().cairo_save(cr);
+    Cairo().cairo_translate(cr, kCaptionLeft, baseline);
+    Cairo().cairo_scale(cr, squeeze, 1);
+    double x = 0;
+    for (const TextRun& run : row) {
+        Cairo().cairo_move_to(cr, x, -RaiseOf(run));
+        Cairo().cairo_set_font_size(cr, SizeOf(run));
+        Cairo().cairo_text_path(cr, run.text.c_str());
+        x += RunWidth(cr, run);
+    }
+    Cairo().cairo_fill(cr);
+    Cairo().cairo_restore(cr);
+}
 
 void DrawLegend(cairo_t* cr, const PlotPicture& picture) {
     if (picture.legend.empty()) return;
@@ -248,19 +403,22 @@ void DrawLegend(cairo_t* cr, const PlotPicture& picture) {
     Cairo().cairo_translate(cr, 0, PictureHeight(picture));
     Cairo().cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
                                    CAIRO_FONT_WEIGHT_NORMAL);
-    Cairo().cairo_set_font_size(cr, kLegendText);
     double y = kLegendLine * 0.5 + 4;
     for (const LegendLine& line : picture.legend) {
+        // The curve's own line, as it is drawn.
         SetColour(cr, picture.palette, line.colour);
-        Cairo().cairo_set_line_width(cr, 1.5);
-        Cairo().cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-        SetPattern(cr, line.pattern);
+        const CurvePen pen = line.pen.width == 0 ? CurvePen{line.pen.pattern, 1} : line.pen;
+        Cairo().cairo_set_line_width(cr, pen.width);
+        Cairo().cairo_set_line_cap(cr, CapOf(pen));
+        SetDashes(cr, pen);
         Cairo().cairo_move_to(cr, 8, y);
         Cairo().cairo_line_to(cr, 8 + kLegendSample, y);
         Cairo().cairo_stroke(cr);
-        Cairo().cairo_move_to(cr, 16 + kLegendSample, y + kLegendText * 0.36);
-        ShowWords(cr, line.text);
-        y += kLegendLine;
+        const std::vector<std::vector<TextRun>> one = {line.caption};
+        for (const std::vector<TextRun>& row : line.rows.empty() ? one : line.rows) {
+            DrawCaptionRow(cr, picture, line, row, y + kLegendText * 0.36);
+            y += kLegendLine;
+        }
     }
     Cairo().cairo_restore(cr);
 }
@@ -345,8 +503,61 @@ double PictureHeight(const PlotPicture& picture) {
 }
 
 double LegendHeight(const PlotPicture& picture) {
-    return picture.legend.empty() ? 0
-                                  : kLegendLine * static_cast<double>(picture.legend.size()) + 8;
+    std::size_t rows = 0;
+    for (const LegendLine& line : picture.legend)
+        rows += std::max<std::size_t>(1, line.rows.size());
+    return picture.legend.empty() ? 0 : kLegendLine * static_cast<double>(rows) + 8;
+}
+
+DashPattern DashesOf(const CurvePen& pen) {
+    switch (pen.pattern) {
+        case LinePattern::Solid: return {};
+        case LinePattern::Dashed: return {6, 4};
+        case LinePattern::Dotted: return {0, 2.2 * pen.width};
+    }
+    return {};
+}
+
+bool WrapLegend(PlotPicture& picture) {
+    std::string why;
+    if (!OpenCairo(why)) return false;
+    cairo_surface_t* surface = Cairo().cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = Cairo().cairo_create(surface);
+    Cairo().cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                                   CAIRO_FONT_WEIGHT_NORMAL);
+    for (LegendLine& line : picture.legend) line.rows = WrappedRows(cr, line.caption);
+    const bool ok = Cairo().cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    Cairo().cairo_destroy(cr);
+    Cairo().cairo_surface_destroy(surface);
+    return ok;
+}
+
+void LayWords(cairo_t* cr, const std::string& text, double left, double baseline, double width,
+              double capHeight) {
+    if (text.empty() || !(width > 0) || !(capHeight > 0)) return;
+    Cairo().cairo_set_font_size(cr, 1);
+    cairo_text_extents_t measured{};
+    Cairo().cairo_text_extents(cr, text.c_str(), &measured);
+    if (measured.x_advance <= 0) return;
+    const double size = capHeight / kDejaVuCapitals;
+    auto* layer = static_cast<WordLayer*>(Cairo().cairo_get_user_data(cr, &kWordLayer));
+    if (layer != nullptr) {
+        // An SVG carries them as text elements only: cairo would draw outlines.
+        PlacedWords placed{left, baseline, 0, width, text};
+        double across = 0, down = size, widthDown = 0;
+        Cairo().cairo_user_to_device(cr, &placed.x, &placed.y);
+        Cairo().cairo_user_to_device_distance(cr, &across, &down);
+        Cairo().cairo_user_to_device_distance(cr, &placed.width, &widthDown);
+        placed.size = std::fabs(down);
+        if (placed.width > 0 && placed.size > 0) layer->push_back(placed);
+        return;
+    }
+    cairo_matrix_t scale;
+    Cairo().cairo_matrix_init_scale(&scale, width / measured.x_advance, size);
+    Cairo().cairo_set_font_matrix(cr, &scale);
+    Cairo().cairo_move_to(cr, left, baseline);
+    Cairo().cairo_show_text(cr, text.c_str());
+    Cairo().cairo_new_path(cr);
 }
 
 void DrawPlotPicture(cairo_t* cr, const PlotPicture& picture) {
@@ -399,8 +610,9 @@ std::optional<std::string> VectorFile(VectorFormat format, double width, double 
     return bytes;
 }
 
-std::optional<std::string> VectorPicture(const PlotPicture& picture, VectorFormat format,
+std::optional<std::string> VectorPicture(PlotPicture picture, VectorFormat format,
                                          const std::string& title) {
+    if (!WrapLegend(picture)) return std::nullopt;
     const double height = PictureHeight(picture) + LegendHeight(picture);
     return VectorFile(format, kPictureWidth, height, SvgUnit::Pixels, title,
                       [&picture](cairo_t* cr) { DrawPlotPicture(cr, picture); });

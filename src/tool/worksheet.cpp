@@ -119,8 +119,11 @@ PageSize UprightSize(PaperSize paper) {
     return {8.5 * 72, 11 * 72};
 }
 
-std::optional<std::string> WorksheetFile(const Sheet& sheet, VectorFormat format,
+std::optional<std::string> WorksheetFile(Sheet sheet, VectorFormat format,
                                          const std::string& documentTitle) {
+    for (SheetPlot& plot : sheet.plots) {
+        if (!WrapLegend(plot.picture)) return std::nullopt;
+    }
     const Layout layout = BestLayout(sheet);
     return VectorFile(format, layout.page.width, layout.page.height, SvgUnit::Points, documentTitle,
                       [&](cairo_t* cr) { DrawSheet(cr, sheet, layout); });

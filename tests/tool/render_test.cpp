@@ -515,7 +515,8 @@ TEST_F(Render, PaperVectorsAreOnWhiteWithTheGridInGrey) {
                 screenAt(0, 1) == platform::kBlack) {
                 ++grid;
                 const int r = Channel(rgb, 16), g = Channel(rgb, 8), b = Channel(rgb, 0);
-                gridGrey += std::abs(r - g) <= 4 && std::abs(g - b) <= 4 && r >= 0x60 && r <= 0xA0;
+                // A light grey line, thinner than a pixel at this size.
+                gridGrey += std::abs(r - g) <= 4 && std::abs(g - b) <= 4 && r > 0x80 && r < 0xF8;
             }
         }
     }
@@ -681,8 +682,9 @@ TEST_F(Render, OnPaperFGAndHAreSolidDashedAndDottedAndTheLegendNamesThem) {
     const struct {
         int colour;
         std::string dashes;
-    } curves[] = {
-        {platform::kYellow, ""}, {platform::kLightBlue, "5,4"}, {platform::kLightMagenta, "0.5,3"}};
+    } curves[] = {{platform::kYellow, ""},
+                  {platform::kLightBlue, "6,4"},
+                  {platform::kLightMagenta, "0,5.28"}};
     for (const auto& curve : curves) {
         SCOPED_TRACE(curve.colour);
         ASSERT_EQ(paper.count(curve.colour), 1u);
@@ -696,7 +698,7 @@ TEST_F(Render, OnPaperFGAndHAreSolidDashedAndDottedAndTheLegendNamesThem) {
         // The curve and the legend's stretch of line, at least.
         EXPECT_GE(patterned, curve.dashes.empty() ? 1 : 2);
     }
-    for (const std::string caption : {">F(x) = -0.25x^2 + -0.5x + 1<",
+    for (const std::string caption : {">F(x) = -0.25x² + -0.5x + 1<",
                                       ">G(x) = (x + 2) (3x + 4) (5x)<", ">H(x) = F(x) + G(x)<"}) {
         EXPECT_NE(svg.find(caption), std::string::npos) << caption;
     }
@@ -717,9 +719,20 @@ TEST_F(Render, OnPaperEveryInkStandsAtFourAndAHalfToOneOnWhite) {
         for (const std::uint32_t rgb : ColoursOfSvg(FileContent(Path("sheet.svg")))) {
             if (rgb != 0xFFFFFFu) inks.insert(rgb);  // the page itself
         }
-        EXPECT_GE(inks.size(), 5u);  // text, grid, three curves
-        for (const std::uint32_t ink : inks)
-            EXPECT_GE(ContrastWithWhite(ink), 4.5) << std::hex << ink;
+        EXPECT_GE(inks.size(), 6u);  // text, grid numbers, grid lines, three curves
+        // Only the grid's lines are lighter: one grey, lighter than every other ink.
+        std::vector<std::uint32_t> light;
+        for (const std::uint32_t ink : inks) {
+            if (ContrastWithWhite(ink) < 4.5) light.push_back(ink);
+        }
+        ASSERT_EQ(light.size(), 1u);
+        EXPECT_TRUE(Channel(light[0], 16) == Channel(light[0], 8) &&
+                    Channel(light[0], 8) == Channel(light[0], 0));
+        for (const std::uint32_t ink : inks) {
+            if (ink != light[0]) {
+                EXPECT_GT(ContrastWithWhite(ink), ContrastWithWhite(light[0])) << std::hex << ink;
+            }
+        }
     }
 }
 

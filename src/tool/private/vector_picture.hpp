@@ -27,12 +27,43 @@ constexpr double kPictureHeight = 480;
 // How a curve is stroked, so that a grey printer keeps the curves apart.
 enum class LinePattern : std::uint8_t { Solid, Dashed, Dotted };
 
+// A curve's line on paper: its pattern and its width in picture units. A
+// width of 0 is the screen's pen, one pixel across.
+struct CurvePen {
+    LinePattern pattern = LinePattern::Solid;
+    double width = 0;
+};
+
+// The dash pattern of a pen in picture units: ink, then gap (none when solid).
+struct DashPattern {
+    double ink = 0, gap = 0;
+};
+DashPattern DashesOf(const CurvePen& pen);
+
+// On paper the box, the grid and the ticks are lighter and thinner than
+// every curve; their numbers and labels keep the colour's own ink.
+struct ReferenceLines {
+    int colour = -1;  // none
+    platform::Rgb ink;
+    double width = 1;  // picture units
+};
+
+// A piece of a caption: ordinary, raised (a power) or lowered (a base).
+enum class TextLevel : std::uint8_t { Base, Raised, Lowered };
+struct TextRun {
+    TextLevel level = TextLevel::Base;
+    std::string text;  // UTF-8
+};
+
 // A line of the legend under a picture: a stretch of the curve's line and
-// its caption as text.
+// its caption.
 struct LegendLine {
     int colour = 0;
-    LinePattern pattern = LinePattern::Solid;
-    std::string text;
+    CurvePen pen;
+    std::vector<TextRun> caption;
+    // The caption broken into rows that fit beside the stretch of line
+    // (WrapLegend); one row until then.
+    std::vector<std::vector<TextRun>> rows;
 };
 
 // What a vector picture of a plot is drawn from.
@@ -41,12 +72,19 @@ struct PlotPicture {
     std::vector<platform::WrittenText> texts;  // carried as text under the strokes
     Palette palette = platform::kPalette;
     double rowHeight = kPictureHeight / platform::kScreenHeight;  // units a screen row is tall
-    std::array<LinePattern, 16> curvePatterns{};                  // by colour; letters stay solid
-    // By colour: lines drawn through the points the drawing meant (the
-    // curves'), not through the pixels they were rounded to (the grid's).
+    // By colour: the curves, drawn through the points the drawing meant,
+    // not through the pixels they were rounded to (the grid's), each
+    // stretch as one path.
     std::array<bool, 16> unrounded{};
+    std::array<CurvePen, 16> curvePens{};  // by colour; letters keep the screen's pen
+    ReferenceLines reference;
     std::vector<LegendLine> legend;  // none: no legend
 };
+
+// Breaks each legend caption into rows at its spaces, so that every word
+// lies within the picture's width; a word longer than a row has a row of its
+// own, shrunk to fit. False when cairo cannot be opened.
+bool WrapLegend(PlotPicture& picture);
 
 // How tall the picture and its legend are, 640 units wide.
 double PictureHeight(const PlotPicture& picture);
@@ -59,6 +97,13 @@ double LegendHeight(const PlotPicture& picture);
 // The words written are laid under the strokes as text in the background's
 // colour, so that a reader can find and select them where they show.
 void DrawPlotPicture(cairo_t* cr, const PlotPicture& picture);
+
+// Lays the words as a reader's text over the box from (left, baseline),
+// width wide, capitals capHeight tall, showing nothing: in a PDF in the
+// current colour, under what is drawn next; in an SVG as text that paints
+// nothing.
+void LayWords(cairo_t* cr, const std::string& text, double left, double baseline, double width,
+              double capHeight);
 
 // Shows the text at the current point, as cairo_show_text does. In an SVG
 // file, whose letters cairo draws as outlines, the words are also laid over
@@ -74,7 +119,7 @@ std::optional<std::string> VectorFile(VectorFormat format, double width, double 
                                       const std::function<void(cairo_t*)>& draw);
 
 // One plot as one file, as large as the picture and its legend.
-std::optional<std::string> VectorPicture(const PlotPicture& picture, VectorFormat format,
+std::optional<std::string> VectorPicture(PlotPicture picture, VectorFormat format,
                                          const std::string& title);
 
 // The page at scale times 640 x 480 as a palette PNG (or 350 times

@@ -30,7 +30,7 @@ struct PageSize {
 };
 PageSize UprightSize(PaperSize paper);
 
-std::optional<std::string> WorksheetFile(const Sheet& sheet, VectorFormat format,
+std::optional<std::string> WorksheetFile(Sheet sheet, VectorFormat format,
                                          const std::string& documentTitle);
 
 }  // namespace tool

@@ -1,0 +1,33 @@
+#pragma once
+// The words a plot writes, as a reader should find them: the pieces of a
+// caption joined into lines, powers raised and bases lowered as in the
+// drawn caption, and as one text in Unicode ("x²", "logₑ x", "π/2").
+#include <string>
+#include <vector>
+
+#include "platform/drawing_recorder.hpp"
+#include "tool/private/vector_picture.hpp"
+
+namespace tool {
+
+// A line of text as drawn: where it lies, and its runs.
+struct CaptionLine {
+    platform::WrittenText where;  // its text is the readable one
+    std::vector<TextRun> runs;
+};
+
+// Pieces written one after another on a line (a caption's words, numbers
+// and raised exponents) joined into lines, each piece's level told by its
+// baseline against the line's.
+std::vector<CaptionLine> JoinedLines(const std::vector<platform::WrittenText>& pieces);
+
+// The screens write in the PC's code page 437 (pi is 0xE3); a vector file
+// carries UTF-8. A control character, which no font draws, becomes "?".
+std::string Utf8Of(const std::string& text);
+
+// The runs as one line: a power in superscript letters where each of its
+// characters has one ("x²", "eˣ"), else after "^" in parentheses
+// ("x^(3/2)"); a base likewise in subscripts ("logₑ"); spaces single.
+std::string ReadableText(const std::vector<TextRun>& runs);
+
+}  // namespace tool
