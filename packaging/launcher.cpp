@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "first_copies.hpp"
+#include "own_folder.hpp"
 #include "pictures_folder.hpp"
 
 namespace {
@@ -31,45 +32,6 @@ void Complain(const std::string& message) {
 }
 
 std::string Reason(int error) { return std::strerror(error); }
-
-// Where a bare command name was found: the first folder of PATH that has it,
-// as the shell's search went. Empty when none has.
-std::string SearchPath(const std::string& command) {
-    const char* setting = std::getenv("PATH");
-    const std::string path = setting != nullptr ? setting : "/bin:/usr/bin";
-    for (std::size_t start = 0;;) {
-        const std::size_t colon = path.find(':', start);
-        const std::string folder = path.substr(start, colon - start);
-        const std::string candidate = (folder.empty() ? "." : folder) + "/" + command;
-        struct stat status {};
-        if (::stat(candidate.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-            ::access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-        if (colon == std::string::npos) return "";
-        start = colon + 1;
-    }
-}
-
-// The folder this command is in, through any links to it, so that any prefix
-// (and a staged DESTDIR tree) finds the program beside it. Without /proc the
-// command is found as it was started. Empty when it cannot be found.
-std::string OwnFolder(const char* argv0) {
-    std::string path;
-    char buffer[PATH_MAX];
-    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (length > 0) {
-        path.assign(buffer, static_cast<std::size_t>(length));
-    } else {
-        const std::string started = std::strchr(argv0, '/') != nullptr ? argv0 : SearchPath(argv0);
-        if (char* resolved = started.empty() ? nullptr : ::realpath(started.c_str(), nullptr)) {
-            path = resolved;
-            std::free(resolved);
-        }
-    }
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "" : path.substr(0, slash);
-}
 
 int RunProgram(const std::string& program, int argc, char** argv) {
     std::vector<char*> arguments{const_cast<char*>(program.c_str())};

@@ -15,7 +15,8 @@ set(ZQ_TEST_SOURCES
     tests/host/window_keys_test.cpp tests/host/window_notice_test.cpp
     tests/host/window_picture_test.cpp
     tests/host/window_presenting_test.cpp
-  tests/install/debian_package_test.cpp tests/install/installed_program_test.cpp
+  tests/install/debian_package_test.cpp tests/install/first_copies_test.cpp
+    tests/install/installed_program_test.cpp
   tests/model/calibration_record_test.cpp tests/model/evaluation_fuzz_test.cpp
     tests/model/evaluation_shortcut_test.cpp tests/model/evaluation_test.cpp
     tests/model/function_set_test.cpp
@@ -36,7 +37,7 @@ set(ZQ_TEST_SOURCES
     tests/shell/program_folder_test.cpp tests/shell/start_up_test.cpp
     tests/shell/unsaved_work_test.cpp
   tests/storage/file_list_test.cpp
-  tests/support/png_reading.cpp tests/support/power_cut.cpp tests/support/program_session.cpp
+  tests/support/fat_folder.cpp tests/support/png_reading.cpp tests/support/power_cut.cpp tests/support/program_session.cpp
     tests/support/shell_command.cpp tests/support/temporary_folder.cpp
   tests/tool/finished_plot_test.cpp tests/tool/output_file_test.cpp tests/tool/paper_test.cpp
     tests/tool/render_test.cpp

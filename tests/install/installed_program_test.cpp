@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "shell/command_line.hpp"
+#include "support/fat_folder.hpp"
 #include "support/shell_command.hpp"
 #include "support/temporary_folder.hpp"
 
@@ -161,6 +162,30 @@ TEST_F(Installed, TheCommandRunsInTheDataFolderPreparedAtTheFirstStart) {
     EXPECT_TRUE(EntriesOf(start_).empty());
 }
 
+// A data folder on a FAT memory stick (no unnamed files, no links, no modes,
+// no renames that keep what is in the way): the first start copies
+// everything whole and runs.
+TEST_F(Installed, AFirstStartOnAFatStickCopiesEveryShippedFile) {
+    const testing_support::FatFolder stick;
+    if (!stick.WhyNot().empty()) GTEST_SKIP() << stick.WhyNot();
+    const CommandResult first = RunInstalled("XDG_DATA_HOME=" + ShellQuoted(stick.Path().string()));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(EntriesOf(stick.Path() / "zqgraph"), kAfterARun);
+    for (const std::string& name : kShipped) {
+        EXPECT_EQ(FileContent(stick.Path() / "zqgraph" / name), FileContent(Shipped(name))) << name;
+    }
+}
+
+// A shipped file that is not where the command looks is told as that, not
+// as a fault of the data folder.
+TEST_F(Installed, AMissingShippedFileIsToldAsSuch) {
+    fs::remove(Shipped("ZQ_INTRO.TXT"));
+    const CommandResult result = RunInstalled("");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "zqgraph: cannot read the shipped file " + InPrefix("bin") +
+                              "/../lib/zqgraph/shipped/ZQ_INTRO.TXT: No such file or directory\n");
+}
+
 TEST_F(Installed, WithoutAnAbsoluteDataHomeTheFolderIsUnderHome) {
     for (const std::string& dataHome :
          {std::string("-u XDG_DATA_HOME"), std::string("XDG_DATA_HOME="),
@@ -226,14 +251,18 @@ TEST_F(Installed, TheWindowsPicturesGoWhereTheUserLooks) {
         {"xdg_names_a_missing_folder", "/nowhere/Pictures", true, nullptr, "home"},
         {"xdg_names_a_relative_folder", "Bilder", true, nullptr, "home"},
         {"xdg_fails", nullptr, true, nullptr, "home"},
+        // Unconfigured, xdg-user-dir names the home folder itself.
+        {"xdg_names_the_home_folder", "HOME", true, nullptr, "home"},
+        {"xdg_names_the_home_folder_without_pictures", "HOME", false, nullptr, "data"},
         {"no_pictures_folder", nullptr, false, nullptr, "data"},
         {"set_by_the_user", "XDG", true, "/my/shots", "preset"},
     };
     for (const PicturesCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string answer = c.xdgAnswer == nullptr              ? ""
-                                   : std::string(c.xdgAnswer) == "XDG" ? xdgPictures.string()
-                                                                       : c.xdgAnswer;
+        const std::string answer = c.xdgAnswer == nullptr               ? ""
+                                   : std::string(c.xdgAnswer) == "XDG"  ? xdgPictures.string()
+                                   : std::string(c.xdgAnswer) == "HOME" ? home_.string() + "/"
+                                                                        : c.xdgAnswer;
         WriteFile(bin / "xdg-user-dir",
                   c.xdgAnswer == nullptr ? "#!/bin/sh\nexit 1\n"
                                          : "#!/bin/sh\n[ \"$1\" = PICTURES ] && printf '%s\\n' " +

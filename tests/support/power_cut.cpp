@@ -312,7 +312,9 @@ namespace {
 std::string Describe(const FolderContent& content, const std::string& name) {
     const auto file = content.find(name);
     if (file == content.end()) return "missing";
-    return std::to_string(file->second.size()) + " bytes";
+    const std::string& bytes = file->second;
+    const bool zeros = !bytes.empty() && bytes.find_first_not_of('\0') == std::string::npos;
+    return std::to_string(bytes.size()) + (zeros ? " zero bytes" : " bytes");
 }
 
 }  // namespace

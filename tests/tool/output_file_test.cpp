@@ -3,6 +3,7 @@
 // and that nothing but the output ever shows in its folder.
 #include "tool/output_file.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -15,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_steps.hpp"
+#include "support/fat_folder.hpp"
+#include "support/power_cut.hpp"
 #include "support/temporary_folder.hpp"
 
 namespace {
@@ -185,6 +189,52 @@ TEST_P(OutputFile, AWriteThatFailsLeavesTheOldFileAndNothingBeside) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         EXPECT_EQ(FileContent(At("old.png")), "the picture of last week");
         EXPECT_EQ(Entries(), std::vector<std::string>{"old.png"});
+    }
+}
+
+// A power cut after any step leaves the old output or the new one whole, and
+// once the output is replaced, the new one; also where the file system has
+// no unnamed files, links or modes (a FAT memory stick).
+TEST_P(OutputFile, APowerCutLeavesTheOldOutputOrTheNewOneWhole) {
+    using platform::FileStep;
+    using platform::FileStepKind;
+    const auto asOnFat = [](const FileStep& step) {
+        if (step.kind == FileStepKind::Create && (step.flags & O_TMPFILE) == O_TMPFILE)
+            return EOPNOTSUPP;
+        if (step.kind == FileStepKind::Link) return EPERM;
+        return step.kind == FileStepKind::ChangeMode ? ENOSYS : 0;
+    };
+    for (const bool fat : {false, true}) {
+        for (const bool old : {false, true}) {
+            SCOPED_TRACE(std::string(fat ? "fat, " : "") + (old ? "replaced" : "new"));
+            std::filesystem::remove(At("plot.png"));
+            if (old) MakeFile("plot.png", "the picture of last week", 0644);
+            testing_support::PowerCutRecorder recorder(At("."));
+            if (fat) recorder.RefuseWith(asOnFat);
+            {
+                testing_support::MachineWatchedBy watched(recorder);
+                EXPECT_EQ(Replace("plot.png", "this week's picture"), "");
+            }
+            EXPECT_EQ(FileContent(At("plot.png")), "this week's picture");
+            EXPECT_EQ(Entries(), std::vector<std::string>{"plot.png"});
+            for (const std::string& fault : recorder.Faults()) ADD_FAILURE() << fault;
+        }
+    }
+}
+
+// On a FAT memory stick every name it takes is written, though a hidden name
+// too long for it is refused as not permitted, not as too long.
+TEST_P(OutputFile, OnAFatStickAnyNameItTakesIsWritten) {
+    const testing_support::FatFolder stick;
+    if (!stick.WhyNot().empty()) GTEST_SKIP() << stick.WhyNot();
+    for (const std::size_t length : {5u, 247u, 248u, 251u, 255u}) {
+        SCOPED_TRACE(length);
+        const std::string name = (stick.Path() / (std::string(length - 4, 'p') + ".png")).string();
+        EXPECT_EQ(tool::ReplaceOutputFile(name, "first", GetParam()), "");
+        EXPECT_EQ(tool::ReplaceOutputFile(name, "second", GetParam()), "");
+        EXPECT_EQ(FileContent(name), "second");
+        EXPECT_EQ(EntriesOf(stick.Path()).size(), 1u);
+        std::filesystem::remove(name);
     }
 }
 
