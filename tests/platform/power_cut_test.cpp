@@ -69,8 +69,8 @@ TEST_F(PowerCut, TheModelFindsEachUnsafeWayOfReplacingAFile) {
     const Case cases[] = {
         {"safely", Way::Safely, nullptr},
         {"in_place", Way::InPlace,
-         "after step 1 (write 12 bytes at 0): FILE 12 bytes, neither its old self of 12 bytes nor "
-         "its new one of 12 bytes"},
+         "after step 1 (write 12 bytes at 0): FILE 12 zero bytes, neither its old self of 12 bytes "
+         "nor its new one of 12 bytes"},
         {"bytes_not_flushed", Way::WithoutFlushingTheBytes,
          "after step 3 (rename .FILE.tmp to FILE): FILE 0 bytes, neither its old self of 12 bytes "
          "nor its new one of 12 bytes"},

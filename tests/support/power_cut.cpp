@@ -67,6 +67,51 @@ std::vector<std::string> VariantsOf(const PowerCutRecorder::Inode& inode) {
 
 constexpr std::size_t kMostPending = 12;
 
+// Every content the durable names and files, with any of the pending
+// changes of names and any variant of each file's unflushed writes, make.
+std::vector<FolderContent> PossibleContents(const Replay& replay) {
+    const std::size_t pending = replay.pendingBindings.size();
+    if (pending > kMostPending) throw std::length_error("too many unflushed changes of names");
+
+    std::set<FolderContent> contents;
+    for (unsigned kept = 0; kept < (1u << pending); ++kept) {
+        std::map<std::string, int> names = replay.durable;
+        for (std::size_t i = 0; i < pending; ++i) {
+            if ((kept & (1u << i)) == 0) continue;
+            for (const auto& [name, inode] : replay.pendingBindings[i]->bindings) {
+                if (inode < 0) {
+                    names.erase(name);
+                } else {
+                    names[name] = inode;
+                }
+            }
+        }
+        // The files these names lead to, each in every way its end may be.
+        std::vector<int> inodes;
+        for (const auto& [name, inode] : names) inodes.push_back(inode);
+        std::sort(inodes.begin(), inodes.end());
+        inodes.erase(std::unique(inodes.begin(), inodes.end()), inodes.end());
+        std::vector<std::vector<std::string>> variants;
+        std::size_t combinations = 1;
+        for (const int inode : inodes) {
+            variants.push_back(VariantsOf(replay.inodes[static_cast<std::size_t>(inode)]));
+            combinations *= variants.back().size();
+        }
+        for (std::size_t combination = 0; combination < combinations; ++combination) {
+            std::map<int, const std::string*> chosen;
+            std::size_t rest = combination;
+            for (std::size_t i = 0; i < inodes.size(); ++i) {
+                chosen[inodes[i]] = &variants[i][rest % variants[i].size()];
+                rest /= variants[i].size();
+            }
+            FolderContent content;
+            for (const auto& [name, inode] : names) content[name] = *chosen.at(inode);
+            contents.insert(std::move(content));
+        }
+    }
+    return {contents.begin(), contents.end()};
+}
+
 }  // namespace
 
 FolderContent ContentOf(const fs::path& folder) {
@@ -265,46 +310,7 @@ std::vector<FolderContent> PowerCutRecorder::AfterCut(std::size_t steps) const {
         }
     }
     if (replay.inodes.size() < static_cast<std::size_t>(inodes_)) replay.inodes.resize(inodes_);
-    const std::size_t pending = replay.pendingBindings.size();
-    if (pending > kMostPending) throw std::length_error("too many unflushed changes of names");
-
-    std::set<FolderContent> contents;
-    for (unsigned kept = 0; kept < (1u << pending); ++kept) {
-        std::map<std::string, int> names = replay.durable;
-        for (std::size_t i = 0; i < pending; ++i) {
-            if ((kept & (1u << i)) == 0) continue;
-            for (const auto& [name, inode] : replay.pendingBindings[i]->bindings) {
-                if (inode < 0) {
-                    names.erase(name);
-                } else {
-                    names[name] = inode;
-                }
-            }
-        }
-        // The files these names lead to, each in every way its end may be.
-        std::vector<int> inodes;
-        for (const auto& [name, inode] : names) inodes.push_back(inode);
-        std::sort(inodes.begin(), inodes.end());
-        inodes.erase(std::unique(inodes.begin(), inodes.end()), inodes.end());
-        std::vector<std::vector<std::string>> variants;
-        std::size_t combinations = 1;
-        for (const int inode : inodes) {
-            variants.push_back(VariantsOf(replay.inodes[static_cast<std::size_t>(inode)]));
-            combinations *= variants.back().size();
-        }
-        for (std::size_t combination = 0; combination < combinations; ++combination) {
-            std::map<int, const std::string*> chosen;
-            std::size_t rest = combination;
-            for (std::size_t i = 0; i < inodes.size(); ++i) {
-                chosen[inodes[i]] = &variants[i][rest % variants[i].size()];
-                rest /= variants[i].size();
-            }
-            FolderContent content;
-            for (const auto& [name, inode] : names) content[name] = *chosen.at(inode);
-            contents.insert(std::move(content));
-        }
-    }
-    return {contents.begin(), contents.end()};
+    return PossibleContents(replay);
 }
 
 namespace {
