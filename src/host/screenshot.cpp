@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "host/window_picture.hpp"
 
@@ -95,6 +96,43 @@ ScreenshotResult SaveScreenshot(const platform::DisplayAdapter& display, const s
         result.name.clear();
     }
     return result;
+}
+
+ScreenshotNotice SaveWindowScreenshot(const platform::DisplayAdapter& display,
+                                      const std::string& picturesFolder, std::time_t when) {
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    const std::string programFolder = error ? std::string(".") : here.string();
+
+    std::string folder = picturesFolder;
+    std::string refusal;
+    ScreenshotResult saved;
+    if (!folder.empty()) {
+        saved = SaveScreenshot(display, folder, when);
+        if (!saved.problem.empty()) {
+            std::fprintf(stderr, "zqgraph: %s; saving in %s instead\n", saved.problem.c_str(),
+                         programFolder.c_str());
+            refusal = "(" + folder + ": " + saved.reason + ")";
+            folder.clear();
+        }
+    }
+    if (folder.empty()) {
+        folder = programFolder;
+        saved = SaveScreenshot(display, ".", when);
+    }
+
+    ScreenshotNotice notice;
+    if (saved.problem.empty()) {
+        notice.lines = {"Saved " + saved.name, "in " + folder};
+        if (!refusal.empty()) notice.lines.push_back(refusal);
+        notice.title = "zqgraph - saved " + saved.name + " in " + folder;
+    } else {
+        std::fprintf(stderr, "zqgraph: %s\n", saved.problem.c_str());
+        notice.lines = {"The picture could not be saved", "(" + folder + ": " + saved.reason + ")"};
+        if (!refusal.empty()) notice.lines.insert(notice.lines.begin() + 1, refusal);
+        notice.title = "zqgraph - the picture could not be saved";
+    }
+    return notice;
 }
 
 }  // namespace host

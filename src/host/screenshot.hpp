@@ -3,6 +3,7 @@
 // folder under a name that never replaces a file.
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "platform/display_adapter.hpp"
 
@@ -26,5 +27,18 @@ struct ScreenshotResult {
 // kScreenshotWidth x kScreenshotHeight as a palette PNG into the folder.
 ScreenshotResult SaveScreenshot(const platform::DisplayAdapter& display, const std::string& folder,
                                 std::time_t when);
+
+// What the window says after F12, in its notice and in its title.
+struct ScreenshotNotice {
+    std::vector<std::string> lines;
+    std::string title;
+};
+
+// F12's save: into the folder ZQ_PICTURES_DIR names (picturesFolder; empty
+// when unset), else into the program's folder, the current one. A folder
+// that takes no picture is never made; the program's folder takes it, and
+// the notice says why.
+ScreenshotNotice SaveWindowScreenshot(const platform::DisplayAdapter& display,
+                                      const std::string& picturesFolder, std::time_t when);
 
 }  // namespace host

@@ -6,14 +6,13 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <optional>
-#include <string_view>
 #include <thread>
 
 #include "host/screenshot.hpp"
+#include "host/sdl_keys.hpp"
+#include "host/sdl_settings.hpp"
 #include "host/window_picture.hpp"
 #include "platform/halt.hpp"
 #include "platform/keyboard.hpp"
@@ -23,104 +22,13 @@ namespace {
 
 using platform::KeyPress;
 
-// While the program draws, the window shows it at most this often, and not
-// before the drawing has gone on that long since the last wait: presenting
-// must not hold a drawing up, and a short one is shown, complete, at the
-// wait that follows it.
-constexpr std::uint64_t kFrameMilliseconds = 33;
 // A key test looks at the clock only every so many calls: a drawing makes
 // one after every step, tens of thousands in a plot.
 constexpr int kPollsPerClockReading = 32;
 
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return SDL_tolower(static_cast<unsigned char>(x)) ==
-                      SDL_tolower(static_cast<unsigned char>(y));
-           });
-}
-
-// Whether the SDL_VIDEODRIVER setting (a comma-separated list) names driver.
-bool DriverAskedFor(const char* driver) {
-    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    if (asked == nullptr) return false;
-    std::string_view rest = asked;
-    while (!rest.empty()) {
-        const auto comma = rest.find(',');
-        if (SameName(rest.substr(0, comma), driver)) return true;
-        if (comma == std::string_view::npos) break;
-        rest.remove_prefix(comma + 1);
-    }
-    return false;
-}
-
-// Whether the user asked SDL for a renderer: by its name, or for the window
-// surface to be put on one.
-bool RendererAskedFor() {
-    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) return true;
-    const char* accelerated = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-    return accelerated != nullptr && !SameName(accelerated, "0") &&
-           !SameName(accelerated, "false") && !SameName(accelerated, "software");
-}
-
-// The opening size: the largest 640 x 480 times a half-step scale that fits in
-// about 80 % of the desktop, never below 640 x 480.
-void OpeningSize(int& width, int& height) {
-    width = 640;
-    height = 480;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
-    const double roomWidth = usable.w * 0.8;
-    const double roomHeight = usable.h * 0.8;
-    for (double scale = 1.5; 640 * scale <= roomWidth && 480 * scale <= roomHeight; scale += 0.5) {
-        width = static_cast<int>(640 * scale);
-        height = static_cast<int>(480 * scale);
-    }
-}
-
-enum class WindowKey { None, ToggleFullscreen, SaveScreenshot };
-
-// Keys the window keeps for itself; the program never sees them.
-WindowKey WindowKeyOf(const SDL_Keysym& key) {
-    if (key.sym == SDLK_F11) return WindowKey::ToggleFullscreen;
-    if ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0) {
-        return WindowKey::ToggleFullscreen;
-    }
-    if (key.sym == SDLK_F12) return WindowKey::SaveScreenshot;
-    return WindowKey::None;
-}
-
-std::optional<KeyPress> KeyOf(const SDL_Keysym& key) {
-    auto extended = [](int scanCode) {
-        return KeyPress{static_cast<std::uint8_t>(scanCode), true};
-    };
-    switch (key.sym) {
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyPress{platform::kKeyEnter, false};
-        case SDLK_ESCAPE: return KeyPress{platform::kKeyEscape, false};
-        case SDLK_BACKSPACE: return KeyPress{platform::kKeyBackspace, false};
-        case SDLK_TAB: return KeyPress{platform::kKeyTab, false};
-        case SDLK_UP: return extended(platform::kScanUp);
-        case SDLK_DOWN: return extended(platform::kScanDown);
-        case SDLK_LEFT: return extended(platform::kScanLeft);
-        case SDLK_RIGHT: return extended(platform::kScanRight);
-        case SDLK_HOME: return extended(platform::kScanHome);
-        case SDLK_END: return extended(platform::kScanEnd);
-        case SDLK_PAGEUP: return extended(platform::kScanPageUp);
-        case SDLK_PAGEDOWN: return extended(platform::kScanPageDown);
-        case SDLK_INSERT: return extended(platform::kScanInsert);
-        case SDLK_DELETE: return extended(platform::kScanDelete);
-        default: break;
-    }
-    if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) {
-        return extended(platform::kScanF1 + (key.sym - SDLK_F1));
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
-SdlHost::SdlHost(CloseQuestion askBeforeClosing, Clock clock)
-    : clock_(std::move(clock)), askBeforeClosing_(std::move(askBeforeClosing)) {
+SdlHost::SdlHost(Clock clock) : pace_(kPollsPerClockReading), clock_(std::move(clock)) {
     for (std::size_t i = 0; i < colours_.size(); ++i) {
         const platform::Rgb& c = platform::kPalette[i];
         colours_[i] = 0xFF000000u | (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) |
@@ -145,19 +53,15 @@ void SdlHost::Open() {
 
     // With no display SDL falls back to a driver that shows nothing; that is
     // no window at all unless it was asked for.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    for (const char* invisible : {"offscreen", "dummy"}) {
-        if (driver != nullptr && SameName(driver, invisible) && !DriverAskedFor(invisible)) {
-            failure_ = std::string("no display found (") + invisible + " video driver)";
-            return;
-        }
+    if (const std::string invisible = UnaskedInvisibleDriver(); !invisible.empty()) {
+        failure_ = "no display found (" + invisible + " video driver)";
+        return;
     }
 
-    int width = 0;
-    int height = 0;
-    OpeningSize(width, height);
-    window_ = SDL_CreateWindow("zqgraph", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const WindowSize size = OpeningSize();
+    window_ = SDL_CreateWindow("zqgraph", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               size.width, size.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) {
         failure_ = std::string("cannot open a window: ") + SDL_GetError();
         return;
@@ -222,7 +126,9 @@ std::uint64_t SdlHost::Now() const { return clock_ ? clock_() : SDL_GetTicks64()
 void SdlHost::RestoreTitle() {
     if (window_ == nullptr) return;
     std::string title = "zqgraph";
-    if (!notice_.lines.empty()) {
+    if (question_) {
+        title += " - unsaved changes";
+    } else if (!notice_.lines.empty()) {
         title = noticeTitle_;
     } else if (!readoutLines_.empty()) {
         title += " -";
@@ -242,40 +148,36 @@ void SdlHost::ReadoutIs(platform::PointerReadout readout) {
     UpdateReadout();
 }
 
+std::pair<int, int> SdlHost::WindowToOutput(int x, int y) const {
+    int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
+    if (window_ != nullptr) SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    OutputSize(outputWidth, outputHeight);
+    if (windowWidth <= 0 || windowHeight <= 0) return {-1, -1};
+    return {static_cast<int>(static_cast<long long>(x) * outputWidth / windowWidth),
+            static_cast<int>(static_cast<long long>(y) * outputHeight / windowHeight)};
+}
+
 void SdlHost::UpdateReadout() {
     std::vector<std::string> lines;
     if (readout_.linesAt && pointerInside_ && window_ != nullptr) {
-        // Window coordinates to output pixels, which differ on a screen of
-        // high density, then to the display pixel shown there.
-        int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
-        SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+        // Then to the display pixel shown there.
+        const auto [x, y] = WindowToOutput(pointerX_, pointerY_);
+        int outputWidth = 0, outputHeight = 0;
         OutputSize(outputWidth, outputHeight);
-        if (windowWidth > 0 && windowHeight > 0) {
-            const int x = static_cast<int>(static_cast<long long>(pointerX_) * outputWidth /
-                                           windowWidth);
-            const int y = static_cast<int>(static_cast<long long>(pointerY_) * outputHeight /
-                                           windowHeight);
-            int px = 0, py = 0;
-            if (DisplayPixelAt(PlacePicture(outputWidth, outputHeight, Fullscreen()), x, y, px,
-                               py)) {
-                lines = readout_.linesAt(px, py);
-            }
+        int px = 0, py = 0;
+        if (DisplayPixelAt(PlacePicture(outputWidth, outputHeight, Fullscreen()), x, y, px, py)) {
+            lines = readout_.linesAt(px, py);
         }
     }
     if (lines == readoutLines_) return;
     readoutLines_ = std::move(lines);
-    if (!titleChanged_) RestoreTitle();
+    RestoreTitle();
     pictureLost_ = true;  // the strip in the letterbox
 }
 
 std::vector<KeyPress> SdlHost::TakeKeys() {
     std::vector<KeyPress> keys;
     keys.swap(keys_);
-    // How to go on after a close stays in the title until the user goes on.
-    if (titleChanged_ && !keys.empty()) {
-        titleChanged_ = false;
-        RestoreTitle();
-    }
     return keys;
 }
 
@@ -285,20 +187,53 @@ void SdlHost::Pump() {
 }
 
 void SdlHost::CloseRequested() {
-    if (work_.pending && work_.pending()) {
-        switch (askBeforeClosing_(window_, currentFile_)) {
-            case CloseAnswer::GoBack:
-                pictureLost_ = true;  // the dialog stood over it
-                return;
-            case CloseAnswer::CannotAsk:
-                SDL_SetWindowTitle(window_, "zqgraph - unsaved changes: J saves them, H quits");
-                titleChanged_ = true;
-                return;
-            case CloseAnswer::Save: work_.save(); break;  // J's errors end the program
-            case CloseAnswer::Discard: break;
+    if (question_) return;  // asked already
+    if (!work_.pending || !work_.pending()) throw platform::Halt{0};
+    question_ = CloseQuestion{currentFile_, 0, {}};
+    RestoreTitle();
+    pictureLost_ = true;
+    const CloseAnswer answer = AskBeforeClosing();
+    question_.reset();
+    RestoreTitle();
+    pictureLost_ = true;
+    if (answer != CloseAnswer::GoBack) throw platform::Halt{0};
+}
+
+CloseAnswer SdlHost::AskBeforeClosing() {
+    // The window's events go on meanwhile, so its window manager sees it
+    // answer; the program's keys wait.
+    for (;;) {
+        if (lastDisplay_ != nullptr) Show(*lastDisplay_);
+        SDL_Event event;
+        if (SDL_WaitEvent(&event) == 0) {
+            std::fprintf(stderr, "zqgraph: waiting for an answer failed: %s\n", SDL_GetError());
+            throw platform::Halt{1};
         }
+        std::optional<CloseAnswer> answer;
+        if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
+            const auto [x, y] = WindowToOutput(event.button.x, event.button.y);
+            int width = 0, height = 0;
+            OutputSize(width, height);
+            answer = AnswerAt(
+                PlaceCloseQuestion(*question_, PlacePicture(width, height, Fullscreen())), x, y);
+        } else if (event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT) {
+            for (const KeyPress key : MeaningOfKeyEvent(event).keys) {
+                if (!answer) answer = AnswerOfKey(*question_, key);
+            }
+            pictureLost_ = true;  // the highlight may have moved
+        } else if (event.type != SDL_QUIT && !(event.type == SDL_WINDOWEVENT &&
+                                               event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+            Take(event);
+        }
+        if (answer != CloseAnswer::Save) {
+            if (answer) return *answer;
+            continue;
+        }
+        // Asked to keep the work, the user hears why it failed and chooses again.
+        question_->problem = work_.save ? work_.save() : "nothing to save with";
+        if (question_->problem.empty()) return CloseAnswer::Save;
+        pictureLost_ = true;
     }
-    throw platform::Halt{0};
 }
 
 void SdlHost::Take(const SDL_Event& event) {
@@ -329,27 +264,13 @@ void SdlHost::Take(const SDL_Event& event) {
             UpdateReadout();
             break;
         case SDL_TEXTINPUT:
-            // Bytes of non-ASCII characters are all 128 and above.
-            for (const char* at = event.text.text; *at != '\0'; ++at) {
-                const auto byte = static_cast<unsigned char>(*at);
-                if (byte >= 32 && byte <= 126) keys_.push_back(KeyPress{byte, false});
-            }
+        case SDL_KEYDOWN: {
+            KeyEventMeaning meaning = MeaningOfKeyEvent(event);
+            if (meaning.windowKey == WindowKey::ToggleFullscreen) ToggleFullscreen();
+            if (meaning.windowKey == WindowKey::SaveScreenshot) TakeScreenshot();
+            keys_.insert(keys_.end(), meaning.keys.begin(), meaning.keys.end());
             break;
-        case SDL_KEYDOWN:
-            switch (WindowKeyOf(event.key.keysym)) {
-                // A held window key acts once.
-                case WindowKey::ToggleFullscreen:
-                    if (event.key.repeat == 0) ToggleFullscreen();
-                    break;
-                case WindowKey::SaveScreenshot:
-                    if (event.key.repeat == 0) TakeScreenshot();
-                    break;
-                case WindowKey::None:
-                    // Auto-repeat counts: users hold the arrow keys.
-                    if (const auto key = KeyOf(event.key.keysym)) keys_.push_back(*key);
-                    break;
-            }
-            break;
+        }
         default: break;
     }
 }
@@ -370,51 +291,20 @@ void SdlHost::ToggleFullscreen() {
 
 void SdlHost::TakeScreenshot() {
     if (window_ == nullptr || lastDisplay_ == nullptr) return;
-    const std::time_t when = std::time(nullptr);
-    std::error_code error;
-    const std::filesystem::path here = std::filesystem::current_path(error);
-    const std::string programFolder = error ? std::string(".") : here.string();
-
-    // Where the user keeps pictures, if the installed command said so; a
-    // folder that takes none is never made, the program's folder takes it.
-    const char* asked = std::getenv("ZQ_PICTURES_DIR");
-    std::string folder = asked != nullptr && *asked != '\0' ? asked : "";
-    std::string refusal;
-    ScreenshotResult saved;
-    if (!folder.empty()) {
-        saved = SaveScreenshot(*lastDisplay_, folder, when);
-        if (!saved.problem.empty()) {
-            std::fprintf(stderr, "zqgraph: %s; saving in %s instead\n", saved.problem.c_str(),
-                         programFolder.c_str());
-            refusal = "(" + folder + ": " + saved.reason + ")";
-            folder.clear();
-        }
-    }
-    if (folder.empty()) {
-        folder = programFolder;
-        saved = SaveScreenshot(*lastDisplay_, ".", when);
-    }
-
-    if (saved.problem.empty()) {
-        notice_.lines = {"Saved " + saved.name, "in " + folder};
-        if (!refusal.empty()) notice_.lines.push_back(refusal);
-        noticeTitle_ = "zqgraph - saved " + saved.name + " in " + folder;
-    } else {
-        std::fprintf(stderr, "zqgraph: %s\n", saved.problem.c_str());
-        notice_.lines = {"The picture could not be saved",
-                         "(" + folder + ": " + saved.reason + ")"};
-        if (!refusal.empty()) notice_.lines.insert(notice_.lines.begin() + 1, refusal);
-        noticeTitle_ = "zqgraph - the picture could not be saved";
-    }
+    const char* pictures = std::getenv("ZQ_PICTURES_DIR");
+    ScreenshotNotice said = SaveWindowScreenshot(*lastDisplay_, pictures != nullptr ? pictures : "",
+                                                 std::time(nullptr));
+    notice_.lines = std::move(said.lines);
+    noticeTitle_ = std::move(said.title);
     notice_.endsAt = Now() + kNoticeMilliseconds;
-    if (!titleChanged_) RestoreTitle();
+    RestoreTitle();
     pictureLost_ = true;
 }
 
 void SdlHost::EndNoticeIfDue() {
     if (notice_.lines.empty() || NoticeShowing(notice_, Now())) return;
     notice_ = WindowNotice{};
-    if (!titleChanged_) RestoreTitle();
+    RestoreTitle();
     pictureLost_ = true;
 }
 
@@ -425,12 +315,18 @@ std::vector<OutputBox> SdlHost::TextBoxes(int outputWidth, int outputHeight,
     // never cut short; the notice, up for a moment, has the letterbox first.
     const bool notice = !notice_.lines.empty();
     const std::vector<std::string>& lines = notice ? notice_.lines : readoutLines_;
-    if (lines.empty()) return boxes;
-    const NoticePlace place = PlaceNotice(lines, outputWidth, outputHeight, picture);
-    if (!notice && (!place.inLetterbox || place.lines != lines)) return boxes;
-    platform::Image pixels = NoticePicture(place);
-    if (pixels.empty()) return boxes;
-    boxes.push_back(OutputBox{place.box, place.scale, std::move(pixels)});
+    if (!lines.empty()) {
+        const NoticePlace place = PlaceNotice(lines, outputWidth, outputHeight, picture);
+        platform::Image pixels = NoticePicture(place);
+        if ((notice || (place.inLetterbox && place.lines == lines)) && !pixels.empty()) {
+            boxes.push_back(OutputBox{place.box, place.scale, std::move(pixels)});
+        }
+    }
+    if (question_) {
+        const CloseQuestionPlace place = PlaceCloseQuestion(*question_, picture);
+        platform::Image pixels = CloseQuestionPicture(*question_, place);
+        if (!pixels.empty()) boxes.push_back(OutputBox{place.box, place.scale, std::move(pixels)});
+    }
     return boxes;
 }
 
@@ -529,7 +425,7 @@ bool SdlHost::ShowWithRenderer(const platform::Image& image) {
 void SdlHost::Show(const platform::DisplayAdapter& display) {
     EndNoticeIfDue();
     platform::Image image = WindowPicture(display);
-    lastPictureTicks_ = Now();
+    pace_.Restart(static_cast<double>(Now()));
     if (!pictureLost_ && image == shownImage_) return;
     const bool shown = onSurface_ ? ShowOnSurface(image) : ShowWithRenderer(image);
     // A picture that could not be drawn is tried again next time.
@@ -543,9 +439,8 @@ void SdlHost::Show(const platform::DisplayAdapter& display) {
 std::vector<KeyPress> SdlHost::Poll(const platform::DisplayAdapter& display) {
     if (!Usable()) return {};
     lastDisplay_ = &display;
-    if (++pollsSinceClock_ < kPollsPerClockReading) return {};
-    pollsSinceClock_ = 0;
-    if (Now() - lastPictureTicks_ < kFrameMilliseconds) return TakeKeys();
+    if (!pace_.ClockWorthReading()) return {};
+    if (!pace_.FrameDue(static_cast<double>(Now()))) return TakeKeys();
     Pump();
     Show(display);
     return TakeKeys();
@@ -591,7 +486,7 @@ std::vector<KeyPress> SdlHost::AwaitKeys(const platform::DisplayAdapter& display
         if (pictureLost_) Show(display);
     }
     // What the program draws next gets a whole frame before it is shown.
-    lastPictureTicks_ = Now();
+    pace_.Restart(static_cast<double>(Now()));
     return TakeKeys();
 }
 
@@ -619,7 +514,7 @@ std::vector<KeyPress> SdlHost::Sleep(int milliseconds) {
         EndNoticeIfDue();
         std::uint64_t now = Now();
         const bool wantPicture = lastDisplay_ != nullptr && (drawnSince || pictureLost_);
-        if (wantPicture && now - lastPictureTicks_ >= kFrameMilliseconds) {
+        if (wantPicture && pace_.FrameDue(static_cast<double>(now))) {
             Show(*lastDisplay_);
             drawnSince = false;
             now = Now();
@@ -627,7 +522,8 @@ std::vector<KeyPress> SdlHost::Sleep(int milliseconds) {
         if (now >= deadline) break;
         std::uint64_t wakeAt = deadline;
         if (lastDisplay_ != nullptr && (drawnSince || pictureLost_)) {
-            wakeAt = std::min(wakeAt, std::max(now + 1, lastPictureTicks_ + kFrameMilliseconds));
+            const auto frameAt = static_cast<std::uint64_t>(pace_.NextFrameAt());
+            wakeAt = std::min(wakeAt, std::max(now + 1, frameAt));
         }
         // Never before now: the wait's length must not wrap around.
         if (!notice_.lines.empty()) wakeAt = std::min(wakeAt, std::max(now, notice_.endsAt));

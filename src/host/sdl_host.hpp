@@ -5,7 +5,8 @@
 // fullscreen on and off, F12 saves the picture in the folder ZQ_PICTURES_DIR
 // names (the installed command sets it), else in the program's folder, and
 // says where in a notice for two seconds.
-// Closed with edits not yet saved, it asks first: save, discard, or go back.
+// Closed with edits not yet saved, it asks first, in the window itself:
+// save, discard, or go back.
 // While a plot waits, the point under the pointer is read out in the title,
 // and in the letterbox below the picture where it fits.
 // The window is drawn through SDL's window surface where the video driver
@@ -16,11 +17,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "host/close_question.hpp"
+#include "host/presenting_pace.hpp"
 #include "host/window_frame.hpp"
 #include "host/window_notice.hpp"
 #include "platform/display_adapter.hpp"
@@ -40,7 +43,7 @@ public:
 
     // Opens the window; never throws. When no window can be had, the reason
     // is in DisplayFailure() and every other call is harmless.
-    explicit SdlHost(CloseQuestion askBeforeClosing = AskBeforeClosing, Clock clock = {});
+    explicit SdlHost(Clock clock = {});
     ~SdlHost() override;
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
@@ -64,6 +67,10 @@ public:
     bool Fullscreen() const;
     // The notice's lines while it is up, else none.
     std::vector<std::string> NoticeLines() const { return notice_.lines; }
+    // The close question's lines while it is up, else none.
+    std::vector<std::string> QuestionLines() const {
+        return question_ ? CloseQuestionLines(*question_) : std::vector<std::string>{};
+    }
     // What the pointer reads off the plot now, else none.
     std::vector<std::string> ReadoutLines() const { return readoutLines_; }
     // Whether the window is drawn through its window surface, not a renderer.
@@ -79,6 +86,12 @@ private:
     void Take(const SDL_Event& event);
     // Ends the program unless unsaved edits make the user go back.
     void CloseRequested();
+    // Asks in the window until the user answers; a Save that fails is
+    // said in the question, which stays.
+    CloseAnswer AskBeforeClosing();
+    // Window coordinates to output pixels, which differ on a screen of
+    // high density.
+    std::pair<int, int> WindowToOutput(int x, int y) const;
     void ToggleFullscreen();
     void TakeScreenshot();
     std::uint64_t Now() const;
@@ -115,11 +128,9 @@ private:
     // The display the program last handed us, so a pause can show it; the
     // program keeps it alive as long as the host.
     const platform::DisplayAdapter* lastDisplay_ = nullptr;
-    std::uint64_t lastPictureTicks_ = 0;
-    int pollsSinceClock_ = 0;
+    PresentingPace pace_;
     bool pictureLost_ = false;    // exposed or resized since the last picture
     platform::Image shownImage_;  // with the cursor drawn in
-    bool titleChanged_ = false;   // the title says how to go on after a close
 
     Clock clock_;
     WindowNotice notice_;
@@ -132,7 +143,7 @@ private:
 
     std::vector<platform::KeyPress> keys_;
 
-    CloseQuestion askBeforeClosing_;
+    std::optional<CloseQuestion> question_;  // up while the close asks
     platform::UnsavedWork work_;
     std::string currentFile_;
 };

@@ -11,9 +11,6 @@ namespace {
 
 using platform::KeyPress;
 
-// While the program draws, the canvas is brought up to date at most this
-// often, so presenting does not slow a long drawing.
-constexpr double kFrameMilliseconds = 33;
 // A key test asks the page for the time only every so many calls: a drawing
 // makes one after every step, tens of thousands in a plot, and each call into
 // the page costs more than many steps. A thousand steps take well under a
@@ -88,6 +85,7 @@ std::vector<KeyPress> WebHost::TakeKeys() {
 WebHost::WebHost(WebOptions options)
     : options_(options),
       clock_(options.fixedStartMilliseconds.value_or(0)),
+      pace_(kPollsPerClockReading),
       rgba_(static_cast<std::size_t>(platform::kScreenWidth) * platform::kScreenHeight) {
     // Red, green, blue and opaque, in the order of their bytes in memory
     // (WebAssembly is little-endian), as the canvas's image data holds them.
@@ -112,7 +110,7 @@ void WebHost::Show(const platform::DisplayAdapter& display) {
     for (std::size_t i = 0; i < image.size(); ++i) rgba_[i] = colours_[image[i] & 0x0F];
     PagePresent(reinterpret_cast<const std::uint8_t*>(rgba_.data()), text ? display.cursorRow : -1,
                 text ? display.cursorColumn : -1);
-    lastShown_ = PageNow();
+    pace_.Restart(PageNow());
     ShowText(display);
 }
 
@@ -135,7 +133,7 @@ void WebHost::ShowText(const platform::DisplayAdapter& display) {
 }
 
 bool WebHost::ShowNowAndThen() {
-    if (lastDisplay_ == nullptr || PageNow() - lastShown_ < kFrameMilliseconds) return false;
+    if (lastDisplay_ == nullptr || !pace_.FrameDue(PageNow())) return false;
     Show(*lastDisplay_);
     return true;
 }
@@ -150,8 +148,7 @@ void WebHost::Publish() {
 std::vector<KeyPress> WebHost::Poll(const platform::DisplayAdapter& display) {
     if (Fixed()) return {};
     lastDisplay_ = &display;
-    if (++pollsSinceClock_ < kPollsPerClockReading) return {};
-    pollsSinceClock_ = 0;
+    if (!pace_.ClockWorthReading()) return {};
     // Only a yield lets the page take keys and paint the canvas: without
     // one no key can have come since the program last took them.
     if (!ShowNowAndThen()) return {};
@@ -181,7 +178,7 @@ std::vector<KeyPress> WebHost::AwaitKeys(const platform::DisplayAdapter& display
     waiting_ = false;
     Publish();
     // What the program draws next gets a whole frame before it is shown.
-    lastShown_ = PageNow();
+    pace_.Restart(PageNow());
     return keys;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/presenting_pace.hpp"
 #include "platform/display_adapter.hpp"
 #include "platform/host.hpp"
 
@@ -62,8 +63,7 @@ private:
     std::int64_t clock_ = 0;  // the fixed clock
     int frames_ = 0;          // pictures shown at waits, numbered as snapshots
     bool waiting_ = false;
-    double lastShown_ = 0;  // page time of the last picture, in milliseconds
-    int pollsSinceClock_ = 0;
+    PresentingPace pace_;    // on the page's clock
     std::string shownText_;  // the text the page was last given
     const platform::DisplayAdapter* lastDisplay_ = nullptr;
     std::vector<std::uint32_t> rgba_;          // the picture as the canvas takes it, a pixel a word

@@ -243,7 +243,7 @@ void RunError(int code, std::string_view place) {
                                std::string(place) + ".";
     WriteLine(report);
     std::cerr << report << std::endl;
-    HaltProgram(code);
+    throw Halt{code, report};
 }
 
 void BindFile(FileVariable& file, std::string_view name) {

@@ -1,6 +1,8 @@
 #pragma once
 // Ending the program from anywhere: one exception type, caught at the entry
 // point, which restores the display and returns the exit code.
+#include <string>
+
 namespace platform {
 
 // The exit code for a call the program cannot understand: a wrong option,
@@ -9,6 +11,7 @@ constexpr int kUsageExitCode = 64;
 
 struct Halt {
     int exitCode = 0;
+    std::string report{};  // a failed file step's run-time error report
 };
 
 [[noreturn]] void HaltProgram(int exitCode);

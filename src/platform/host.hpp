@@ -25,8 +25,10 @@ enum class WaitKind { KeyRead, LineInput, PauseEnd };
 struct UnsavedWork {
     // The set in memory differs from its file as last loaded or saved.
     std::function<bool()> pending;
-    // Saves it as main-menu item J does, with J's run-time errors.
-    std::function<void()> save;
+    // Saves it as main-menu item J does. A save that fails leaves the
+    // display as it was and returns J's run-time error report; empty when
+    // saved.
+    std::function<std::string()> save;
 };
 
 // What a plot on screen tells of the point under the pointer: for a pixel

@@ -23,9 +23,22 @@ platform::UnsavedWork UnsavedWorkOf(storage::Session& session) {
         [&session] { return storage::HasUnsavedEdits(session.functionSet, session.saved); },
         // Within the file menu the highlight is not yet the current file:
         // the set goes where item J would have saved it.
-        [&session] {
-            storage::WriteFunctionFile(session.saved.fileName, session.functionSet);
+        [&session]() -> std::string {
+            // J's report lands on the console; the user asked at a close,
+            // and is asked again, over the screen as it was.
+            platform::Machine& machine = platform::TheMachine();
+            const platform::DisplayAdapter display = machine.display;
+            const platform::ConsoleState console = machine.console;
+            try {
+                storage::WriteFunctionFile(session.saved.fileName, session.functionSet);
+            } catch (const platform::Halt& halt) {
+                machine.display = display;
+                machine.console = console;
+                return halt.report.empty() ? "exit code " + std::to_string(halt.exitCode)
+                                           : halt.report;
+            }
             session.saved = storage::SavedAs(session.saved.fileName, session.functionSet);
+            return {};
         }};
 }
 

@@ -45,13 +45,7 @@ protected:
         // The software renderer lets the test read back what was presented;
         // without one asked for, the window draws on its window surface.
         Set("SDL_RENDER_DRIVER", renderer_);
-        window_.emplace(
-            [this](SDL_Window* window, const std::string& fileName) {
-                EXPECT_EQ(window, window_->Window());
-                asked_.push_back(fileName);
-                return answer_;
-            },
-            [this] { return clock_ ? clock_() : SDL_GetTicks64(); });
+        window_.emplace([this] { return clock_ ? clock_() : SDL_GetTicks64(); });
         if (!window_->DisplayFailure().empty()) {
             GTEST_SKIP() << "no SDL window on the dummy driver: " << window_->DisplayFailure();
         }
@@ -184,10 +178,6 @@ protected:
         }
         return names;
     }
-
-    // The close question's answers, in place of the dialog.
-    host::CloseAnswer answer_ = host::CloseAnswer::GoBack;
-    std::vector<std::string> asked_;
 
     testing_support::TemporaryFolder folder_;
     std::filesystem::path previous_;
@@ -471,20 +461,24 @@ TEST_F(WindowKeys, TheNoticesEndWakesATimedPause) {
 
 // ---- Closing the window ------------------------------------------------------
 
-struct CloseCase {
+constexpr const char* kRefused = "Runtime error 5 at rewrite MY_1.ZQN.";
+
+// What the user does while the question is up, as SDL events queued behind
+// the close.
+struct Answering {
     const char* name;
-    bool pending;
-    host::CloseAnswer answer;
-    bool asked;
-    bool saved;
+    std::vector<SDL_Keycode> keys;          // key-down events; a letter or space goes as text
+    int clickOn;                            // a button of kCloseButtons clicked last, or -1
+    std::vector<const char*> saveProblems;  // what each Save returns, in turn
+    int saves;
     bool ends;
-    friend std::ostream& operator<<(std::ostream& out, const CloseCase& c) { return out << c.name; }
+    friend std::ostream& operator<<(std::ostream& out, const Answering& c) { return out << c.name; }
 };
 
-// One close a window: each case closes by the window's own event and by a
-// quit event.
+// The question is the window's own, asked over the picture: each case
+// closes by the window's own event and by a quit event (a signal).
 class WindowClosing : public WindowKeys,
-                      public ::testing::WithParamInterface<std::tuple<CloseCase, bool>> {
+                      public ::testing::WithParamInterface<std::tuple<Answering, bool>> {
 protected:
     void PushClose(bool byQuitEvent) const {
         SDL_Event event{};
@@ -497,40 +491,118 @@ protected:
         }
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
+    // The question over the picture, Save chosen, exactly as drawn alone.
+    void ExpectQuestionShown(const char* problem) const {
+        const host::CloseQuestion question{"MY_1.ZQN", 0, problem};
+        const host::CloseQuestionPlace place = host::PlaceCloseQuestion(question, OutputPicture());
+        ASSERT_GT(place.scale, 0);
+        const platform::Image drawn = host::CloseQuestionPicture(question, place);
+        const auto shown = PresentedPixels(place.box);
+        const int width = place.box.width / place.scale;
+        int wrong = 0;
+        for (int y = 0; y < place.box.height; ++y) {
+            for (int x = 0; x < place.box.width; ++x) {
+                const int index =
+                    drawn[static_cast<std::size_t>(y / place.scale) * width + x / place.scale];
+                wrong += shown[static_cast<std::size_t>(y) * place.box.width + x] != Colour(index);
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(Title(), "zqgraph - unsaved changes");
+    }
+    void PushClick(int button) const {
+        int width = 0;
+        int height = 0;
+        OutputSize(width, height);
+        host::CloseQuestion question{"MY_1.ZQN", 0, {}};
+        const host::PicturePlace at =
+            host::PlaceCloseQuestion(question, OutputPicture()).buttons[button];
+        ASSERT_GT(at.width, 0);
+        SDL_Event event{};
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.windowID = SDL_GetWindowID(window_->Window());
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = at.x + at.width / 2;
+        event.button.y = at.y + at.height / 2;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
 };
 
-TEST_P(WindowClosing, AsksOnlyWithUnsavedEditsAndDoesWhatTheAnswerSays) {
+TEST_P(WindowClosing, AsksInTheWindowAndDoesWhatTheAnswerSays) {
     const auto& [c, byQuitEvent] = GetParam();
     int saves = 0;
-    answer_ = c.answer;
+    std::vector<std::vector<std::string>> askedWith;
     window_->CurrentFileIs("MY_1.ZQN");
-    window_->WorkIs({[&c] { return c.pending; }, [&saves] { ++saves; }});
+    window_->WorkIs({[] { return true; },
+                     [&]() -> std::string {
+                         askedWith.push_back(window_->QuestionLines());
+                         ExpectQuestionShown(askedWith.size() > 1 ? kRefused : "");
+                         const std::size_t turn = static_cast<std::size_t>(saves++);
+                         return turn < c.saveProblems.size() ? c.saveProblems[turn] : "";
+                     }});
     PushClose(byQuitEvent);
+    for (const SDL_Keycode key : c.keys) {
+        if ((key >= SDLK_a && key <= SDLK_z) || key == SDLK_SPACE) {
+            const char text[2] = {static_cast<char>(key), '\0'};
+            PushText(text);
+        } else {
+            PushKey(key);
+        }
+    }
+    if (c.clickOn >= 0) PushClick(c.clickOn);
+    PushText("q");  // the program's next key, after the question
     std::optional<int> exitCode;
+    std::vector<KeyPress> keys;
     try {
-        window_->Waiting(display_, platform::WaitKind::KeyRead);
+        keys = window_->AwaitKeys(display_);
     } catch (const platform::Halt& halt) {
         exitCode = halt.exitCode;
     }
-    EXPECT_EQ(asked_, c.asked ? std::vector<std::string>{"MY_1.ZQN"} : std::vector<std::string>{});
-    EXPECT_EQ(saves, c.saved ? 1 : 0);
+    EXPECT_EQ(saves, c.saves);
     EXPECT_EQ(exitCode, c.ends ? std::optional<int>(0) : std::nullopt);
-    // Without a dialog the title says how to go on, until the next key.
-    const std::string title = SDL_GetWindowTitle(window_->Window());
-    EXPECT_EQ(title.find("unsaved") != std::string::npos, c.answer == host::CloseAnswer::CannotAsk)
-        << title;
+    // The question takes every key typed while it is up.
+    if (!c.ends) {
+        EXPECT_EQ(keys, (std::vector<KeyPress>{{'q', false}}));
+    }
+    EXPECT_TRUE(window_->QuestionLines().empty());
+    ASSERT_EQ(askedWith.size(), static_cast<std::size_t>(c.saves));
+    for (std::size_t i = 0; i < askedWith.size(); ++i) {
+        ASSERT_GE(askedWith[i].size(), 4u);
+        EXPECT_EQ(askedWith[i][0], "Changes not saved in MY_1.ZQN.");
+        // After a failed Save the question says why, and asks again.
+        const bool saidWhy = std::find(askedWith[i].begin(), askedWith[i].end(),
+                                       "Not saved: Runtime error 5 at rewrite MY_1.ZQN.") !=
+                             askedWith[i].end();
+        EXPECT_EQ(saidWhy, i > 0) << i;
+    }
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Answers, WindowClosing,
     ::testing::Combine(
-        ::testing::Values(CloseCase{"no_edits", false, host::CloseAnswer::GoBack, false, false, true},
-                          CloseCase{"save", true, host::CloseAnswer::Save, true, true, true},
-                          CloseCase{"discard", true, host::CloseAnswer::Discard, true, false, true},
-                          CloseCase{"go_back", true, host::CloseAnswer::GoBack, true, false, false},
-                          CloseCase{"no_dialog", true, host::CloseAnswer::CannotAsk, true, false,
-                                    false}),
+        ::testing::Values(
+            Answering{"enter_saves", {SDLK_RETURN}, -1, {}, 1, true},
+            Answering{"keypad_enter_saves", {SDLK_KP_ENTER}, -1, {}, 1, true},
+            Answering{"click_save", {}, 0, {}, 1, true},
+            Answering{"right_enter_discards", {SDLK_RIGHT, SDLK_RETURN}, -1, {}, 0, true},
+            Answering{"d_space_discards", {SDLK_d, SDLK_SPACE}, -1, {}, 0, true},
+            Answering{"click_dont_save", {}, 1, {}, 0, true},
+            Answering{"escape_goes_back", {SDLK_ESCAPE}, -1, {}, 0, false},
+            Answering{"tab_tab_enter_goes_back", {SDLK_TAB, SDLK_TAB, SDLK_RETURN}, -1, {}, 0,
+                      false},
+            Answering{"left_wraps_to_cancel", {SDLK_LEFT, SDLK_RETURN}, -1, {}, 0, false},
+            Answering{"right_thrice_wraps_to_save", {SDLK_RIGHT, SDLK_RIGHT, SDLK_RIGHT,
+                      SDLK_RETURN}, -1, {}, 1, true},
+            Answering{"click_cancel", {}, 2, {}, 0, false},
+            Answering{"other_keys_answer_nothing", {SDLK_x, SDLK_UP, SDLK_F1, SDLK_ESCAPE}, -1, {},
+                      0, false},
+            Answering{"failed_save_then_saved", {SDLK_RETURN, SDLK_RETURN}, -1, {kRefused}, 2,
+                      true},
+            Answering{"failed_save_then_cancel", {SDLK_RETURN, SDLK_ESCAPE}, -1, {kRefused}, 1,
+                      false},
+            Answering{"failed_save_then_discard", {SDLK_RETURN, SDLK_d, SDLK_RETURN}, -1,
+                      {kRefused}, 1, true}),
         ::testing::Bool()),
     // clang-format on
     [](const auto& info) {
@@ -538,19 +610,24 @@ INSTANTIATE_TEST_SUITE_P(
                (std::get<1>(info.param) ? "_quit_event" : "_window_event");
     });
 
-TEST_F(WindowKeys, AFailedSaveAtTheCloseEndsWithItsRunTimeError) {
-    answer_ = host::CloseAnswer::Save;
-    window_->WorkIs({[] { return true; }, [] { throw platform::Halt{5}; }});
-    PushKey(SDLK_a);
+TEST_F(WindowKeys, WithoutUnsavedEditsTheWindowClosesAtOnce) {
+    int saves = 0;
+    window_->WorkIs({[] { return false; },
+                     [&saves] {
+                         ++saves;
+                         return std::string();
+                     }});
     SDL_Event event{};
     event.type = SDL_QUIT;
     ASSERT_EQ(SDL_PushEvent(&event), 1);
+    PushText("a");
     try {
         window_->AwaitKeys(display_);
         ADD_FAILURE() << "the close was not taken";
     } catch (const platform::Halt& halt) {
-        EXPECT_EQ(halt.exitCode, 5);
+        EXPECT_EQ(halt.exitCode, 0);
     }
+    EXPECT_EQ(saves, 0);
 }
 
 // The same window drawn through a software renderer and through its window

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,48 @@ TEST_F(WindowPresenting, AWaitShowsThePictureUnlessKeysTypedAheadEndItAtOnce) {
     EXPECT_EQ(platform::NextKeyCode(), 'b');
     window_->Waiting(Display(), platform::WaitKind::KeyRead);
     EXPECT_EQ(ShownColour(), Colour(4));
+}
+
+// A drawing tests for keys between its steps: whatever is typed meanwhile,
+// named keys and characters mixed, reaches the program, in the order typed,
+// while it still draws.
+TEST_F(WindowPresenting, KeysTypedWhileTheProgramDrawsArriveInTheOrderTyped) {
+    SDL_Window* window = window_->Window();
+    auto keyDown = [window](SDL_Keycode key) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.windowID = SDL_GetWindowID(window);
+        event.key.keysym.sym = key;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    };
+    auto text = [window](const char* typed) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = SDL_GetWindowID(window);
+        SDL_strlcpy(event.text.text, typed, sizeof event.text.text);
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    };
+    platform::FillText(Display(), 0x1F);
+    window_->Waiting(Display(), platform::WaitKind::KeyRead);
+    std::vector<platform::KeyPress> arrived;
+    // Up to ten seconds of a drawing that tests for keys all the time.
+    auto drawUntil = [&](std::size_t count) {
+        const std::uint64_t start = SDL_GetTicks64();
+        while (arrived.size() < count && SDL_GetTicks64() - start < 10000) {
+            for (const platform::KeyPress key : window_->Poll(Display())) arrived.push_back(key);
+        }
+    };
+    keyDown(SDLK_DOWN);
+    text("ab");
+    keyDown(SDLK_RETURN);
+    drawUntil(4);
+    keyDown(SDLK_ESCAPE);
+    text("c");
+    keyDown(SDLK_UP);
+    drawUntil(7);
+    const std::vector<platform::KeyPress> typed = {
+        {80, true}, {'a', false}, {'b', false}, {13, false}, {27, false}, {'c', false}, {72, true}};
+    EXPECT_EQ(arrived, typed);
 }
 
 }  // namespace
