@@ -57,12 +57,30 @@ clean:
 # benchmark program; COMPARE_RUNS (default 20, 0 for none) to
 # bench/compare-gnuplot.
 COMPARE_RUNS ?= 20
+# Then the page's plot against the native plot screen at 25 and 1001 points
+# (bench/web-plot, WEB_PLOT_RUNS runs each, 0 for none), in a release build
+# of the site of its own, with the page tests' node modules.
+WEB_PLOT_RUNS ?= 21
 .PHONY: bench
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_BENCH=ON
 	cmake --build build-bench -j $(JOBS) --target zqbench zqgraph program_data
 	build-bench/zqbench $(BENCH_ARGS)
 	@if [ "$(COMPARE_RUNS)" != 0 ]; then bench/compare-gnuplot $(COMPARE_RUNS) build-bench; fi
+	@if [ "$(WEB_PLOT_RUNS)" = 0 ]; then exit 0; fi; \
+	if ! command -v node >/dev/null || ! command -v npm >/dev/null || ! command -v chromium >/dev/null || \
+	   [ ! -e $(EMSCRIPTEN_TOOLCHAIN) ]; then \
+	  echo "bench/web-plot skipped: it needs node, npm, chromium and emscripten (scripts/install-deps)"; exit 0; \
+	fi; \
+	cmake -S . -B build-bench-web -DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release \
+	  -DZQ_SHIPPED_DATA_DIR=$(CURDIR)/build-bench/data -DZQ_WEB_SITE_DIR=$(CURDIR)/build-bench/web && \
+	cmake --build build-bench-web -j $(JOBS) && \
+	mkdir -p build-bench/web-tests && \
+	if [ ! build-bench/web-tests/node_modules/.package-lock.json -nt tests/web/package-lock.json ]; then \
+	  cp tests/web/package.json tests/web/package-lock.json build-bench/web-tests/ && \
+	  (cd build-bench/web-tests && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error); \
+	fi && \
+	NODE_PATH=$(CURDIR)/build-bench/web-tests/node_modules bench/web-plot build-bench/web build-bench $(WEB_PLOT_RUNS)
 
 # Installing: the program, zqtool, the shipped files, a desktop entry, an icon
 # and the manual pages. PREFIX (default /usr/local) and DESTDIR are honoured.

@@ -381,11 +381,14 @@
         (error) => say(`zqgraph cannot start: ${error}`, 'error'));
     }],
     zqPage: {
-      present(rgba, cursorRow, cursorColumn) {
+      present(rgba, top, rows, cursorRow, cursorColumn) {
         loading.hidden = true;
-        // Straight from the program's memory: the canvas makes its own copy.
-        context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length),
-                                           kWidth, kHeight), 0, 0);
+        // Straight from the program's memory: the canvas makes its own copy
+        // of the rows that changed.
+        if (rows > 0) {
+          context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length),
+                                             kWidth, kHeight), 0, 0, 0, top, kWidth, rows);
+        }
         zqgraph.cursor = cursorRow >= 0 ? { row: cursorRow, column: cursorColumn } : null;
       },
       takeKey() {

@@ -58,7 +58,7 @@ endforeach()
 # (operator new may call a new-handler, which this program never sets): left
 # out, the drawing primitives under a plot need none of that cost.
 set(ZQ_ASYNCIFY_NEVER_WAITS ${CMAKE_BINARY_DIR}/asyncify_never_waits.txt)
-file(WRITE ${ZQ_ASYNCIFY_NEVER_WAITS} "operator new*\nstd::__2::__throw_*\n")
+file(WRITE ${ZQ_ASYNCIFY_NEVER_WAITS} "operator new*\nstd::__2::__throw_*\nplatform::TheMachine*\nplatform::OutText*\ngraphics::FrameText*\nhost::WebHost::Show*\nhost::TurnChangedRows*\nplatform::RecorderInstalled*\nplatform::TellRecorder*\n")
 
 target_link_options(zqgraph_web PRIVATE
   ${ZQ_WEB_CODE_OPTIONS} -fexceptions

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <cstring>
 #include <utility>
 
 #include "host/window_picture.hpp"
@@ -18,9 +19,11 @@ using platform::KeyPress;
 constexpr int kPollsPerClockReading = 1024;
 
 // The page's side of each step (web/page.js).
+// The whole picture goes with the rows that changed, from `top`, `rows` of
+// them: the page puts only those on the canvas.
 // clang-format off
-EM_JS(void, PagePresent, (const std::uint8_t* rgba, int cursorRow, int cursorColumn), {
-    Module.zqPage.present(HEAPU8.subarray(rgba, rgba + 640 * 350 * 4), cursorRow, cursorColumn);
+EM_JS(void, PagePresent, (const std::uint32_t* rgba, int top, int rows, int cursorRow, int cursorColumn), {
+    Module.zqPage.present(HEAPU8.subarray(rgba, rgba + 640 * 350 * 4), top, rows, cursorRow, cursorColumn);
 });
 // clang-format on
 // The next typed key: its code, 256 + its scan code for an extended key, -1
@@ -86,29 +89,32 @@ WebHost::WebHost(WebOptions options)
     : options_(options),
       clock_(options.fixedStartMilliseconds.value_or(0)),
       pace_(kPollsPerClockReading),
-      rgba_(static_cast<std::size_t>(platform::kScreenWidth) * platform::kScreenHeight) {
-    // Red, green, blue and opaque, in the order of their bytes in memory
-    // (WebAssembly is little-endian), as the canvas's image data holds them.
-    for (std::size_t i = 0; i < colours_.size(); ++i) {
-        const platform::Rgb& colour = platform::kPalette[i];
-        colours_[i] = 0xFF000000u | (std::uint32_t{colour.blue} << 16) |
-                      (std::uint32_t{colour.green} << 8) | std::uint32_t{colour.red};
-    }
-}
+      picture_(MakeCanvasPicture()) {}
 
 std::string WebHost::DisplayFailure() { return {}; }
 
 int WebHost::DetectedDriver() { return 9; }
 
-// A picture is shown at the end of every drawing: one table look-up and one
-// store a pixel, and a graphics page is read where it is, not copied.
+// A picture is shown at the end of every drawing, and again at waits: only
+// the rows that changed are turned into the canvas's words and put on it, a
+// graphics page read where it is, and a text screen drawn only when its
+// cells or its cursor changed.
 void WebHost::Show(const platform::DisplayAdapter& display) {
     const bool text = display.mode == platform::DisplayMode::Text;
-    platform::Image textPicture;
-    if (text) textPicture = WindowPicture(display);
-    const platform::Image& image = text ? textPicture : display.pages[display.visualPage];
-    for (std::size_t i = 0; i < image.size(); ++i) rgba_[i] = colours_[image[i] & 0x0F];
-    PagePresent(reinterpret_cast<const std::uint8_t*>(rgba_.data()), text ? display.cursorRow : -1,
+    ChangedRows changed;
+    if (!text) {
+        textShown_ = false;
+        changed = TurnChangedRows(picture_, display.pages[display.visualPage]);
+    } else if (!textShown_ || display.cursorRow != shownCursorRow_ ||
+               display.cursorColumn != shownCursorColumn_ ||
+               std::memcmp(display.cells.data(), shownCells_.data(), sizeof shownCells_) != 0) {
+        changed = TurnChangedRows(picture_, WindowPicture(display));
+        textShown_ = true;
+        shownCells_ = display.cells;
+        shownCursorRow_ = display.cursorRow;
+        shownCursorColumn_ = display.cursorColumn;
+    }
+    PagePresent(picture_.words.data(), changed.top, changed.count, text ? display.cursorRow : -1,
                 text ? display.cursorColumn : -1);
     pace_.Restart(PageNow());
     ShowText(display);

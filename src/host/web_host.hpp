@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/canvas_picture.hpp"
 #include "host/presenting_pace.hpp"
 #include "platform/display_adapter.hpp"
 #include "platform/host.hpp"
@@ -66,8 +67,13 @@ private:
     PresentingPace pace_;    // on the page's clock
     std::string shownText_;  // the text the page was last given
     const platform::DisplayAdapter* lastDisplay_ = nullptr;
-    std::vector<std::uint32_t> rgba_;          // the picture as the canvas takes it, a pixel a word
-    std::array<std::uint32_t, 16> colours_{};  // each palette colour as such a word
+    CanvasPicture picture_;  // the picture as the canvas takes it
+    // The text screen the picture shows, so an unchanged one is not drawn
+    // again; textShown_ is false while the picture shows graphics.
+    bool textShown_ = false;
+    std::array<platform::TextCell, platform::kTextColumns * platform::kTextRows> shownCells_{};
+    int shownCursorRow_ = -1;
+    int shownCursorColumn_ = -1;
     platform::UnsavedWork work_;
     platform::PointerReadout readout_;
 };
