@@ -1,12 +1,8 @@
 #pragma once
 // Included first in every source of the web build: the C++20 pieces that
 // emscripten's older C++ library (libc++ 14) lacks, made from the compiler's
-// builtins exactly as later versions of the library make them, and the one
-// call its C library lacks. Each is defined only where the library does not
-// say it has it.
-#include <errno.h>
-#include <stdio.h>
-
+// builtins exactly as later versions of the library make them. Each is
+// defined only where the library does not say it has it.
 #include <bit>
 #include <type_traits>
 #include <version>
@@ -22,14 +18,3 @@ requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
 #endif
 
 }  // namespace std
-
-// Linux's renameat2: a rename with no flags is renameat, which the page's
-// folder keeps (web/kept_folder_calls.js); no flag is needed there.
-inline int renameat2(int folder, const char* name, int toFolder, const char* toName,
-                     unsigned flags) {
-    if (flags != 0) {
-        errno = EINVAL;
-        return -1;
-    }
-    return renameat(folder, name, toFolder, toName);
-}
