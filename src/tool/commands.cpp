@@ -21,7 +21,9 @@ constexpr int kFileFailure = 1;
 constexpr int kWrongCall = 2;
 
 constexpr const char* kUsage =
-    "usage: zqtool eval FILE X...   F(X), G(X) and H(X), one line per X\n"
+    "usage: zqtool eval FILE [--decimals N | --digits N] X...\n"
+    "                               F(X), G(X) and H(X), one line per X, each value in\n"
+    "                               the fewest digits that read back as it (or as table)\n"
     "       zqtool dump FILE        every field of the function set\n"
     "       zqtool render FILE... --plot L|M|N|O... [--polar|--rect] [--calibration ZQCAL.DAT]\n"
     "                     [--raw] [--scale K] [--paper] [--page a4|letter [--title TEXT]]\n"
@@ -32,10 +34,12 @@ constexpr const char* kUsage =
     "                               --paper for printing, on white, F solid, G dashed,\n"
     "                               H dotted, with a legend; --page: every --plot of\n"
     "                               every FILE on one printable page (SVG, PDF)\n"
-    "       zqtool table FILE --from A --to B --step S [--csv] [--digits N]\n"
+    "       zqtool table FILE --from A --to B --step S [--csv] [--decimals N | --digits N]\n"
     "                               F, G and H at x = A, A + S, A + 2S, ... up to B\n"
     "                               (B included when on the grid); --csv for a\n"
-    "                               spreadsheet; N significant digits (17 by default)\n"
+    "                               spreadsheet; each value in the fewest digits that\n"
+    "                               read back as it, or N decimals (0 to 15), or N\n"
+    "                               significant digits (1 to 17)\n"
     "       zqtool --help           this text\n"
     "FILE is a function file (*.ZQN); only its first 2085 bytes are read.\n";
 
@@ -49,7 +53,25 @@ std::optional<model::FunctionSet> ReadSet(const std::string& name) {
         std::span<const std::uint8_t, model::kFunctionSetSize>(bytes->data(), bytes->size()));
 }
 
-int Evaluate(const std::string& fileName, const std::vector<std::string>& xTexts) {
+int WrongCall() {
+    std::cerr << kUsage;
+    return kWrongCall;
+}
+
+int Evaluate(const std::string& fileName, std::vector<std::string> xTexts) {
+    tool::RowFormat format;
+    // --digits N or --decimals N before the first x; no number starts with "--".
+    while (xTexts.size() >= 2 && xTexts[0].starts_with("--")) {
+        const bool known = xTexts[0] == "--digits" || xTexts[0] == "--decimals";
+        const std::string wrong = known ? tool::ReadValueFormat(xTexts[0], xTexts[1], format.value)
+                                        : "unknown option " + xTexts[0];
+        if (!wrong.empty()) {
+            std::cerr << "zqtool: eval: " << wrong << "\n";
+            return kWrongCall;
+        }
+        xTexts.erase(xTexts.begin(), xTexts.begin() + 2);
+    }
+    if (xTexts.empty()) return WrongCall();
     std::vector<double> xs;
     for (const auto& text : xTexts) {
         const auto x = tool::NumberOf(text);
@@ -64,7 +86,7 @@ int Evaluate(const std::string& fileName, const std::vector<std::string>& xTexts
         return kFileFailure;
     }
     for (std::size_t i = 0; i < xs.size(); ++i) {
-        tool::WriteRow(std::cout, xTexts[i], tool::ValuesAt(xs[i], *set), tool::RowFormat{});
+        tool::WriteRow(std::cout, xTexts[i], tool::ValuesAt(xs[i], *set), format);
     }
     return tool::OutputWritten(std::cout) ? 0 : kFileFailure;
 }
@@ -114,11 +136,6 @@ int Dump(const std::string& fileName) {
     DumpSlots(set->fDef, "F");
     DumpSlots(set->gDef, "G");
     return 0;
-}
-
-int WrongCall() {
-    std::cerr << kUsage;
-    return kWrongCall;
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #include "tool/private/function_values.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+
+#include "model/real48.hpp"
 
 namespace tool {
 
@@ -17,11 +22,73 @@ std::optional<double> NumberOf(const std::string& text) {
     return value;
 }
 
-std::string ValueText(const model::Value& value, int digits, const std::string& undefinedText) {
-    if (model::IsUndefined(value)) return undefinedText;
+namespace {
+
+// The fewest significant digits whose decimal reads back as the same
+// six-byte real, as a typed number does.
+std::string ShortestSixByte(double value) {
     char text[40];
-    std::snprintf(text, sizeof text, "%.*g", digits, *value);
+    for (int digits = 1; digits < kRoundTripDigits; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        if (model::NearestSixByte(std::strtod(text, nullptr)) == model::NearestSixByte(value))
+            return text;
+    }
+    std::snprintf(text, sizeof text, "%.*g", kRoundTripDigits, value);
     return text;
+}
+
+// A whole number from low to high, or nothing.
+std::optional<int> CountOf(const std::string& text, int low, int high) {
+    if (text.empty() || text.size() > 2 || !std::all_of(text.begin(), text.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c));
+        })) {
+        return std::nullopt;
+    }
+    const int count = std::stoi(text);
+    if (count < low || count > high) return std::nullopt;
+    return count;
+}
+
+constexpr int kMostDecimals = 15;
+
+}  // namespace
+
+std::string ReadValueFormat(const std::string& option, const std::string& value,
+                            ValueFormat& format) {
+    const bool digits = option == "--digits";
+    const auto count = digits ? CountOf(value, 1, kRoundTripDigits)
+                              : CountOf(value, 0, kMostDecimals);
+    if (!count) {
+        return option + " " + value + ": not a whole number from " +
+               (digits ? "1 to 17" : "0 to 15");
+    }
+    const Notation notation = digits ? Notation::Significant : Notation::Decimals;
+    if (format.notation != Notation::Shortest && format.notation != notation)
+        return "--digits and --decimals together";
+    format = {notation, *count};
+    return "";
+}
+
+std::string ValueText(const model::Value& value, const ValueFormat& format,
+                      const std::string& undefinedText) {
+    if (model::IsUndefined(value)) return undefinedText;
+    char text[64];
+    switch (format.notation) {
+        case Notation::Shortest: break;
+        case Notation::Significant:
+            std::snprintf(text, sizeof text, "%.*g", format.count, *value);
+            return text;
+        case Notation::Decimals: {
+            const double magnitude = std::fabs(*value);
+            if (!(magnitude < 1e15)) break;
+            std::snprintf(text, sizeof text, "%.*f", format.count, *value);
+            std::string shown = text;
+            // A value that rounds to zero is 0, not -0.
+            if (shown[0] == '-' && std::strtod(text, nullptr) == 0.0) shown.erase(0, 1);
+            return shown;
+        }
+    }
+    return ShortestSixByte(*value);
 }
 
 FunctionValues ValuesAt(double x, const model::FunctionSet& set) {
@@ -32,16 +99,16 @@ FunctionValues ValuesAt(double x, const model::FunctionSet& set) {
 
 void WriteRow(std::ostream& out, const std::string& xText, const FunctionValues& values,
               const RowFormat& format) {
-    out << xText << format.separator << ValueText(values.f, format.digits, format.undefinedText)
-        << format.separator << ValueText(values.g, format.digits, format.undefinedText)
-        << format.separator << ValueText(values.h, format.digits, format.undefinedText) << '\n';
+    out << xText << format.separator << ValueText(values.f, format.value, format.undefinedText)
+        << format.separator << ValueText(values.g, format.value, format.undefinedText)
+        << format.separator << ValueText(values.h, format.value, format.undefinedText) << '\n';
 }
 
-bool OutputWritten(std::ostream& out) {
+bool OutputWritten(std::ostream& out, int firstError) {
     errno = 0;
     out.flush();
     if (out.good()) return true;
-    const int error = errno;
+    const int error = firstError != 0 ? firstError : errno;
     std::cerr << "zqtool: cannot write the output"
               << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
     return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -30,26 +31,15 @@ struct TableCall {
     std::optional<std::string> to;
     std::optional<std::string> step;
     bool csv = false;
-    int digits = kRoundTripDigits;
+    ValueFormat value;
 };
-
-std::optional<int> DigitsOf(const std::string& text) {
-    if (text.empty() || text.size() > 2 || !std::all_of(text.begin(), text.end(), [](char c) {
-            return std::isdigit(static_cast<unsigned char>(c));
-        })) {
-        return std::nullopt;
-    }
-    const int digits = std::stoi(text);
-    if (digits < 1 || digits > kRoundTripDigits) return std::nullopt;
-    return digits;
-}
 
 // The call, or why it is wrong (one line).
 std::string ReadCall(const std::vector<std::string>& args, TableCall& call) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool takesValue = arg == "--from" || arg == "--to" || arg == "--step" ||
-                                arg == "--digits";
+                                arg == "--digits" || arg == "--decimals";
         if (takesValue && i + 1 == args.size()) return arg + " needs a value";
         if (arg == "--from") {
             call.from = args[++i];
@@ -57,10 +47,9 @@ std::string ReadCall(const std::vector<std::string>& args, TableCall& call) {
             call.to = args[++i];
         } else if (arg == "--step") {
             call.step = args[++i];
-        } else if (arg == "--digits") {
-            const auto digits = DigitsOf(args[++i]);
-            if (!digits) return "--digits " + args[i] + ": not a whole number from 1 to 17";
-            call.digits = *digits;
+        } else if (arg == "--digits" || arg == "--decimals") {
+            const std::string why = ReadValueFormat(arg, args[++i], call.value);
+            if (!why.empty()) return why;
         } else if (arg == "--csv") {
             call.csv = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
@@ -111,17 +100,26 @@ std::optional<int> DecimalsOf(const std::string& text) {
     return static_cast<int>(std::clamp<long>(static_cast<long>(fraction) - exponent, 0, 1000000));
 }
 
-std::string ShortestText(double x) {
+// Without fixed decimals every x is in scientific notation, so that a column
+// never mixes 1e+14 with 100000000000000.5.
+std::string ScientificText(double x) {
     char text[40];
-    const auto result = std::to_chars(text, text + sizeof text, x);
+    const auto result = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific);
     return std::string(text, result.ptr);
+}
+
+// A + k * S, where k * S alone may overflow though the sum does not.
+double RowX(double from, double step, long k) {
+    const double x = from + static_cast<double>(k) * step;
+    if (std::isfinite(x)) return x;
+    return 2 * (from / 2 + static_cast<double>(k) * (step / 2));
 }
 
 // The x of a row as it is printed: A + k * S, never a sum of steps, rounded
 // to the decimals of A and S so that 0.1 * 3 shows as 0.3.
 std::string XText(double from, double step, long k, std::optional<int> decimals) {
-    const double x = from + static_cast<double>(k) * step;
-    if (!decimals) return ShortestText(x);
+    const double x = RowX(from, step, k);
+    if (!decimals) return ScientificText(x);
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", *decimals, x);
     std::string shown = text;
@@ -154,13 +152,17 @@ int TableCommand(const std::vector<std::string>& args, SetReader readSet) {
     const double to = bounds[1];
     const double step = bounds[2];
     if (step == 0) return wrong("--step " + *call.step + ": a step of zero never reaches --to");
-    if ((to - from) * step < 0) {
+    // Rows k = 0..last with A + k * S not past B; B itself when it lies on
+    // the grid, as it does within a billionth of a step of A. Each bound over
+    // the step, so that a span beyond the largest double still counts.
+    double steps = (to - from) / step;
+    if (!std::isfinite(steps)) steps = to / step - from / step;
+    if (std::fabs(steps) <= kOnTheGrid) steps = 0;
+    // A quotient, not a product: a product of tiny numbers is zero.
+    if (steps < 0) {
         return wrong("--step " + *call.step + ": goes away from --to " + *call.to +
                      " (the step's sign is that of --to less --from)");
     }
-    // Rows k = 0..last with A + k * S not past B; B itself when it lies on the
-    // grid. The span may overflow to infinity: then the quotient does too.
-    const double steps = (to - from) / step;
     if (!(steps + kOnTheGrid < static_cast<double>(kMostTableRows))) {
         return wrong("from " + *call.from + " to " + *call.to + " by " + *call.step +
                      " gives more than a million rows");
@@ -172,8 +174,7 @@ int TableCommand(const std::vector<std::string>& args, SetReader readSet) {
     const auto stepDecimals = DecimalsOf(*call.step);
     if (fromDecimals && stepDecimals) {
         const int wanted = std::max(*fromDecimals, *stepDecimals);
-        const double largest = std::max(std::fabs(from),
-                                        std::fabs(from + static_cast<double>(last) * step));
+        const double largest = std::max(std::fabs(from), std::fabs(RowX(from, step, last)));
         if (wanted <= kMostDecimals && largest * std::pow(10.0, wanted) < kLargestFixed)
             decimals = wanted;
     }
@@ -182,19 +183,22 @@ int TableCommand(const std::vector<std::string>& args, SetReader readSet) {
     if (!set) return kFileFailure;
 
     RowFormat format;
-    format.digits = call.digits;
+    format.value = call.value;
     if (call.csv) {
         format.separator = ',';
         format.undefinedText = "";
     }
     const char separator = format.separator;
     std::cout << 'x' << separator << "F(x)" << separator << "G(x)" << separator << "H(x)\n";
+    int firstError = 0;
     for (long k = 0; k <= last && std::cout.good(); ++k) {
         const std::string xText = XText(from, step, k, decimals);
         // The values are those of the x shown, as eval gives them for it.
+        errno = 0;
         WriteRow(std::cout, xText, ValuesAt(*NumberOf(xText), *set), format);
+        if (!std::cout.good()) firstError = errno;
     }
-    return OutputWritten(std::cout) ? 0 : kFileFailure;
+    return OutputWritten(std::cout, firstError) ? 0 : kFileFailure;
 }
 
 }  // namespace tool

@@ -114,7 +114,8 @@ TEST_P(GoldenValues, ZqtoolPrintsTheRecordedValues) {
     const GoldenCase c = golden::GoldenCases()[GetParam()];
     const auto image = model::EncodeFunctionSet(c.set);
     WriteBytes("SET.ZQN", {image.begin(), image.end()});
-    std::string command = "'" ZQ_TOOL "' eval SET.ZQN";
+    // The values recorded in full, 17 significant digits each.
+    std::string command = "'" ZQ_TOOL "' eval SET.ZQN --digits 17";
     for (const std::string& x : golden::GoldenXs()) command += " " + x;
     command += " > values.txt 2>&1";
     const int status = std::system(command.c_str());

@@ -15,6 +15,7 @@
 
 #include "model/evaluation.hpp"
 #include "model/function_set.hpp"
+#include "model/real48.hpp"
 
 #ifdef ZQ_TOOL
 
@@ -40,10 +41,15 @@ std::vector<std::string> Fields(const std::string& line, char separator) {
     return fields;
 }
 
+// The fewest significant digits (%.Ng) that read back as the same six-byte real.
 std::string Printed(const model::Value& value) {
     if (model::IsUndefined(value)) return "undefined";
     char text[32];
-    std::snprintf(text, sizeof text, "%.17g", *value);
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, *value);
+        if (model::NearestSixByte(std::strtod(text, nullptr)) == model::NearestSixByte(*value))
+            break;
+    }
     return text;
 }
 
@@ -123,7 +129,8 @@ TEST_F(ZqTool, EvalPrintsAValueOfExactly999Point999AsANumber) {
     const auto lines = Lines(result.out);
     ASSERT_EQ(lines.size(), 2u);
     for (const auto& line : lines) {
-        EXPECT_EQ(Fields(line, '\t')[1], "999.99899999983609") << line;
+        // The six-byte real nearest to 999.999 is 999.99899999983609...
+        EXPECT_EQ(Fields(line, '\t')[1], "999.999") << line;
     }
 }
 
@@ -149,9 +156,11 @@ TEST_F(ZqTool, EvalRoundsTheExactSumOnce) {
     ASSERT_EQ(lines.size(), 1u);
     const auto fields = Fields(lines[0], '\t');
     ASSERT_EQ(fields.size(), 4u);
-    EXPECT_EQ(fields[1], "1");                       // F
-    EXPECT_EQ(fields[2], "9.0949470177127388e-13");  // G = x, a six-byte real
-    EXPECT_EQ(fields[3], "1");                       // H = F + G
+    EXPECT_EQ(fields[1], "1");  // F
+    // G = x, a six-byte real, in as few digits as read back as it.
+    EXPECT_EQ(fields[2],
+              Printed(model::EvaluateFunction(9.094947017712739e-13, set, model::Function::G)));
+    EXPECT_EQ(fields[3], "1");  // H = F + G
 }
 
 TEST_F(ZqTool, EvalShowsEachXAsTypedWithTheModelsValues) {
@@ -316,7 +325,8 @@ TEST_F(ZqTool, AnUnreadableFileIsNamedInOneLine) {
 TEST_F(ZqTool, HelpAndWrongCallsShowTheUsage) {
     const auto help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.out.find("zqtool eval FILE X..."), std::string::npos);
+    EXPECT_NE(help.out.find("zqtool eval FILE [--decimals N | --digits N] X..."),
+              std::string::npos);
     EXPECT_NE(help.out.find("zqtool dump FILE"), std::string::npos);
     EXPECT_NE(help.out.find("zqtool table FILE --from A --to B --step S"), std::string::npos);
 
@@ -406,7 +416,17 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{"exponents",
                  {"0", "1e-3", "2.5e-4"},
                  {"0.00000", "0.00025", "0.00050", "0.00075", "0.00100"}},
-        GridCase{"hexadecimal_in_full", {"0", "0.5", "0x1p-2"}, {"0", "0.25", "0.5"}}),
+        GridCase{
+            "hexadecimal_in_one_notation", {"0", "0.5", "0x1p-2"}, {"0e+00", "2.5e-01", "5e-01"}},
+        // Past a double's fixed decimals: the whole column in one notation.
+        GridCase{"large_x_in_one_notation",
+                 {"1e14", "1.00000000000001e14", "0.5"},
+                 {"1e+14", "1.000000000000005e+14", "1.00000000000001e+14"}},
+        // B within a billionth of a step of A, on either side, is A's row.
+        GridCase{"b_a_hair_before_a", {"1", "0.9999999999999", "1"}, {"1"}},
+        // A span beyond the largest double, in few steps.
+        GridCase{
+            "span_past_the_largest", {"-1e308", "1e308", "1e308"}, {"-1e+308", "0e+00", "1e+308"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ZqToolTable, TheLastOfManyRowsIsAPlusKTimesSNotASumOfSteps) {
@@ -459,6 +479,25 @@ TEST_F(ZqToolTable, DigitsRoundEachValueToThatManySignificantDigits) {
     }
 }
 
+// Fixed decimals down every column, for a worksheet; large values, past a
+// double's precision, as shortest.
+TEST_F(ZqToolTable, DecimalsGiveEveryValueThatManyDecimals) {
+    const struct {
+        int decimals;
+        std::vector<std::string> row;  // at x = 0.5: F, G = 34.375, H = G / F
+    } cases[] = {{0, {"0.5", "1", "34", "50"}},
+                 {2, {"0.5", "0.69", "34.38", "50.00"}},
+                 {4, {"0.5", "0.6875", "34.3750", "50.0000"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.decimals);
+        const auto table = Table({"0.5", "0.5", "1"}, {"--decimals", std::to_string(c.decimals)});
+        ASSERT_EQ(table.exitCode, 0) << table.err;
+        const auto rows = Lines(table.out);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(Fields(rows[1], '\t'), c.row);
+    }
+}
+
 TEST_F(ZqToolTable, AMillionRowsArePrinted) {
     const std::string command =
         "cd '" + folder_.string() +
@@ -477,6 +516,7 @@ TEST_F(ZqToolTable, WrongCallsAreRefusedWithExitTwoAndOneLine) {
         {"--from", "5", "--step", "0.5"},             // 5 to 1 upwards
         {"--to", "1e6", "--step", "1"},               // 1,000,001 rows
         {"--from", "-1e308", "--to", "1e308"},        // the span overflows
+        {"--to", "1e-300", "--step", "-1e-300"},      // away from B, by tiny numbers
         {"--step", "1e-300"},
         {"--from", "abc"},
         {"--to", "1.5x"},
@@ -486,6 +526,9 @@ TEST_F(ZqToolTable, WrongCallsAreRefusedWithExitTwoAndOneLine) {
         {"--digits", "0"},
         {"--digits", "18"},
         {"--digits", "4.5"},
+        {"--decimals", "16"},
+        {"--decimals", "-1"},
+        {"--digits", "3", "--decimals", "2"},
         {"--bogus"},
         {"--csv", "OTHER.ZQN"},                       // two files
         {"--to"},                                     // a value missing at the end
@@ -520,13 +563,18 @@ TEST_F(ZqToolTable, WrongCallsAreRefusedWithExitTwoAndOneLine) {
 // A full disk is a failure, not a table or a value that went nowhere.
 TEST_F(ZqToolTable, OutputThatCannotBeWrittenEndsWithExitOne) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    for (const char* call : {"table SET.ZQN --from 0 --to 10 --step 0.5", "eval SET.ZQN 1 2 3"}) {
+    // A table long enough that it fails while written, not at the end.
+    for (const char* call :
+         {"table SET.ZQN --from 0 --to 10 --step 0.5",
+          "table SET.ZQN --from 0 --to 100000 --step 0.5", "eval SET.ZQN 1 2 3"}) {
         SCOPED_TRACE(call);
         const std::string command = "cd '" + folder_.string() + "' && '" ZQ_TOOL "' " + call +
                                     " > /dev/full 2> err.txt";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
         EXPECT_EQ(Lines(Read("err.txt")).size(), 1u) << Read("err.txt");
+        EXPECT_NE(Read("err.txt").find("No space left on device"), std::string::npos)
+            << Read("err.txt");
     }
 }
 

@@ -14,11 +14,27 @@ namespace tool {
 // Enough significant digits that a decimal reads back as the same double.
 constexpr int kRoundTripDigits = 17;
 
+// How a value is printed: the fewest significant digits that read back as
+// the same six-byte real (by default), a number of significant digits, or a
+// fixed number of decimals.
+enum class Notation { Shortest, Significant, Decimals };
+struct ValueFormat {
+    Notation notation = Notation::Shortest;
+    int count = 0;  // digits or decimals
+};
+
 // The whole text as a decimal (strtod's syntax), or nothing.
 std::optional<double> NumberOf(const std::string& text);
 
-// The value with the given significant digits (%.*g), or undefinedText.
-std::string ValueText(const model::Value& value, int digits, const std::string& undefinedText);
+// Reads "--digits N" (1 to 17) or "--decimals N" (0 to 15) into the format;
+// why it is wrong (one line), or nothing.
+std::string ReadValueFormat(const std::string& option, const std::string& value,
+                            ValueFormat& format);
+
+// The value as the format says, or undefinedText. Fixed decimals give way
+// to the shortest form beyond 10^15, past a double's precision.
+std::string ValueText(const model::Value& value, const ValueFormat& format,
+                      const std::string& undefinedText);
 
 struct FunctionValues {
     model::Value f;
@@ -31,7 +47,7 @@ FunctionValues ValuesAt(double x, const model::FunctionSet& set);
 struct RowFormat {
     char separator = '\t';
     std::string undefinedText = "undefined";
-    int digits = kRoundTripDigits;
+    ValueFormat value;
 };
 
 // "X<sep>F<sep>G<sep>H\n", with X as given.
@@ -39,7 +55,8 @@ void WriteRow(std::ostream& out, const std::string& xText, const FunctionValues&
               const RowFormat& format);
 
 // Standard output took everything written to it; otherwise one line on
-// standard error. Output that went nowhere is not a success.
-bool OutputWritten(std::ostream& out);
+// standard error with the reason (the error of the first write that failed,
+// when it is known). Output that went nowhere is not a success.
+bool OutputWritten(std::ostream& out, int firstError = 0);
 
 }  // namespace tool
