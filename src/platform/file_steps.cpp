@@ -67,7 +67,17 @@ int RenameAt(FileStepWatcher* watcher, int folder, const char* name, int toFolde
     step.toFolder = toFolder;
     step.toName = toName;
     step.flags = static_cast<int>(flags);
-    return Take(watcher, step, [&] { return ::renameat2(folder, name, toFolder, toName, flags); });
+    return Take(watcher, step, [&] {
+        // A plain rename needs no more than renameat, which every C library
+        // has (the web build's has no renameat2).
+        if (flags == 0) return ::renameat(folder, name, toFolder, toName);
+#if defined(__EMSCRIPTEN__)
+        errno = EINVAL;
+        return -1;
+#else
+        return ::renameat2(folder, name, toFolder, toName, flags);
+#endif
+    });
 }
 
 int LinkAt(FileStepWatcher* watcher, int folder, const char* name, int toFolder, const char* toName,
