@@ -27,6 +27,7 @@
 #include "host/snapshot.hpp"
 #include "model/function_set.hpp"
 #include "platform/colour.hpp"
+#include "support/fat_folder.hpp"
 #include "support/png_reading.hpp"
 #include "support/program_session.hpp"
 #include "support/shell_command.hpp"
@@ -954,6 +955,23 @@ TEST_F(RenderOutput, TheEndingCountsInAnyCase) {
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_TRUE(FileContent(Path(c.output)).starts_with(c.begins));
         EXPECT_TRUE(IsPicture(c.output));
+    }
+}
+
+// A FAT memory stick refuses a hidden name longer than 255 bytes as not
+// permitted: every OUT name it takes still gets the picture, and nothing else
+// is left there.
+TEST_F(RenderOutput, OnAFatStickEveryNameItTakesGetsThePicture) {
+    const testing_support::FatFolder stick;
+    if (!stick.WhyNot().empty()) GTEST_SKIP() << stick.WhyNot();
+    for (const std::size_t length : {8u, 248u, 252u, 255u}) {
+        SCOPED_TRACE(length);
+        const std::string name = std::string(length - 4, 'p') + ".png";
+        const auto result = RenderTo((stick.Path() / name).string());
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_TRUE(ReadPng((stick.Path() / name).string()).has_value());
+        EXPECT_EQ(EntriesOf(stick.Path()), std::vector<std::string>{name});
+        std::filesystem::remove(stick.Path() / name);
     }
 }
 
