@@ -42,7 +42,8 @@
   const showKeypad = document.getElementById('show-keypad');
   const said = document.getElementById('said');
   const screenText = document.getElementById('screen-text');
-  const context = canvas.getContext('2d', { alpha: false });
+  // The program's picture, one pixel per display pixel; web/layout.js shows it.
+  const context = document.getElementById('picture').getContext('2d', { alpha: false });
   const parameters = new URLSearchParams(window.location.search);
   const folderName = window.zqKeptFolder.databaseName(window.location.href);
 
@@ -99,6 +100,11 @@
     wake();
   }
 
+  // The picture takes the keys; the page stays where it is scrolled to.
+  function focusPicture() {
+    canvas.focus({ preventScroll: true });
+  }
+
   canvas.addEventListener('keydown', (event) => {
     if (window.zqKeys.togglesFullscreen(event)) {
       event.preventDefault();
@@ -117,18 +123,21 @@
   });
 
   // The line under the picture says whether keys reach the program.
+  const kKeysGo = 'Keys go to zqgraph while the picture has the focus: click the picture, then type. ' +
+                  `${window.zqKeys.leavingKey} moves the focus out.`;
+  const kKeysDoNotGo = 'Keys are not reaching zqgraph now: click the picture, or Tab to it, to type into it.';
+  const hintText = document.getElementById('hint-text');
   function sayWhereKeysGo() {
-    hint.textContent = document.activeElement === canvas
-      ? 'Keys go to zqgraph while the picture has the focus: click the picture, then type. ' +
-        `${window.zqKeys.leavingKey} moves the focus out.`
-      : 'Keys are not reaching zqgraph now: click the picture, or Tab to it, to type into it.';
+    const going = document.activeElement === canvas;
+    hintText.textContent = going ? kKeysGo : kKeysDoNotGo;
+    hint.dataset.other = going ? kKeysDoNotGo : kKeysGo;
   }
   canvas.addEventListener('focus', sayWhereKeysGo);
   canvas.addEventListener('blur', sayWhereKeysGo);
   // A click beside the picture, on nothing that takes keys, gives it the keys back.
   document.addEventListener('click', (event) => {
     if (event.target.closest('button, input, a, label, select, textarea, #reader')) return;
-    canvas.focus();
+    focusPicture();
   });
 
   // Leaving the page with edits not saved asks first.
@@ -248,7 +257,7 @@
         elsewhere.hidden = true;
         zqgraph.elsewhere = false;
         say('');
-        canvas.focus();
+        focusPicture();
         resolve();
       };
     });
@@ -388,6 +397,7 @@
         if (rows > 0) {
           context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length),
                                              kWidth, kHeight), 0, 0, 0, top, kWidth, rows);
+          window.zqLayout.pictureChanged();
         }
         zqgraph.cursor = cursorRow >= 0 ? { row: cursorRow, column: cursorColumn } : null;
       },
@@ -418,6 +428,7 @@
         readoutOn = offered;
         // A finger on a plot reads it rather than moving the page.
         canvas.classList.toggle('reading', offered);
+        pad.showPlotKeys(offered);
         if (offered) {
           const drawn = curves === '' ? 'No curve was drawn.' : `Drawn: ${curves.split('\n').join('; ')}.`;
           announce(`A plot is on the screen. ${drawn} The point under the pointer, and the curves' values there, ` +
@@ -463,11 +474,11 @@
 
   function toggleFullscreen() {
     if (document.fullscreenElement) {
-      document.exitFullscreen().then(() => canvas.focus(), () => {});
+      document.exitFullscreen().then(() => focusPicture(), () => {});
       return;
     }
     const request = stage.requestFullscreen ? stage.requestFullscreen() : Promise.reject(new Error('no fullscreen'));
-    request.then(() => canvas.focus(), () => say('This browser does not allow fullscreen here.', 'error'));
+    request.then(() => focusPicture(), () => say('This browser does not allow fullscreen here.', 'error'));
   }
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
 
@@ -519,7 +530,7 @@
       offer(blob, name);
       say(`The picture is saved as ${name}, among the browser's downloads.`);
     }
-    canvas.focus();
+    focusPicture();
   });
 
   // Share: an address that carries the current file as last saved.
@@ -530,7 +541,7 @@
     const path = `${kFolder}/${name}`;
     if (name === '' || !exists(path)) {
       say('There is no current function file to share yet.', 'error');
-      canvas.focus();
+      focusPicture();
       return;
     }
     // What the program reads of the file, as a link carries no more.
@@ -560,7 +571,7 @@
     }
     offer(new Blob([Module.FS.readFile(path)], { type: 'application/octet-stream' }), name);
     say(`${name} downloaded.`);
-    canvas.focus();
+    focusPicture();
   });
 
   // Whether the file menu lists a file of this name: the program's own rule,
@@ -581,12 +592,12 @@
   // writes over from memory.
   const open = document.getElementById('open');
   document.getElementById('open-file').addEventListener('click', () => open.click());
-  open.addEventListener('cancel', () => canvas.focus());
+  open.addEventListener('cancel', () => focusPicture());
   open.addEventListener('change', async () => {
     try {
       await openFile();
     } finally {
-      canvas.focus();
+      focusPicture();
     }
   });
   async function openFile() {
@@ -655,8 +666,22 @@
       return;
     }
     const text = Module._zq_readout_at(x, y);
-    readout.textContent = Module.UTF8ToString(text);
+    showReadout(Module.UTF8ToString(text));
     Module._free(text);
+  }
+  // Each "name = value" stays whole on a narrow line.
+  function showReadout(text) {
+    readout.textContent = '';
+    text.split('\n').forEach((line, row) => {
+      if (row > 0) readout.append('\n');
+      line.split('  ').forEach((pair, at) => {
+        if (at > 0) readout.append('  ');
+        const whole = document.createElement('span');
+        whole.className = 'readout-pair';
+        whole.textContent = pair;
+        readout.append(whole);
+      });
+    });
   }
   canvas.addEventListener('pointermove', readAt);
   canvas.addEventListener('pointerdown', readAt);
@@ -687,68 +712,20 @@
     if (!screenText.hidden) screenText.focus();
   });
 
-  // The key pad: the keys the program uses, sent as typed keys are, the
+  // The key pad: the keys the program reads, sent as typed keys are, the
   // focus staying on the picture.
-  const kPadRows = [
-    ['Escape', 'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10'],
-    ['1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '-', 'Backspace'],
-    ['Tab', 'q', 'w', 'e', 'r', 't', 'y', 'u', 'i', 'o', 'p', '/'],
-    ['Caps', 'a', 's', 'd', 'f', 'g', 'h', 'j', 'k', 'l', '.', 'Enter'],
-    ['z', 'x', 'c', 'v', 'b', 'n', 'm', ' ', 'Insert', 'Delete'],
-    ['Home', 'End', 'PageUp', 'PageDown', 'ArrowLeft', 'ArrowUp', 'ArrowDown', 'ArrowRight'],
-  ];
-  const kPadLabels = {
-    Escape: 'Esc', Backspace: '\u232B', ' ': 'Space', Insert: 'Ins', Delete: 'Del', PageUp: 'PgUp',
-    PageDown: 'PgDn', ArrowLeft: '\u2190', ArrowUp: '\u2191', ArrowDown: '\u2193', ArrowRight: '\u2192',
-  };
-  const kPadNames = {
-    Backspace: 'Backspace', ArrowLeft: 'Left', ArrowUp: 'Up', ArrowDown: 'Down', ArrowRight: 'Right',
-  };
-  let capitals = false;
-  for (const row of kPadRows) {
-    const line = document.createElement('div');
-    line.className = 'pad-row';
-    for (const name of row) {
-      const button = document.createElement('button');
-      button.type = 'button';
-      button.dataset.key = name;
-      button.textContent = kPadLabels[name] || name;
-      if (kPadNames[name]) button.setAttribute('aria-label', kPadNames[name]);
-      if (name === 'Caps') button.setAttribute('aria-pressed', 'false');
-      line.appendChild(button);
-    }
-    keypad.appendChild(line);
-  }
-  // A tap leaves the focus where it is, on the picture, and brings up no
-  // keyboard of the device's own.
-  keypad.addEventListener('pointerdown', (event) => event.preventDefault());
-  keypad.addEventListener('mousedown', (event) => event.preventDefault());
-  keypad.addEventListener('click', (event) => {
-    const button = event.target.closest('button');
-    if (!button) return;
-    const name = button.dataset.key;
-    if (name === 'Caps') {
-      capitals = !capitals;
-      button.setAttribute('aria-pressed', String(capitals));
-      for (const letter of keypad.querySelectorAll('button')) {
-        if (/^[a-z]$/.test(letter.dataset.key)) {
-          letter.textContent = capitals ? letter.dataset.key.toUpperCase() : letter.dataset.key;
-        }
-      }
-      return;
-    }
-    const key = window.zqKeys.keyOfName(capitals && /^[a-z]$/.test(name) ? name.toUpperCase() : name);
-    if (key !== null) send(key);
-  });
+  const pad = window.zqKeypad.build(keypad, send);
+  window.zqLayout.arrangePad = (columns, withPad) => pad.arrange(columns, withPad);
   function setKeypad(shown) {
     keypad.hidden = !shown;
     document.body.classList.toggle('with-keypad', shown);
     showKeypad.setAttribute('aria-expanded', String(shown));
     showKeypad.textContent = shown ? 'Hide key pad' : 'Key pad';
+    window.zqLayout.fit();
   }
   showKeypad.addEventListener('click', () => {
     setKeypad(keypad.hidden);
-    canvas.focus();
+    focusPicture();
   });
   const touchScreen = (navigator.maxTouchPoints || 0) > 0 ||
                       (typeof window.matchMedia === 'function' && window.matchMedia('(pointer: coarse)').matches);
@@ -852,6 +829,6 @@
   });
 
   sayWhereKeysGo();
-  canvas.focus();
+  focusPicture();
   start();
 })();

@@ -78,6 +78,21 @@ else()
     "echo 'the page is not tested in Firefox: firefox-esr is missing (scripts/install-deps)'; exit 77")
   set_tests_properties(web_firefox PROPERTIES SKIP_RETURN_CODE 77)
 endif()
+# The page on every screen, in three entries that run side by side (a test
+# added to layout.test.js must match one of the patterns): the picture's
+# scaling and fullscreen; the buttons' first clicks; the key pad on phones.
+set(ZQ_LAYOUT_PARTS
+  "picture=keeps every pixel|fullscreen fills"
+  "clicks=first real click"
+  "keypad=key pad at|by taps alone")
+foreach(part ${ZQ_LAYOUT_PARTS})
+  string(REGEX MATCH "^[a-z]+" name "${part}")
+  string(REGEX REPLACE "^[a-z]+=" "" pattern "${part}")
+  add_test(NAME web_layout_${name}
+    COMMAND ${ZQ_NODE} --test --test-concurrency=1 --test-name-pattern=${pattern}
+            ${CMAKE_SOURCE_DIR}/tests/web/layout.test.js)
+  list(APPEND ZQ_CLASSROOM_TESTS web_layout_${name})
+endforeach()
 # make serve's server: another port when the one asked for is busy.
 add_test(NAME web_serve COMMAND ${ZQ_NODE} --test ${CMAKE_SOURCE_DIR}/tests/web/serve.test.js)
 set(ZQ_WEB_TEST_BROWSERS web_page web_keeping web_update ${ZQ_CLASSROOM_TESTS})

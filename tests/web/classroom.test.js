@@ -11,8 +11,8 @@ const { after, before, describe, test } = require('node:test');
 const puppeteer = require('puppeteer-core');
 
 const {
-  settings, kClock, temporaryFolder, startServer, launchChromium, programFolder, runNative, expectedPicture,
-  PageSession,
+  settings, kClock, startServer, programFolder, runNative, expectedPicture,
+  PageSession, downloadsOf, downloaded,
   startSiteAndBrowser,
   closeSiteAndBrowser,
 } = require('./support.js');
@@ -41,22 +41,6 @@ const clocked = (base = server.url) => `${base}?clock=${kClock}`;
 const focused = (page) => page.evaluate(() => document.activeElement && (document.activeElement.id || document.activeElement.tagName));
 const text = (page, selector) => page.$eval(selector, (e) => e.textContent);
 
-// Downloads of a context go to a folder of the test's.
-async function downloadsOf(page, context) {
-  const folder = temporaryFolder('downloads');
-  const cdp = await page.createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, browserContextId: context.id });
-  return folder;
-}
-async function downloaded(folder) {
-  for (let tries = 0; tries < 200; ++tries) {
-    const names = fs.readdirSync(folder).filter((name) => !name.endsWith('.crdownload'));
-    if (names.length > 0) return names;
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  assert.fail('nothing was downloaded');
-}
-
 // Which sides of the focused picture show its ring (2 px of #5555ff just
 // outside it), as the screen shows them.
 async function focusRingSides(page) {
@@ -64,7 +48,8 @@ async function focusRingSides(page) {
     const r = e.getBoundingClientRect();
     return { x: Math.round(r.left), y: Math.round(r.top), width: Math.round(r.width), height: Math.round(r.height) };
   });
-  const clip = { x: box.x - 4, y: box.y - 4, width: box.width + 8, height: box.height + 8 };
+  // The ring is 2 pixels wide; the picture may lie 2 pixels from the page's edge.
+  const clip = { x: box.x - 2, y: box.y - 2, width: box.width + 4, height: box.height + 4 };
   const shot = await page.screenshot({ encoding: 'base64', clip });
   return page.evaluate(async (data, w, h) => {
     const image = new Image();
@@ -77,63 +62,11 @@ async function focusRingSides(page) {
       const [r, g, b] = context.getImageData(x, y, 1, 1).data;
       return b > 200 && r < 130 && g < 130;
     };
-    return { top: ring(w / 2, 2), bottom: ring(w / 2, h - 3), left: ring(2, h / 2), right: ring(w - 3, h / 2) };
+    return { top: ring(w / 2, 0), bottom: ring(w / 2, h - 1), left: ring(0, h / 2), right: ring(w - 1, h / 2) };
   }, shot, clip.width, clip.height);
 }
 
-// The key pad's names for the key script's keys.
-const kScriptKeys = {
-  '<Right>': 'ArrowRight', '<Left>': 'ArrowLeft', '<Up>': 'ArrowUp', '<Down>': 'ArrowDown', '<Esc>': 'Escape',
-  '<Enter>': 'Enter',
-};
-function padKeys(script) {
-  return script.match(/<[A-Za-z]+>|./g).map((key) => kScriptKeys[key] || key);
-}
-
 describe('touch', () => {
-  test('a phone held sideways shows the key pad beside a picture as tall as the screen; taps are keys', async () => {
-    const keys = 'd0<Right><Right>0<Right><Right>2<Left><Esc>l<Enter>';
-    const native = runNative(keys, programFolder());
-    const { context, page, errors } = await freshPage({ width: 844, height: 390, hasTouch: true, isMobile: true });
-    try {
-      const session = new PageSession(page);
-      await session.keepFrames();
-      await session.open(clocked());
-      const layout = await page.evaluate(() => {
-        const box = document.getElementById('screen').getBoundingClientRect();
-        const pad = document.getElementById('keypad');
-        const sizes = Array.from(pad.querySelectorAll('button')).map((b) => b.getBoundingClientRect());
-        return {
-          width: box.width, height: box.height, padShown: !pad.hidden && pad.getBoundingClientRect().width > 0,
-          smallest: Math.min(...sizes.map((b) => Math.min(b.width, b.height))),
-          names: Array.from(pad.querySelectorAll('button')).map((b) => b.dataset.key),
-        };
-      });
-      assert.ok(layout.padShown, 'a touch screen gets the key pad');
-      assert.ok(layout.width >= 519 && Math.abs(layout.width / layout.height - 4 / 3) < 0.01, JSON.stringify(layout));
-      assert.ok(layout.smallest >= 44, `keys for fingers: the smallest is ${layout.smallest} px`);
-      for (const name of ['.', '-', '/', 'Enter', 'Escape', 'Backspace', 'Home', 'End', 'PageUp', 'PageDown',
-        'Insert', 'Delete', 'Tab', 'F1', 'F10', 'ArrowUp', 'ArrowLeft', 'q', 'z', '0', '9']) {
-        assert.ok(layout.names.includes(name), `the key pad has ${name}`);
-      }
-      let state = await session.settle();
-      for (const name of padKeys(keys)) {
-        await session.compare(state, native.snapshots, 'taps');
-        await page.tap(`#keypad button[data-key="${name}"]`);
-        state = await session.settle();
-      }
-      await session.compare(state, native.snapshots, 'taps');
-      assert.equal(state.frames, native.snapshots.length - 1);
-      assert.equal(await focused(page), 'screen', 'a tap leaves the focus on the picture');
-      await page.$eval('#show-keypad', (button) => button.scrollIntoView());
-      await page.tap('#show-keypad');
-      await page.waitForFunction(() => document.getElementById('keypad').hidden, { timeout: 5000 });
-      assert.deepEqual(errors, []);
-    } finally {
-      await context.close();
-    }
-  });
-
   test('without touch the key pad is shown on request only', async () => {
     const { context, page } = await freshPage();
     try {
@@ -240,6 +173,13 @@ describe('loading and failure', () => {
         assert.match(await text(page, '#loading'), given.said);
         assert.match(await text(page, '#status'), given.said);
         assert.equal(await page.$eval('#loading', (e) => e.hidden), false);
+        const topmost = await page.$eval('#loading', (loading) => {
+          const words = document.createRange();
+          words.selectNodeContents(loading);
+          const box = words.getBoundingClientRect();
+          return loading.contains(document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2));
+        });
+        assert.ok(topmost, 'the reason is on top of the picture');
       } finally {
         await context.close();
         if (forbidding !== server) await forbidding.close();
@@ -254,8 +194,14 @@ describe('loading and failure', () => {
         window.loadingTexts = [];
         document.addEventListener('DOMContentLoaded', () => {
           const loading = document.getElementById('loading');
-          new MutationObserver(() => window.loadingTexts.push(loading.textContent))
-            .observe(loading, { childList: true, characterData: true, subtree: true });
+          // Each text as it is shown, and whether it is on top where it is.
+          new MutationObserver(() => {
+            const words = document.createRange();
+            words.selectNodeContents(loading);
+            const box = words.getBoundingClientRect();
+            const there = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+            window.loadingTexts.push({ text: loading.textContent, topmost: loading.contains(there) });
+          }).observe(loading, { childList: true, characterData: true, subtree: true });
         });
       });
       const cdp = await page.createCDPSession();
@@ -263,10 +209,12 @@ describe('loading and failure', () => {
       await cdp.send('Network.emulateNetworkConditions',
         { offline: false, latency: 20, downloadThroughput: 2000000 / 8, uploadThroughput: 2000000 / 8 });
       await new PageSession(page).open(clocked());
-      const texts = await page.evaluate(() => window.loadingTexts);
-      const progress = texts.filter((t) => /^Loading zqgraph: \d+ of \d+ KB \(\d+ %\)$/.test(t));
+      const shown = await page.evaluate(() => window.loadingTexts);
+      const texts = shown.map((t) => t.text);
+      const progress = shown.filter((t) => /^Loading zqgraph: \d+ of \d+ KB \(\d+ %\)$/.test(t.text));
       assert.ok(progress.length >= 3, texts.join(' | '));
       assert.ok(texts.includes('Starting zqgraph...'), texts.join(' | '));
+      assert.deepEqual(progress.filter((t) => !t.topmost), [], 'the progress is on top of the picture');
       assert.equal(await page.$eval('#loading', (e) => e.hidden), true, 'the picture is shown once it comes');
     } finally {
       await context.close();

@@ -6,6 +6,7 @@ const path = require('node:path');
 const { test } = require('node:test');
 
 const { keyOfEvent, keyOfName, leavesPicture, togglesFullscreen } = require(path.join(__dirname, '..', '..', 'web', 'keys.js'));
+const { kMainKeys, kPlotKeys } = require(path.join(__dirname, '..', '..', 'web', 'keypad.js'));
 
 function event(key, modifiers = {}) {
   return {
@@ -47,8 +48,8 @@ test('keys map to the window\'s codes', () => {
 });
 
 test('the key pad sends what the keys send', () => {
-  const names = ['a', 'Z', '0', '9', '.', '-', '/', 'Enter', 'Escape', 'Backspace', 'Tab', 'Home', 'End',
-                 'PageUp', 'PageDown', 'Insert', 'Delete', 'ArrowUp', 'ArrowLeft', 'F1', 'F10'];
+  // Every key of the pad's two layers.
+  const names = [...new Set([...kMainKeys, ...kPlotKeys])];
   for (const name of names) {
     assert.ok(keyOfName(name) !== null, name);
     assert.deepEqual(keyOfName(name), keyOfEvent(event(name)), name);

@@ -278,7 +278,7 @@ describe('the folder lasts', () => {
 });
 
 describe('the page around the picture', () => {
-  test('a 640 x 350 canvas shown at 4:3 with crisp pixels, a focus line, fullscreen, nothing from elsewhere', async () => {
+  test('a 640 x 350 picture shown at 4:3, a focus line, fullscreen, nothing from elsewhere', async () => {
     const { context, page } = await freshPage();
     const requests = [];
     page.on('request', (request) => requests.push(request.url()));
@@ -286,17 +286,19 @@ describe('the page around the picture', () => {
       const session = new PageSession(page);
       await session.keepFrames();
       await session.open(clocked());
+      // The program's picture, one pixel a display pixel; the canvas shown
+      // is sized for the page (tests/web/layout.test.js).
       const layout = await page.$eval('#screen', (canvas) => {
         const box = canvas.getBoundingClientRect();
+        const picture = document.getElementById('picture');
         return {
-          width: canvas.width, height: canvas.height, shownWidth: box.width, shownHeight: box.height,
-          rendering: getComputedStyle(canvas).imageRendering, focused: document.activeElement === canvas,
+          width: picture.width, height: picture.height, shownWidth: box.width, shownHeight: box.height,
+          focused: document.activeElement === canvas,
         };
       });
       assert.equal(layout.width, 640);
       assert.equal(layout.height, 350);
       assert.ok(Math.abs(layout.shownWidth / layout.shownHeight - 4 / 3) < 0.01, JSON.stringify(layout));
-      assert.equal(layout.rendering, 'pixelated');
       assert.ok(layout.focused, 'the picture has the focus from the start');
       assert.match(await page.$eval('#hint', (e) => e.textContent), /^Keys go to zqgraph while the picture has the focus/);
 

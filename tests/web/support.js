@@ -237,7 +237,8 @@ class PageSession {
     await this.page.evaluateOnNewDocument(() => {
       window.zqgraphFrames = {};
       window.addEventListener('zqgraph-frame', (event) => {
-        const canvas = document.getElementById('screen');
+        // The program's picture, one pixel a display pixel, as it is shown.
+        const canvas = document.getElementById('picture');
         window.zqgraphFrames[event.detail.frames] = {
           pixels: canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data,
           cursor: event.detail.cursor,
@@ -360,6 +361,22 @@ async function sharePointCount(session, fixedAddress, address, points) {
   if (count !== points) throw new Error(`the page's set has ${count} points, not ${points}`);
 }
 
+// Downloads of a context go to a folder of the test's.
+async function downloadsOf(page, context) {
+  const folder = temporaryFolder('downloads');
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, browserContextId: context.id });
+  return folder;
+}
+async function downloaded(folder) {
+  for (let tries = 0; tries < 200; ++tries) {
+    const names = fs.readdirSync(folder).filter((name) => !name.endsWith('.crdownload'));
+    if (names.length > 0) return names;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  assert.fail('nothing was downloaded');
+}
+
 // The site on a server of its own and one browser, for the tests of a file.
 async function startSiteAndBrowser(puppeteer, extraPaths = []) {
   for (const name of ['site', 'program', 'data']) {
@@ -378,5 +395,5 @@ async function closeSiteAndBrowser({ server, browser }) {
 module.exports = {
   settings, kClock, temporaryFolder, startServer, launchChromium, launchFirefox, readPalettePng, parseKeyScript,
   programFolder, runNative, expectedPicture, PageSession, sharePointCount, startSiteAndBrowser,
-  closeSiteAndBrowser,
+  closeSiteAndBrowser, downloadsOf, downloaded,
 };
