@@ -32,17 +32,19 @@ set(ZQ_TEST_SOURCES
     tests/platform/text_console_test.cpp
   tests/plot/axes_and_grid_test.cpp tests/plot/calibrated_plots_test.cpp
     tests/plot/plot_parameters_screen_test.cpp
-    tests/plot/plot_screen_test.cpp tests/plot/pointer_readout_test.cpp tests/plot/progress_bar_test.cpp
+    tests/plot/plot_screen_test.cpp tests/plot/pointer_readout_test.cpp
+    tests/plot/points_of_interest_test.cpp tests/plot/progress_bar_test.cpp
   tests/robustness/damaged_files_test.cpp tests/robustness/key_fuzz_test.cpp
   tests/shell/command_line_test.cpp tests/shell/documented_sessions_test.cpp
     tests/shell/main_menu_test.cpp
     tests/shell/program_folder_test.cpp tests/shell/start_up_test.cpp
     tests/shell/unsaved_work_test.cpp
+  tests/sound/synthesiser_test.cpp
   tests/storage/file_list_test.cpp
   tests/support/fat_folder.cpp tests/support/png_reading.cpp tests/support/power_cut.cpp tests/support/program_session.cpp
     tests/support/shell_command.cpp tests/support/temporary_folder.cpp
-  tests/tool/finished_plot_test.cpp tests/tool/output_file_test.cpp tests/tool/paper_test.cpp
-    tests/tool/render_test.cpp
+  tests/tool/finished_plot_test.cpp tests/tool/listen_command_test.cpp tests/tool/output_file_test.cpp
+    tests/tool/paper_test.cpp tests/tool/points_command_test.cpp tests/tool/render_test.cpp
     tests/tool/zqtool_test.cpp
   tests/viewer/text_document_viewer_test.cpp
 )

@@ -111,15 +111,22 @@ std::optional<PlotItem> PlotItemOf(char letter) {
     }
 }
 
-void PlotScreen(model::CalibrationRecord calibration, PlotItem item, const model::FunctionSet& set,
-                Progress progress) {
+std::span<const Function> CurvesOf(PlotItem item) {
     static constexpr Function kF[] = {Function::F}, kG[] = {Function::G};
     static constexpr Function kFGH[] = {Function::F, Function::G, Function::H};
     static constexpr Function kFG[] = {Function::F, Function::G};
-    std::span<const Function> curves = kF;
-    if (item == PlotItem::G) curves = kG;
-    if (item == PlotItem::FGAndH) curves = kFGH;
-    if (item == PlotItem::FAndG) curves = kFG;
+    switch (item) {
+        case PlotItem::F: return kF;
+        case PlotItem::G: return kG;
+        case PlotItem::FGAndH: return kFGH;
+        case PlotItem::FAndG: return kFG;
+    }
+    return kF;
+}
+
+void PlotScreen(model::CalibrationRecord calibration, PlotItem item, const model::FunctionSet& set,
+                Progress progress) {
+    const std::span<const Function> curves = CurvesOf(item);
     model::CalibrationRecord& frame = calibration;
     graphics::TextStyle style;
     SetUpPlot(frame, style, set, kAxesColour);

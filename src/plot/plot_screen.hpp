@@ -2,6 +2,7 @@
 // The plot screens of main-menu items L to O: F, G, H, or F and G over the
 // box or the polar grid, each curve with its caption.
 #include <optional>
+#include <span>
 
 #include "graphics/text_style.hpp"
 #include "model/calibration_record.hpp"
@@ -13,6 +14,8 @@ namespace plot {
 enum class PlotItem { F, G, FGAndH, FAndG };
 // The item of main-menu letter L, M, N or O.
 std::optional<PlotItem> PlotItemOf(char letter);
+// The curves the item draws, in the order it draws them.
+std::span<const model::Function> CurvesOf(PlotItem item);
 
 // Plots the item's curves in turn, each with its caption, until a key is
 // typed ahead, then waits for a line.

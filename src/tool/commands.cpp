@@ -11,6 +11,8 @@
 #include "model/function_set.hpp"
 #include "model/number_text.hpp"
 #include "tool/private/function_values.hpp"
+#include "tool/private/listen_command.hpp"
+#include "tool/private/points_command.hpp"
 #include "tool/private/record_file.hpp"
 #include "tool/private/render_command.hpp"
 #include "tool/private/table_command.hpp"
@@ -40,6 +42,14 @@ constexpr const char* kUsage =
     "                               spreadsheet; each value in the fewest digits that\n"
     "                               read back as it, or N decimals (0 to 15), or N\n"
     "                               significant digits (1 to 17)\n"
+    "       zqtool points FILE --plot L|M|N|O [--csv]\n"
+    "                               the roots, minima and maxima of the curves the plot\n"
+    "                               draws, and where F and G meet (plots N and O), in\n"
+    "                               order of x; --csv: kind,curve,x,y (rectangular only)\n"
+    "       zqtool listen FILE --plot L|M|N|O -o OUT.wav\n"
+    "                               the plot as sound: each curve in turn, left to right\n"
+    "                               in 2.5 s, pitch rising with the value, a hiss where\n"
+    "                               it is negative, silence where it has none\n"
     "       zqtool --help           this text\n"
     "FILE is a function file (*.ZQN); only its first 2085 bytes are read.\n";
 
@@ -153,6 +163,12 @@ int tool::RunCommand(const std::vector<std::string>& args) {
     }
     if (!args.empty() && args[0] == "table") {
         return tool::TableCommand(std::vector<std::string>(args.begin() + 1, args.end()), ReadSet);
+    }
+    if (!args.empty() && args[0] == "points") {
+        return tool::PointsCommand(std::vector<std::string>(args.begin() + 1, args.end()), ReadSet);
+    }
+    if (!args.empty() && args[0] == "listen") {
+        return tool::ListenCommand(std::vector<std::string>(args.begin() + 1, args.end()), ReadSet);
     }
     if (!args.empty() && args[0] == "render") {
         return tool::RenderCommand(std::vector<std::string>(args.begin() + 1, args.end()), ReadSet);

@@ -1,0 +1,162 @@
+#include "tool/private/points_command.hpp"
+
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+
+#include "graphics/standard_frame.hpp"
+#include "model/number_text.hpp"
+#include "model/real48.hpp"
+#include "plot/plot_screen.hpp"
+#include "plot/points_of_interest.hpp"
+#include "tool/private/function_values.hpp"
+
+namespace tool {
+namespace {
+
+constexpr int kFileFailure = 1;
+constexpr int kWrongCall = 2;
+
+struct PointsCall {
+    std::string setFile;
+    char letter = 0;
+    bool csv = false;
+};
+
+// The call, or why it is wrong (one line).
+std::string ReadCall(const std::vector<std::string>& args, PointsCall& call) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--plot") {
+            if (i + 1 == args.size()) return "--plot needs a value";
+            const std::string& value = args[++i];
+            const char upper = value.size() == 1 ? static_cast<char>(std::toupper(
+                                                       static_cast<unsigned char>(value[0])))
+                                                 : '\0';
+            if (!plot::PlotItemOf(upper)) return "unknown plot letter " + value + " (L, M, N or O)";
+            if (call.letter != 0) return "one --plot only";
+            call.letter = upper;
+        } else if (arg == "--csv") {
+            call.csv = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return "unknown option " + arg;
+        } else if (!call.setFile.empty()) {
+            return "one function file only (" + call.setFile + ", " + arg + ")";
+        } else {
+            call.setFile = arg;
+        }
+    }
+    if (call.setFile.empty()) return "no function file";
+    if (call.letter == 0) return "no plot: --plot L, M, N or O";
+    return "";
+}
+
+// The shortest decimal that reads back as x, for a spreadsheet.
+std::string ExactText(double x) {
+    char text[40];
+    const auto result = std::to_chars(text, text + sizeof text, x);
+    return std::string(text, result.ptr);
+}
+
+// The shortest decimal (%g) whose value lies from low to high; for a single
+// six-byte real, the shortest that reads back as it.
+std::string ShortestWithin(double x, double low, double high) {
+    char text[40];
+    for (int digits = 1; digits <= kRoundTripDigits; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, x);
+        const double read = std::strtod(text, nullptr);
+        if (low == high ? model::NearestSixByte(read) == x : (low <= read && read <= high))
+            return text;
+    }
+    return ExactText(x);
+}
+
+std::string SixByteText(double value) { return ShortestWithin(value, value, value); }
+
+std::string Sentence(const plot::PointOfInterest& p) {
+    const std::string curve = plot::CurveName(p.curve) + "(x)";
+    const std::string x = ShortestWithin(p.x, p.xLow, p.xHigh);
+    switch (p.kind) {
+        case plot::InterestKind::Root:
+            if (p.y == 0) return curve + " = 0 at x = " + x;
+            return curve + " crosses 0 at x = " + x;
+        case plot::InterestKind::Minimum:
+        case plot::InterestKind::Maximum:
+            return curve + " has a " + plot::KindName(p.kind) + " at x = " + x + ", where " +
+                   curve + " = " + SixByteText(p.y);
+        case plot::InterestKind::Crossing:
+            return "F(x) = G(x) at x = " + x + ", where both are " + SixByteText(p.y);
+    }
+    return "";
+}
+
+void WriteText(const plot::PointsOfInterest& found, const PointsCall& call,
+               const model::FunctionSet& set) {
+    const std::string plotName = std::string("Plot ") + call.letter + " of " + call.setFile;
+    if (found.listing == plot::InterestListing::Polar) {
+        std::cout << plotName
+                  << " is a polar plot: points of interest are listed for rectangular plots "
+                     "only.\n";
+        return;
+    }
+    if (found.listing == plot::InterestListing::NoWindow) {
+        std::cout << plotName << " has no x window (from " << model::NumberToText(set.xMin)
+                  << " to " << model::NumberToText(set.xMax) << "): no points of interest.\n";
+        return;
+    }
+    std::cout << plotName << ", x from " << model::NumberToText(set.xMin) << " to "
+              << model::NumberToText(set.xMax) << ":\n";
+    for (const plot::PointOfInterest& p : found.points) std::cout << "  " << Sentence(p) << '\n';
+    const std::size_t count = found.points.size();
+    if (count == 0) {
+        std::cout << "No roots, minima, maxima or meeting points in the window.\n";
+    } else if (found.cut) {
+        std::cout << "More than " << count << " points of interest; the first " << count
+                  << " in order of x are listed.\n";
+    } else {
+        std::cout << count << (count == 1 ? " point" : " points") << " of interest.\n";
+    }
+}
+
+void WriteCsv(const plot::PointsOfInterest& found) {
+    std::cout << "kind,curve,x,y\n";
+    for (const plot::PointOfInterest& p : found.points) {
+        std::cout << plot::KindName(p.kind) << ',' << plot::CurveName(p.curve) << ','
+                  << ExactText(p.x) << ',' << ExactText(p.y) << '\n';
+    }
+}
+
+}  // namespace
+
+int PointsCommand(const std::vector<std::string>& args, SetReader readSet) {
+    PointsCall call;
+    if (const std::string why = ReadCall(args, call); !why.empty()) {
+        std::cerr << "zqtool: points: " << why << "\n";
+        return kWrongCall;
+    }
+    const auto set = readSet(call.setFile);
+    if (!set) return kFileFailure;
+    // The plot's frame on the standard calibration: it sets only how densely
+    // the window is sampled, a pixel column at least.
+    model::CalibrationRecord frame{};
+    graphics::SetDefaultCalibration(frame, 639, 349);
+    graphics::ResetStandardFrame(frame);
+    plot::SetRectWindow(frame, model::ToDouble(set->xMin), model::ToDouble(set->yMin),
+                        model::ToDouble(set->xMax), model::ToDouble(set->yMax));
+    const plot::PointsOfInterest found = plot::FindPointsOfInterest(
+        frame, *set, plot::CurvesOf(*plot::PlotItemOf(call.letter)));
+    if (call.csv) {
+        WriteCsv(found);
+        if (found.listing == plot::InterestListing::Polar) {
+            std::cerr << "zqtool: points: plot " << call.letter << " is polar: none are listed\n";
+        }
+    } else {
+        WriteText(found, call, *set);
+    }
+    return OutputWritten(std::cout) ? 0 : kFileFailure;
+}
+
+}  // namespace tool
