@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <numbers>
 
 #include "graphics/formula_caption.hpp"
@@ -14,30 +15,81 @@
 namespace plot {
 namespace {
 
-constexpr int kMostDecimals = 10;
-// From here up a fixed-point text would run long: six significant digits.
+// Fixed-point text while it stays short: up to this many decimals, below
+// this magnitude; past either, a mantissa and a power of ten.
+constexpr int kMostFixedDecimals = 12;
 constexpr double kFixedPointLimit = 1e9;
+// A double needs no more; a six-byte value of a curve needs no more than 13.
+constexpr int kMostDigits = 17;
+constexpr int kMostValueDigits = 13;
 
-std::string NumberText(double value, int decimals) {
+// The value with as many digits as tell it from a value one span away, and
+// no more than mostDigits significant ones.
+std::string NumberText(double value, double span, int mostDigits) {
     if (!std::isfinite(value)) return "undefined";
     if (value == 0) value = 0;  // no "-0"
+    int decimals = DecimalsForSpan(span);
+    const int exponent = value == 0 ? 0
+                                    : static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    decimals = std::min(decimals, mostDigits - exponent - 1);
     char text[64];
-    if (std::fabs(value) >= kFixedPointLimit) {
-        std::snprintf(text, sizeof text, "%.5e", value);
-    } else {
-        std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    if (std::fabs(value) < kFixedPointLimit && decimals <= kMostFixedDecimals) {
+        std::snprintf(text, sizeof text, "%.*f", std::max(decimals, 0), value);
+        std::string shown = text;
+        // A value below the last decimal shown is 0, without its sign.
+        if (shown.find_first_not_of("-0.") == std::string::npos) {
+            shown.erase(0, shown.find_first_not_of('-'));
+        }
+        return shown;
     }
+    if (value == 0) return "0";
+    int digits = std::min(exponent + decimals + 1, mostDigits);
+    if (digits < 1) {
+        // Below the last digit shown: 0, unless it rounds up to that digit.
+        if (std::round(std::fabs(value) * std::pow(10.0, decimals)) == 0) return "0";
+        digits = 1;
+    }
+    std::snprintf(text, sizeof text, "%.*e", digits - 1, value);
     std::string shown = text;
-    // A value below the last decimal shown is 0, without its sign.
-    if (shown.find_first_not_of("-0.") == std::string::npos) {
-        shown.erase(0, shown.find_first_not_of('-'));
-    }
+    // Rounded up to the next power of ten (9.96e-32 to 1.0e-31): one more
+    // zero keeps the last digit where the span wants it (1.00e-31).
+    const std::size_t e = shown.find('e');
+    if (std::atoi(shown.c_str() + e + 1) > exponent && digits < mostDigits)
+        shown.insert(e, digits == 1 ? ".0" : "0");
     return shown;
+}
+
+// "1.25e-3" as "0.00125": the plain spelling the exact reading takes.
+std::string PlainDecimal(const std::string& text) {
+    const std::size_t e = text.find('e');
+    if (e == std::string::npos) return text;
+    const bool negative = text[0] == '-';
+    std::string digits;
+    int point = 0;  // digits before the point
+    for (std::size_t i = negative ? 1 : 0; i < e; ++i) {
+        if (text[i] == '.') {
+            point = static_cast<int>(digits.size());
+        } else {
+            digits += text[i];
+        }
+    }
+    if (text.find('.') == std::string::npos) point = static_cast<int>(digits.size());
+    point += std::atoi(text.c_str() + e + 1);
+    if (point <= 0) {
+        digits.insert(0, static_cast<std::size_t>(-point), '0');
+        point = 0;
+    }
+    if (point >= static_cast<int>(digits.size())) {
+        digits.append(static_cast<std::size_t>(point) - digits.size(), '0');
+        return (negative ? "-" : "") + digits;
+    }
+    const std::string whole = point == 0 ? "0" : digits.substr(0, static_cast<std::size_t>(point));
+    return (negative ? "-" : "") + whole + "." + digits.substr(static_cast<std::size_t>(point));
 }
 
 // The x the text shows, so that the values beside it are the values at it.
 double ShownValue(const std::string& text, double value) {
-    return model::DecimalValue(text).value_or(value);
+    return model::DecimalValue(PlainDecimal(text)).value_or(value);
 }
 
 std::string FunctionName(model::Function which) {
@@ -53,7 +105,11 @@ std::string FunctionName(model::Function which) {
 
 int DecimalsForSpan(double span) {
     if (!(span > 0) || !std::isfinite(span)) return 3;
-    return std::clamp(static_cast<int>(std::ceil(-std::log10(span))), 0, kMostDecimals);
+    return static_cast<int>(std::ceil(-std::log10(span)));
+}
+
+std::string ReadoutNumber(double value, double span) {
+    return NumberText(value, span, kMostDigits);
 }
 
 std::vector<std::string> PointerReadoutLines(const model::CalibrationRecord& frame,
@@ -72,20 +128,19 @@ std::vector<std::string> PointerReadoutLines(const model::CalibrationRecord& fra
     if (!model::InsideWindow(mapping, x, y)) return {};
     const double spanX = 1 / std::fabs(mapping.scaleX);
     const double spanY = 1 / std::fabs(mapping.scaleY);
-    const int decimalsX = DecimalsForSpan(spanX);
-    const int decimalsY = DecimalsForSpan(spanY);
-    const std::string xText = NumberText(x, decimalsX);
-    std::vector<std::string> lines = {"x = " + xText + "  y = " + NumberText(y, decimalsY)};
+    const std::string xText = NumberText(x, spanX, kMostDigits);
+    std::vector<std::string> lines = {"x = " + xText +
+                                      "  y = " + NumberText(y, spanY, kMostDigits)};
 
     if (set.coordMode == 'P') {
         const double r = std::hypot(x, y);
         double angle = std::atan2(y, x);
         if (angle < 0) angle += 2 * std::numbers::pi;
-        // An angle is told apart as finely as a pixel at this radius.
-        const int decimalsAngle = std::max(
-            2, DecimalsForSpan(std::min(spanX, spanY) / std::max(r, spanX)));
-        lines.push_back("r = " + NumberText(r, std::max(decimalsX, decimalsY)) +
-                        "  angle = " + NumberText(angle, decimalsAngle) + " rad");
+        // An angle is told apart as finely as a pixel at this radius, and
+        // shown to two decimals at least.
+        const double angleSpan = std::min({std::min(spanX, spanY) / std::max(r, spanX), 0.01});
+        lines.push_back("r = " + NumberText(r, std::min(spanX, spanY), kMostDigits) +
+                        "  angle = " + NumberText(angle, angleSpan, kMostDigits) + " rad");
         return lines;
     }
     // A set from a damaged file with neither mode draws no curve.
@@ -98,7 +153,7 @@ std::vector<std::string> PointerReadoutLines(const model::CalibrationRecord& fra
                                        : model::EvaluateFunction(at, set, which);
         if (!values.empty()) values += "  ";
         values += FunctionName(which) + " = " +
-                  (value ? NumberText(*value, decimalsY) : std::string("undefined"));
+                  (value ? NumberText(*value, spanY, kMostValueDigits) : std::string("undefined"));
     }
     lines.push_back(values);
     return lines;

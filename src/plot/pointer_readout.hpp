@@ -13,8 +13,14 @@
 
 namespace plot {
 
-// Decimals that tell apart the points one pixel apart, span world units.
+// Decimals that tell apart the points one pixel apart, span world units
+// (fewer than none for a span of ten or more).
 int DecimalsForSpan(double span);
+
+// A value as the readout shows it: with the digits that tell it from a
+// value one span away, in fixed point while that stays short, else as a
+// mantissa and a power of ten ("1.0000000000012e+20").
+std::string ReadoutNumber(double value, double span);
 
 // The lines for display pixel (px, py) of a plot through frame (rectangular:
 // x and y, then the drawn curves' values at x; polar: x and y, then r and

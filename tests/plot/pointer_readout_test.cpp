@@ -209,6 +209,119 @@ TEST(PointerReadoutValues, TheCurvesDrawnAreReadAtTheShownXAndUndefinedWhereThey
     EXPECT_EQ(plot::PointerReadoutLines(frame, set, {}, px, py).size(), 1u);
 }
 
+// The last digit's unit of a readout number, fixed ("0.125") or with a
+// power of ten ("1.25e+20").
+double UnitOf(const std::string& number) {
+    const auto e = number.find('e');
+    const std::string mantissa = number.substr(0, e);
+    const auto point = mantissa.find('.');
+    const int decimals = point == std::string::npos ? 0
+                                                    : static_cast<int>(mantissa.size() - point - 1);
+    const int exponent = e == std::string::npos ? 0 : std::stoi(number.substr(e + 1));
+    return std::pow(10.0, exponent - decimals);
+}
+
+// "name = number" out of a line, as text.
+std::string FieldText(const std::string& line, const std::string& name) {
+    const auto at = line.find(name + " = ") + name.size() + 3;
+    return line.substr(at, line.find(' ', at) - at);
+}
+
+// Every kind of window a file can hold, from a trillionth of a unit a pixel
+// to 1e35: each pixel's x and y read with the digits that tell it from the
+// next pixel and not ten times more, to within half the last digit; and
+// F(x) = x is read at the x shown, not at the pixel's own x.
+TEST(PointerReadoutDigits, NeighbouringPixelsReadApartInEveryWindow) {
+    struct Window {
+        const char* name;
+        double xMin, xMax, yMin, yMax;
+    };
+    const Window windows[] = {
+        {"standard", -9.999, 9.999, -9.999, 9.999},
+        {"a thousandth", 0.5, 0.501, -0.001, 0.002},
+        {"1e-10 a pixel", 1, 1 + 4.4e-8, 2, 2 + 2.4e-8},
+        {"1e-12 a pixel", 1, 1 + 4.4e-10, -1, -1 + 2.4e-10},
+        {"tiny about zero", -1e-30, 1e-30, -3e-31, 3e-31},
+        {"tiny away from zero", 1e-25, 1.00001e-25, -2e-20, -1.999e-20},
+        {"huge", -3e37, 3e37, -1e35, 1e35},
+        {"huge and narrow", 1e20, 1e20 + 1e13, 1e20, 1e20 + 1e11},
+        {"a large number to a tenth", 123456789, 123456789.1, 987654321, 987654321.1},
+        {"a million to the six-byte precision", 1e6, 1e6 + 1e-4, -1e6 - 1e-4, -1e6},
+    };
+    const double unitX = 639.0 / 25, unitY = 349.0 / -17;
+    const Box box = BoxOf(0.54 * 25, 1.2 * 17, 0.8 * 17, unitX, unitY);
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        const Case c{w.name, 'R', unitX, unitY, w.xMin, w.xMax, w.yMin, w.yMax};
+        const model::CalibrationRecord frame = PlotFrame(c);
+        model::FunctionSet set = SquareAndRoot();
+        set.xMin = ToReal48(w.xMin);
+        set.xMax = ToReal48(w.xMax);
+        set.yMin = ToReal48(w.yMin);
+        set.yMax = ToReal48(w.yMax);
+        model::SlotOf(set.fDef, model::PolynomialForm).coef[0] = ToReal48(0);
+        model::SlotOf(set.fDef, model::PolynomialForm).expNum[1] = ToReal48(1);  // F = x
+        // The window as stored, six-byte reals.
+        const double x0 = model::ToDouble(set.xMin), x1 = model::ToDouble(set.xMax);
+        const double y0 = model::ToDouble(set.yMin), y1 = model::ToDouble(set.yMax);
+        const double spanX = std::fabs((x1 - x0) / (box.right - box.left));
+        const double spanY = std::fabs((y1 - y0) / (box.top - box.bottom));
+        // The frame maps through six-byte fields: its world point is the
+        // box's to a few units of their last bit.
+        const double frameX = std::ldexp(std::max(std::fabs(x0), std::fabs(x1)), -36);
+        const double frameY = std::ldexp(std::max(std::fabs(y0), std::fabs(y1)), -36);
+        const std::vector<Function> onlyF = {Function::F};
+        auto read = [&](int px, int py) {
+            return plot::PointerReadoutLines(frame, set, onlyF, px, py);
+        };
+        const int left = static_cast<int>(std::ceil(box.left)) + 1;
+        const int right = static_cast<int>(std::floor(box.right)) - 1;
+        const int top = static_cast<int>(std::ceil(box.top)) + 1;
+        const int bottom = static_cast<int>(std::floor(box.bottom)) - 1;
+        const int row = (top + bottom) / 2, column = (left + right) / 2;
+        // Far from zero the frame maps to the pixel only as finely as its
+        // six-byte fields: a pixel at the box's edge may fall outside.
+        int readPixels = 0;
+        std::string before;
+        for (int px = left; px <= right; ++px) {
+            const auto lines = read(px, row);
+            if (lines.empty()) continue;
+            ASSERT_EQ(lines.size(), 2u) << px;
+            ++readPixels;
+            const std::string text = FieldText(lines[0], "x");
+            const double x = x0 + (px - box.left) / (box.right - box.left) * (x1 - x0);
+            // Nearer 0 than a digit at the pixel's unit: 0.
+            const double unit = text == "0" ? spanX : UnitOf(text);
+            EXPECT_NEAR(std::stod(text), x, 0.5 * unit + frameX) << lines[0];
+            EXPECT_LE(unit, spanX) << lines[0];
+            EXPECT_GT(unit, spanX / 10) << lines[0];
+            EXPECT_NE(text, before) << "pixel " << px;
+            before = text;
+            // F(x) = x at the x shown, to F's last digit and a six-byte unit.
+            const std::string f = FieldText(lines[1], "F(x)");
+            EXPECT_NEAR(std::stod(f), std::stod(text),
+                        UnitOf(f) + std::ldexp(std::fabs(x), -39) + 1e-300)
+                << lines[1];
+        }
+        before.clear();
+        for (int py = top; py <= bottom; ++py) {
+            const auto lines = read(column, py);
+            if (lines.empty()) continue;
+            ASSERT_EQ(lines.size(), 2u) << py;
+            ++readPixels;
+            const std::string text = FieldText(lines[0], "y");
+            const double unit = text == "0" ? spanY : UnitOf(text);
+            const double y = y0 + (py - box.bottom) / (box.top - box.bottom) * (y1 - y0);
+            EXPECT_NEAR(std::stod(text), y, 0.5 * unit + frameY) << lines[0];
+            EXPECT_LE(unit, spanY) << lines[0];
+            EXPECT_GT(unit, spanY / 10) << lines[0];
+            EXPECT_NE(text, before) << "pixel row " << py;
+            before = text;
+        }
+        EXPECT_GE(readPixels, right - left + bottom - top - 4);
+    }
+}
+
 // The plot screen hands its readout to the host while it waits for Enter,
 // with the curves it drew, and takes it back when it is left.
 class ReadoutWatchingHost final : public host::HeadlessHost {
