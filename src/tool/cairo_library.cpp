@@ -46,4 +46,10 @@ bool OpenCairo(std::string& why) {
 
 const CairoLibrary& Cairo() { return Library(); }
 
+void ReleaseCairoCaches() {
+    if (!opened) return;
+    Library().cairo_debug_reset_static_data();
+    if (Library().FcFini != nullptr) Library().FcFini();
+}
+
 }  // namespace tool

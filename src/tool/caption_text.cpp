@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
 
 namespace tool {
@@ -109,11 +110,15 @@ std::vector<CaptionLine> JoinedLines(const std::vector<platform::WrittenText>& p
 
 std::string ReadableText(const std::vector<TextRun>& runs) {
     std::string text;
+    bool afterBase = false;  // a logarithm's base, then its argument
     for (const TextRun& run : runs) {
         if (run.level == TextLevel::Base) {
+            if (afterBase && !run.text.empty() && run.text.front() != ' ') text += ' ';
             text += run.text;
+            afterBase = false;
             continue;
         }
+        afterBase = run.level == TextLevel::Lowered;
         if (run.text.empty()) continue;
         const std::string scripted = Scripted(run.text, run.level);
         const std::string mark = run.level == TextLevel::Raised ? "^" : "_";
@@ -126,6 +131,98 @@ std::string ReadableText(const std::vector<TextRun>& runs) {
         }
     }
     return SingleSpaced(text);
+}
+
+std::optional<std::u32string> DecodedUtf8(const std::string& text) {
+    std::u32string decoded;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        int length = 0;
+        char32_t c = 0, least = 0;
+        if (lead < 0x80) {
+            length = 1, c = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2, c = lead & 0x1F, least = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3, c = lead & 0x0F, least = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4, c = lead & 0x07, least = 0x10000;
+        } else {
+            return std::nullopt;
+        }
+        if (i + static_cast<std::size_t>(length) > text.size()) return std::nullopt;
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            if ((next & 0xC0) != 0x80) return std::nullopt;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+        decoded += c;
+        i += static_cast<std::size_t>(length);
+    }
+    return decoded;
+}
+
+namespace {
+
+bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+}  // namespace
+
+std::string Utf8Of(char32_t c) {
+    std::string bytes;
+    if (c < 0x80) {
+        bytes += static_cast<char>(c);
+    } else if (c < 0x800) {
+        bytes += static_cast<char>(0xC0 | (c >> 6));
+        bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        bytes += static_cast<char>(0xE0 | (c >> 12));
+        bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        bytes += static_cast<char>(0xF0 | (c >> 18));
+        bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        bytes += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return bytes;
+}
+
+std::string CharacterName(char32_t c) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    return IsControl(c) ? std::string(code) : Utf8Of(c) + " (" + code + ")";
+}
+
+std::string WhyNotPrintable(const std::string& text) {
+    const auto decoded = DecodedUtf8(text);
+    if (!decoded) return "not UTF-8 text";
+    for (const char32_t c : *decoded) {
+        if (IsControl(c)) return "a control character, " + CharacterName(c);
+    }
+    return "";
+}
+
+std::string ShownName(const std::string& bytes) {
+    std::string shown;
+    for (std::size_t i = 0; i < bytes.size();) {
+        // One character at a time: the longest prefix that decodes.
+        bool taken = false;
+        for (std::size_t length = 1; length <= 4 && i + length <= bytes.size(); ++length) {
+            const auto one = DecodedUtf8(bytes.substr(i, length));
+            if (!one || one->size() != 1) continue;
+            shown += IsControl((*one)[0]) ? "\uFFFD" : bytes.substr(i, length);
+            i += length;
+            taken = true;
+            break;
+        }
+        if (!taken) {
+            shown += "\uFFFD";
+            ++i;
+        }
+    }
+    return shown;
 }
 
 }  // namespace tool

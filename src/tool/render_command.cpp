@@ -14,10 +14,13 @@
 #include "platform/drawing_recorder.hpp"
 #include "tool/finished_plot.hpp"
 #include "tool/output_file.hpp"
+#include "tool/private/cairo_library.hpp"
+#include "tool/private/caption_text.hpp"
 #include "tool/private/paper_palette.hpp"
 #include "tool/private/plot_picture.hpp"
 #include "tool/private/record_file.hpp"
 #include "tool/private/vector_picture.hpp"
+#include "tool/private/word_layer.hpp"
 #include "tool/private/worksheet.hpp"
 
 namespace tool {
@@ -118,7 +121,8 @@ constexpr Option kOptions[] = {
     {"--title", true,
      [](RenderCall& call, const std::string& value) {
          call.title = value;
-         return std::string();
+         const std::string why = WhyNotPrintable(value);
+         return why.empty() ? why : "--title: " + why;
      }},
     {"-o", true,
      [](RenderCall& call, const std::string& value) {
@@ -189,9 +193,19 @@ std::optional<model::CalibrationRecord> ReadCalibration(const std::string& name)
         std::span<const std::uint8_t, model::kCalibrationRecordSize>(bytes->data(), bytes->size()));
 }
 
+// The file's name as the sheet shows it.
 std::string BaseName(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return ShownName(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+// Why the title cannot be drawn: the characters no installed face has.
+std::string UndrawnTitle(const std::string& title) {
+    const std::vector<char32_t> missing = MissingCharacters(title, CAIRO_FONT_WEIGHT_BOLD);
+    if (missing.empty()) return "";
+    std::string named;
+    for (const char32_t c : missing) named += (named.empty() ? "" : ", ") + CharacterName(c);
+    return "--title: no installed font draws " + named;
 }
 
 struct Plot {
@@ -267,6 +281,14 @@ int RenderCommand(const std::vector<std::string>& args, SetReader readSet) {
     if (!wrong.empty()) {
         std::cerr << "zqtool: render: " << wrong << "\n";
         return kWrongCall;
+    }
+    if (call.title) {
+        const std::string undrawn = UndrawnTitle(*call.title);
+        if (!undrawn.empty()) {
+            ReleaseCairoCaches();
+            std::cerr << "zqtool: render: " << undrawn << "\n";
+            return kWrongCall;
+        }
     }
     std::vector<model::FunctionSet> sets;
     for (const std::string& file : call.setFiles) {

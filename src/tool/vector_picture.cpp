@@ -8,9 +8,10 @@
 #include <utility>
 
 #include "host/palette_png.hpp"
-#include "tool/private/caption_text.hpp"
 #include "tool/private/cairo_library.hpp"
 #include "tool/private/curve_paths.hpp"
+#include "tool/private/plot_legend.hpp"
+#include "tool/private/word_layer.hpp"
 
 namespace tool {
 namespace {
@@ -297,172 +298,6 @@ void DrawShapes(cairo_t* cr, const PlotPicture& picture) {
     Cairo().cairo_restore(cr);
 }
 
-constexpr double kLegendLine = 26;    // units from one legend line to the next
-constexpr double kLegendText = 17;    // the legend's letters
-constexpr double kLegendSample = 48;  // the stretch of line before each caption
-constexpr double kCaptionLeft = 16 + kLegendSample;
-constexpr double kCaptionRight = kPictureWidth - 8;
-constexpr double kDejaVuCapitals = 0.73;  // DejaVu Sans's capitals, of its size
-
-// Where a run sits: its size and how far its baseline is raised.
-double SizeOf(const TextRun& run) {
-    return run.level == TextLevel::Base ? kLegendText : kLegendText * 0.7;
-}
-double RaiseOf(const TextRun& run) {
-    if (run.level == TextLevel::Raised) return kLegendText * 0.4;
-    if (run.level == TextLevel::Lowered) return -kLegendText * 0.2;
-    return 0;
-}
-
-double RunWidth(cairo_t* cr, const TextRun& run) {
-    Cairo().cairo_set_font_size(cr, SizeOf(run));
-    cairo_text_extents_t extents{};
-    Cairo().cairo_text_extents(cr, run.text.c_str(), &extents);
-    return extents.x_advance;
-}
-
-double RowWidth(cairo_t* cr, const std::vector<TextRun>& row) {
-    double width = 0;
-    for (const TextRun& run : row) width += RunWidth(cr, run);
-    return width;
-}
-
-// The caption's words: runs split at the spaces of ordinary text, each
-// word keeping the space after it.
-std::vector<std::vector<TextRun>> WordsOf(const std::vector<TextRun>& caption) {
-    std::vector<std::vector<TextRun>> words(1);
-    for (const TextRun& run : caption) {
-        if (run.level != TextLevel::Base) {
-            words.back().push_back(run);
-            continue;
-        }
-        std::size_t at = 0;
-        while (at < run.text.size()) {
-            const std::size_t space = run.text.find(' ', at);
-            const std::size_t end = space == std::string::npos ? run.text.size() : space + 1;
-            words.back().push_back({TextLevel::Base, run.text.substr(at, end - at)});
-            if (space != std::string::npos) words.emplace_back();
-            at = end;
-        }
-    }
-    if (words.back().empty()) words.pop_back();
-    return words;
-}
-
-std::vector<std::vector<TextRun>> WrappedRows(cairo_t* cr, const std::vector<TextRun>& caption) {
-    std::vector<std::vector<TextRun>> rows;
-    for (const std::vector<TextRun>& word : WordsOf(caption)) {
-        std::vector<TextRun> longer = rows.empty() ? word : rows.back();
-        if (!rows.empty()) longer.insert(longer.end(), word.begin(), word.end());
-        // Trailing spaces take no room at the end of a row.
-        std::vector<TextRun> trimmed = longer;
-        while (!trimmed.empty() && trimmed.back().level == TextLevel::Base &&
-               trimmed.back().text.ends_with(' ')) {
-            trimmed.back().text.pop_back();
-            if (trimmed.back().text.empty()) trimmed.pop_back();
-        }
-        if (!rows.empty() && RowWidth(cr, trimmed) <= kCaptionRight - kCaptionLeft) {
-            rows.back() = longer;
-        } else if (rows.empty() && RowWidth(cr, trimmed) <= kCaptionRight - kCaptionLeft) {
-            rows.push_back(longer);
-        } else {
-            rows.push_back(word);
-        }
-    }
-    return rows;
-}
-
-void DrawCaptionRow(cairo_t* cr, const PlotPicture& picture, const LegendLine& line,
-                    const std::vector<TextRun>& row, double baseline) {
-    const double room = kCaptionRight - kCaptionLeft;
-    const double width = RowWidth(cr, row);
-    // A word longer than a whole row is narrowed to fit.
-    const double squeeze = width > room ? room / width : 1;
-    // The reader's words under the letters, which are drawn as outlines.
-    SetColour(cr, picture.palette, platform::kBlack);
-    LayWords(cr, ReadableText(row), kCaptionLeft, baseline, width * squeeze,
-             kLegendText * kDejaVuCapitals);
-    SetColour(cr, picture.palette, line.colour);
-    Cairo().cairo_save(cr);
-    Cairo().cairo_translate(cr, kCaptionLeft, baseline);
-    Cairo().cairo_scale(cr, squeeze, 1);
-    double x = 0;
-    for (const TextRun& run : row) {
-        Cairo().cairo_move_to(cr, x, -RaiseOf(run));
-        Cairo().cairo_set_font_size(cr, SizeOf(run));
-        Cairo().cairo_text_path(cr, run.text.c_str());
-        x += RunWidth(cr, run);
-    }
-    Cairo().cairo_fill(cr);
-    Cairo().cairo_restore(cr);
-}
-
-void DrawLegend(cairo_t* cr, const PlotPicture& picture) {
-    if (picture.legend.empty()) return;
-    Cairo().cairo_save(cr);
-    Cairo().cairo_translate(cr, 0, PictureHeight(picture));
-    Cairo().cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
-                                   CAIRO_FONT_WEIGHT_NORMAL);
-    double y = kLegendLine * 0.5 + 4;
-    for (const LegendLine& line : picture.legend) {
-        // The curve's own line, as it is drawn.
-        SetColour(cr, picture.palette, line.colour);
-        const CurvePen pen = line.pen.width == 0 ? CurvePen{line.pen.pattern, 1} : line.pen;
-        Cairo().cairo_set_line_width(cr, pen.width);
-        Cairo().cairo_set_line_cap(cr, CapOf(pen));
-        SetDashes(cr, pen);
-        Cairo().cairo_move_to(cr, 8, y);
-        Cairo().cairo_line_to(cr, 8 + kLegendSample, y);
-        Cairo().cairo_stroke(cr);
-        const std::vector<std::vector<TextRun>> one = {line.caption};
-        for (const std::vector<TextRun>& row : line.rows.empty() ? one : line.rows) {
-            DrawCaptionRow(cr, picture, line, row, y + kLegendText * 0.36);
-            y += kLegendLine;
-        }
-    }
-    Cairo().cairo_restore(cr);
-}
-
-// Words shown, where an SVG file lays them as text: the baseline's start,
-// the letters' size and the words' width, in the file's units.
-struct PlacedWords {
-    double x = 0, y = 0, size = 0, width = 0;
-    std::string text;
-};
-using WordLayer = std::vector<PlacedWords>;
-const cairo_user_data_key_t kWordLayer{};
-
-std::string EscapedForXml(const std::string& text) {
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            default: escaped += c;
-        }
-    }
-    return escaped;
-}
-
-// The words as SVG text elements that paint nothing, before the end tag.
-void LayWords(std::string& svg, const WordLayer& layer) {
-    const std::size_t end = svg.rfind("</svg>");
-    if (end == std::string::npos || layer.empty()) return;
-    std::string words = "<g fill-opacity=\"0\" font-family=\"DejaVu Sans\">\n";
-    char number[160];
-    for (const PlacedWords& placed : layer) {
-        std::snprintf(number, sizeof number,
-                      "<text x=\"%.3f\" y=\"%.3f\" font-size=\"%.3f\" textLength=\"%.3f\" "
-                      "lengthAdjust=\"spacingAndGlyphs\">",
-                      placed.x, placed.y, placed.size, placed.width);
-        words += number + EscapedForXml(placed.text) + "</text>\n";
-    }
-    words += "</g>\n";
-    svg.insert(end, words);
-}
-
 // Cairo writes the file into memory; the caller writes it out.
 cairo_status_t Append(void* bytes, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(bytes)->append(reinterpret_cast<const char*>(data), length);
@@ -476,37 +311,8 @@ int ScreenRowOf(int y, int rows) {
     return std::clamp(row, 0, platform::kScreenHeight - 1);
 }
 
-void ShowWords(cairo_t* cr, const std::string& text) {
-    auto* layer = static_cast<WordLayer*>(Cairo().cairo_get_user_data(cr, &kWordLayer));
-    if (layer != nullptr && Cairo().cairo_has_current_point(cr)) {
-        PlacedWords placed;
-        Cairo().cairo_get_current_point(cr, &placed.x, &placed.y);
-        cairo_text_extents_t extents{};
-        Cairo().cairo_text_extents(cr, text.c_str(), &extents);
-        double width = extents.x_advance, widthDown = 0;
-        Cairo().cairo_user_to_device_distance(cr, &width, &widthDown);
-        cairo_matrix_t font{};
-        Cairo().cairo_get_font_matrix(cr, &font);
-        double sizeAcross = 0, size = font.yy;
-        Cairo().cairo_user_to_device_distance(cr, &sizeAcross, &size);
-        Cairo().cairo_user_to_device(cr, &placed.x, &placed.y);
-        placed.width = width;
-        placed.size = std::fabs(size);
-        placed.text = text;
-        if (placed.width > 0 && placed.size > 0) layer->push_back(placed);
-    }
-    Cairo().cairo_show_text(cr, text.c_str());
-}
-
 double PictureHeight(const PlotPicture& picture) {
     return platform::kScreenHeight * picture.rowHeight;
-}
-
-double LegendHeight(const PlotPicture& picture) {
-    std::size_t rows = 0;
-    for (const LegendLine& line : picture.legend)
-        rows += std::max<std::size_t>(1, line.rows.size());
-    return picture.legend.empty() ? 0 : kLegendLine * static_cast<double>(rows) + 8;
 }
 
 DashPattern DashesOf(const CurvePen& pen) {
@@ -518,46 +324,12 @@ DashPattern DashesOf(const CurvePen& pen) {
     return {};
 }
 
-bool WrapLegend(PlotPicture& picture) {
-    std::string why;
-    if (!OpenCairo(why)) return false;
-    cairo_surface_t* surface = Cairo().cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    cairo_t* cr = Cairo().cairo_create(surface);
-    Cairo().cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
-                                   CAIRO_FONT_WEIGHT_NORMAL);
-    for (LegendLine& line : picture.legend) line.rows = WrappedRows(cr, line.caption);
-    const bool ok = Cairo().cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    Cairo().cairo_destroy(cr);
-    Cairo().cairo_surface_destroy(surface);
-    return ok;
-}
+void SetInk(cairo_t* cr, const Palette& palette, int colour) { SetColour(cr, palette, colour); }
 
-void LayWords(cairo_t* cr, const std::string& text, double left, double baseline, double width,
-              double capHeight) {
-    if (text.empty() || !(width > 0) || !(capHeight > 0)) return;
-    Cairo().cairo_set_font_size(cr, 1);
-    cairo_text_extents_t measured{};
-    Cairo().cairo_text_extents(cr, text.c_str(), &measured);
-    if (measured.x_advance <= 0) return;
-    const double size = capHeight / kDejaVuCapitals;
-    auto* layer = static_cast<WordLayer*>(Cairo().cairo_get_user_data(cr, &kWordLayer));
-    if (layer != nullptr) {
-        // An SVG carries them as text elements only: cairo would draw outlines.
-        PlacedWords placed{left, baseline, 0, width, text};
-        double across = 0, down = size, widthDown = 0;
-        Cairo().cairo_user_to_device(cr, &placed.x, &placed.y);
-        Cairo().cairo_user_to_device_distance(cr, &across, &down);
-        Cairo().cairo_user_to_device_distance(cr, &placed.width, &widthDown);
-        placed.size = std::fabs(down);
-        if (placed.width > 0 && placed.size > 0) layer->push_back(placed);
-        return;
-    }
-    cairo_matrix_t scale;
-    Cairo().cairo_matrix_init_scale(&scale, width / measured.x_advance, size);
-    Cairo().cairo_set_font_matrix(cr, &scale);
-    Cairo().cairo_move_to(cr, left, baseline);
-    Cairo().cairo_show_text(cr, text.c_str());
-    Cairo().cairo_new_path(cr);
+void SetPen(cairo_t* cr, const CurvePen& pen) {
+    Cairo().cairo_set_line_width(cr, pen.width);
+    Cairo().cairo_set_line_cap(cr, CapOf(pen));
+    SetDashes(cr, pen);
 }
 
 void DrawPlotPicture(cairo_t* cr, const PlotPicture& picture) {
@@ -568,6 +340,7 @@ void DrawPlotPicture(cairo_t* cr, const PlotPicture& picture) {
                             PictureHeight(picture) + LegendHeight(picture));
     Cairo().cairo_clip(cr);
     DrawShapes(cr, picture);
+    Cairo().cairo_translate(cr, 0, PictureHeight(picture));
     DrawLegend(cr, picture);
     Cairo().cairo_restore(cr);
 }
@@ -592,8 +365,7 @@ std::optional<std::string> VectorFile(VectorFormat format, double width, double 
     WordLayer words;
     if (ok) {
         cairo_t* cr = Cairo().cairo_create(surface);
-        if (format == VectorFormat::Svg)
-            Cairo().cairo_set_user_data(cr, &kWordLayer, &words, nullptr);
+        if (format == VectorFormat::Svg) AttachWordLayer(cr, &words);
         draw(cr);
         ok = Cairo().cairo_status(cr) == CAIRO_STATUS_SUCCESS;
         Cairo().cairo_destroy(cr);
@@ -601,12 +373,9 @@ std::optional<std::string> VectorFile(VectorFormat format, double width, double 
         ok = ok && Cairo().cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     }
     Cairo().cairo_surface_destroy(surface);
-    // Cairo's and fontconfig's caches are given back: a process that
-    // writes one file needs them no more.
-    Cairo().cairo_debug_reset_static_data();
-    if (Cairo().FcFini != nullptr) Cairo().FcFini();
+    ReleaseCairoCaches();
     if (!ok) return std::nullopt;
-    LayWords(bytes, words);
+    InsertWordLayer(bytes, words);
     return bytes;
 }
 

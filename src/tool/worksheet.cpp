@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "tool/private/cairo_library.hpp"
+#include "tool/private/plot_legend.hpp"
+#include "tool/private/word_layer.hpp"
 
 namespace tool {
 namespace {
@@ -60,16 +62,9 @@ Layout BestLayout(const Sheet& sheet) {
 
 void Write(cairo_t* cr, const std::string& text, double size, cairo_font_weight_t weight, double x,
            double baseline, bool centred) {
-    Cairo().cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, weight);
-    Cairo().cairo_set_font_size(cr, size);
-    double left = x;
-    if (centred) {
-        cairo_text_extents_t extents{};
-        Cairo().cairo_text_extents(cr, text.c_str(), &extents);
-        left -= extents.x_advance / 2;
-    }
+    const double left = centred ? x - WidthInFaces(cr, text, size, weight) / 2 : x;
     Cairo().cairo_move_to(cr, left, baseline);
-    ShowWords(cr, text);
+    ShowInFaces(cr, text, size, weight);
 }
 
 void DrawSheet(cairo_t* cr, const Sheet& sheet, const Layout& layout) {

@@ -16,6 +16,7 @@
 #include "support/png_reading.hpp"
 #include "support/program_session.hpp"
 #include "support/shell_command.hpp"
+#include "support/temporary_folder.hpp"
 
 #ifdef ZQ_TOOL
 
@@ -287,6 +288,97 @@ TEST_F(PrintedSheet, InGreyTheCurvesAreDarkerThanTheGridAndTheirPatternsRunAlong
             EXPECT_GE(GreyContrast(gridDarkest, greys[greys.size() / 4]), 1.5);
             EXPECT_NEAR(InkedShare(first, inks[curve.colour], mode), curve.share, 0.08);
         }
+    }
+}
+
+// The words of an SVG's text elements, unescaped, a line of those on one
+// baseline.
+std::string TextOfSvg(const std::string& svg) {
+    std::string text;
+    std::string line = "none";
+    for (std::size_t at = svg.find("<text"); at != std::string::npos;
+         at = svg.find("<text", at + 1)) {
+        const std::size_t from = svg.find('>', at) + 1;
+        std::string word = svg.substr(from, svg.find("</text>", from) - from);
+        for (std::size_t amp = word.find("&amp;"); amp != std::string::npos;
+             amp = word.find("&amp;", amp + 1)) {
+            word.replace(amp, 5, "&");
+        }
+        const std::size_t y = svg.find(" y=\"", at);
+        const std::string baseline = svg.substr(y, svg.find('"', y + 4) - y);
+        text += (baseline == line ? " " : "\n") + word;
+        line = baseline;
+    }
+    return text;
+}
+
+// What a reader's search finds in a PDF or an SVG is the caption as it
+// reads: powers raised, a logarithm's base lowered, pi as pi.
+TEST_F(PrintedSheet, TheTextLayerReadsAsTheCaptionsAndLabelsRead) {
+    ASSERT_TRUE(testing_support::HaveProgram("pdftotext")) << "apt-get install poppler-utils";
+    model::FunctionSet set{};
+    model::SetStandardValues(set);
+    model::FormSlot& polynomial = model::SlotOf(set.fDef, model::PolynomialForm);
+    polynomial.expNum[5] = model::ToReal48(3);
+    polynomial.expDen[5] = model::ToReal48(2);
+    set.coordMode = 'P';
+    const auto write = [this](const char* name, const model::FunctionSet& written) {
+        const auto image = model::EncodeFunctionSet(written);
+        WriteBytes(name, {image.begin(), image.end()});
+    };
+    write("POWER.ZQN", set);
+    set.fForm = model::ExponentialForm;
+    write("EXP.ZQN", set);
+    set.fForm = model::LogarithmicForm;
+    write("LOG.ZQN", set);
+    const std::vector<std::string> readings = {
+        "F(x) = -0.25x^(3/2) + -0.5x + 1", "F(x) = eˣ", "F(x) = logₑ x", "π/2", "3π/4", "7π/4",
+        "G(x) = (x + 2) (3x + 4) (5x)"};
+    const std::vector<std::string> misreadings = {"^/", "x^3", "logex", "n/2", "=  e"};
+    for (const std::string output : {"sheet.pdf", "sheet.svg"}) {
+        SCOPED_TRACE(output);
+        const auto result = RunShellCommand(
+            ShellQuoted(ZQ_TOOL) +
+            " render POWER.ZQN EXP.ZQN LOG.ZQN --plot O --paper --page a4 -o " + output);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const std::string text = output == "sheet.pdf"
+                                     ? RunShellCommand("pdftotext sheet.pdf -").out
+                                     : TextOfSvg(testing_support::FileContent(Path(output)));
+        for (const std::string& reading : readings)
+            EXPECT_NE(text.find(reading), std::string::npos) << reading << "\n" << text;
+        for (const std::string& wrong : misreadings)
+            EXPECT_EQ(text.find(wrong), std::string::npos) << wrong << "\n" << text;
+    }
+}
+
+// A title in Chinese with an emoji is drawn in faces that have them, and a
+// reader finds it as written: two titles of different characters look
+// different, where a face without them would draw the same boxes.
+TEST_F(PrintedSheet, ATitleInAnyScriptTheInstalledFacesDrawIsPrinted) {
+    ASSERT_TRUE(testing_support::HaveProgram("pdftoppm")) << "apt-get install poppler-utils";
+    model::FunctionSet set{};
+    model::SetStandardValues(set);
+    const auto image = model::EncodeFunctionSet(set);
+    WriteBytes("SET.ZQN", {image.begin(), image.end()});
+    const auto titleBand = [&](const std::string& title) {
+        const auto result = RunShellCommand(ShellQuoted(ZQ_TOOL) +
+                                            " render SET.ZQN --plot N --page a4 --title " +
+                                            ShellQuoted(title) + " -o sheet.pdf");
+        EXPECT_EQ(result.exitCode, 0)
+            << result.err << " (apt-get install fonts-wqy-microhei fonts-symbola)";
+        EXPECT_NE(RunShellCommand("pdftotext sheet.pdf -").out.find(title), std::string::npos)
+            << title;
+        // The page's top tenth, where the title stands.
+        RunShellCommand("pdftoppm -png -r 100 -singlefile -H 110 sheet.pdf band");
+        const auto band = ReadPng(Path("band.png").string());
+        return band ? band->pixels : std::vector<std::uint32_t>{};
+    };
+    for (const auto& [one, other] : {std::pair<std::string, std::string>{"函数", "图形"},
+                                     std::pair<std::string, std::string>{"😀", "🚀"}}) {
+        SCOPED_TRACE(one);
+        const auto first = titleBand(one), second = titleBand(other);
+        ASSERT_FALSE(first.empty());
+        EXPECT_NE(first, second);
     }
 }
 

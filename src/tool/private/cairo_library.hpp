@@ -40,4 +40,8 @@ bool OpenCairo(std::string& why);
 // The library opened; only after OpenCairo succeeded.
 const CairoLibrary& Cairo();
 
+// Gives back cairo's and fontconfig's caches, once no cairo object is left:
+// a process that writes one file needs them no more.
+void ReleaseCairoCaches();
+
 }  // namespace tool

@@ -2,6 +2,7 @@
 // The words a plot writes, as a reader should find them: the pieces of a
 // caption joined into lines, powers raised and bases lowered as in the
 // drawn caption, and as one text in Unicode ("x²", "logₑ x", "π/2").
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,5 +30,21 @@ std::string Utf8Of(const std::string& text);
 // characters has one ("x²", "eˣ"), else after "^" in parentheses
 // ("x^(3/2)"); a base likewise in subscripts ("logₑ"); spaces single.
 std::string ReadableText(const std::vector<TextRun>& runs);
+
+// The code points of UTF-8 text, or nothing when it is not UTF-8 (a byte
+// out of place, an overlong form, a surrogate, past U+10FFFF).
+std::optional<std::u32string> DecodedUtf8(const std::string& text);
+
+// Why a title cannot be printed as given (not UTF-8, a control character,
+// named as U+XXXX), or nothing.
+std::string WhyNotPrintable(const std::string& text);
+
+// A file's name as a sheet can show it: what is not UTF-8 and control
+// characters become U+FFFD.
+std::string ShownName(const std::string& bytes);
+
+// "U+6F22" and the character itself, for a message.
+std::string CharacterName(char32_t c);
+std::string Utf8Of(char32_t c);
 
 }  // namespace tool

@@ -81,14 +81,8 @@ struct PlotPicture {
     std::vector<LegendLine> legend;  // none: no legend
 };
 
-// Breaks each legend caption into rows at its spaces, so that every word
-// lies within the picture's width; a word longer than a row has a row of its
-// own, shrunk to fit. False when cairo cannot be opened.
-bool WrapLegend(PlotPicture& picture);
-
 // How tall the picture and its legend are, 640 units wide.
 double PictureHeight(const PlotPicture& picture);
-double LegendHeight(const PlotPicture& picture);
 
 // Draws the picture with its top-left corner at the origin, and its legend
 // under it. Every shape is painted in order in its palette colour: lines as
@@ -98,17 +92,10 @@ double LegendHeight(const PlotPicture& picture);
 // colour, so that a reader can find and select them where they show.
 void DrawPlotPicture(cairo_t* cr, const PlotPicture& picture);
 
-// Lays the words as a reader's text over the box from (left, baseline),
-// width wide, capitals capHeight tall, showing nothing: in a PDF in the
-// current colour, under what is drawn next; in an SVG as text that paints
-// nothing.
-void LayWords(cairo_t* cr, const std::string& text, double left, double baseline, double width,
-              double capHeight);
-
-// Shows the text at the current point, as cairo_show_text does. In an SVG
-// file, whose letters cairo draws as outlines, the words are also laid over
-// them as text that shows nothing, so that a reader can find and select them.
-void ShowWords(cairo_t* cr, const std::string& text);
+// The colour of the palette as cairo's source; the pen's width, ends and
+// dashes as cairo's line.
+void SetInk(cairo_t* cr, const Palette& palette, int colour);
+void SetPen(cairo_t* cr, const CurvePen& pen);
 
 // A vector file of width x height points (SVG in pixels when pixels is set)
 // that draw paints; a PDF also carries the title. The file's bytes; nothing
