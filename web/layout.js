@@ -22,6 +22,9 @@
   const kKeyGap = 3;
   const kPadColumns = 7;
   const padWidth = (columns) => columns * kKeySize + (columns + 1) * kKeyGap;
+  // A row of keys under the picture, and the least it may shrink to.
+  const kRow = 47;
+  const kLeastRow = 32;
   // The widest side column worth having: keys of 64 pixels.
   const kSideMost = kPadColumns * 64 + (kPadColumns + 1) * kKeyGap;
   // The picture's focus ring, in CSS pixels (web/page.css).
@@ -92,6 +95,16 @@
     return { top: box.top - parseFloat(style.marginTop), bottom: box.bottom + parseFloat(style.marginBottom) };
   }
 
+  // Keys under the picture as tall as a finger wants, but shorter where
+  // that puts the last row off a short phone's screen.
+  function fitKeyRows(height) {
+    keypad.style.removeProperty('--pad-row');
+    const over = keypad.getBoundingClientRect().bottom + window.scrollY - height;
+    if (over <= 0) return;
+    const rows = Number(keypad.style.getPropertyValue('--pad-rows')) || kPadColumns;
+    keypad.style.setProperty('--pad-row', `${Math.max(kLeastRow, kRow - Math.ceil(over / rows))}px`);
+  }
+
   // The picture, the readout and the key pad placed for the page's size.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
@@ -127,6 +140,7 @@
     }
     screen.style.width = `${size.width / ratio}px`;
     screen.style.height = `${size.height / ratio}px`;
+    if (!beside && withPad) fitKeyRows(height);
     if (beside) {
       layout.arrangePad(kPadColumns, withPad);
       side.style.width = `${Math.min(kSideMost, Math.max(sideLeast, width - ring - size.width / ratio))}px`;

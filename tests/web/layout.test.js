@@ -287,15 +287,17 @@ describe('a key pad that fits every phone', () => {
   const shownKeys = (page) => page.$$eval('#keypad button', (buttons) => buttons
     .filter((b) => b.offsetParent !== null)
     .map((b) => ({ key: b.dataset.key, ...b.getBoundingClientRect().toJSON() })));
-  function checkInView(keys, viewport, label) {
+  function checkInView(keys, viewport, label, least = 44) {
     for (const k of keys) {
       assert.ok(k.left >= 0 && k.top >= 0 && k.right <= viewport.width && k.bottom <= viewport.height,
         `${label}: ${JSON.stringify(k.key)} at ${Math.round(k.left)},${Math.round(k.top)} is in view`);
-      assert.ok(k.width >= 44 && k.height >= 44, `${label}: ${JSON.stringify(k.key)} is ${k.width} x ${k.height}`);
+      assert.ok(k.width >= least && k.height >= least, `${label}: ${JSON.stringify(k.key)} is ${k.width} x ${k.height}`);
     }
   }
-  const phones = [[360, 740], [390, 844], [412, 915], [844, 390], [740, 360]];
-  for (const [width, height] of phones) {
+  // Keys of 44 pixels each way from 360 across or high; an older, smaller
+  // phone gets keys a little smaller, all still in view.
+  const phones = [[360, 740], [390, 844], [412, 915], [844, 390], [740, 360], [320, 568, 40], [568, 320, 40]];
+  for (const [width, height, least] of phones) {
     const viewport = { width, height, hasTouch: true, isMobile: true };
     test(`the key pad at ${sizeName(viewport)}: the program's keys all in view, a plot's keys and readout while it waits`, async () => {
       const { context, page, errors } = await freshPage(viewport);
@@ -306,7 +308,7 @@ describe('a key pad that fits every phone', () => {
         const names = keys.map((k) => k.key);
         for (const name of kMust) assert.ok(names.includes(name), `the key pad has ${JSON.stringify(name)}`);
         for (const name of [...kNever, ...kPlot]) assert.ok(!names.includes(name), `the key pad has no ${name}`);
-        checkInView(keys, viewport, 'the program\'s keys');
+        checkInView(keys, viewport, 'the program\'s keys', least);
         // Nothing widens the page beyond the phone's screen, the screen's
         // text for reading included.
         const pageWidth = () => page.evaluate(() => [document.documentElement.scrollWidth, window.innerWidth]);
@@ -326,7 +328,7 @@ describe('a key pad that fits every phone', () => {
         for (const name of [...kPlot, 'Enter', 'Escape', 'ArrowLeft', 'ArrowUp', 'ArrowDown', 'ArrowRight']) {
           assert.ok(plotKeys.some((k) => k.key === name), `a waiting plot has ${JSON.stringify(name)}`);
         }
-        checkInView(plotKeys, viewport, 'the plot\'s keys');
+        checkInView(plotKeys, viewport, 'the plot\'s keys', least);
         // A finger resting on the plot reads it, and the readout is in view.
         const box = await page.$eval('#screen', (e) => e.getBoundingClientRect().toJSON());
         await page.touchscreen.touchStart(box.left + box.width * 0.55, box.top + box.height * 0.6);
