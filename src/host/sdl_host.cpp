@@ -12,6 +12,7 @@
 
 #include "host/screenshot.hpp"
 #include "host/sdl_keys.hpp"
+#include "host/sdl_lost_display.hpp"
 #include "host/sdl_settings.hpp"
 #include "host/window_picture.hpp"
 #include "platform/halt.hpp"
@@ -68,6 +69,7 @@ void SdlHost::Open() {
     }
     SDL_SetWindowMinimumSize(window_, 320, 240);
     SDL_StartTextInput();
+    WatchForLostDisplay(&work_);
     if (!RendererAskedFor()) {
         // The driver's own surface or none: SDL would otherwise put the
         // surface on a renderer of its own, and start OpenGL for it.
@@ -103,6 +105,7 @@ bool SdlHost::OpenRenderer() {
 }
 
 void SdlHost::Close() {
+    if (window_ != nullptr) StopWatchingForLostDisplay();
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -206,8 +209,14 @@ CloseAnswer SdlHost::AskBeforeClosing() {
         if (lastDisplay_ != nullptr) Show(*lastDisplay_);
         SDL_Event event;
         if (SDL_WaitEvent(&event) == 0) {
-            std::fprintf(stderr, "zqgraph: waiting for an answer failed: %s\n", SDL_GetError());
+            KeepUnansweredWork(work_,
+                               std::string("waiting for an answer failed: ") + SDL_GetError());
             throw platform::Halt{1};
+        }
+        // A second quit signal while the question waits: no one answers.
+        if (event.type == SDL_QUIT) {
+            KeepUnansweredWork(work_, "asked to quit while the close question waits");
+            throw platform::Halt{0};
         }
         std::optional<CloseAnswer> answer;
         if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
@@ -221,8 +230,8 @@ CloseAnswer SdlHost::AskBeforeClosing() {
                 if (!answer) answer = AnswerOfKey(*question_, key);
             }
             pictureLost_ = true;  // the highlight may have moved
-        } else if (event.type != SDL_QUIT && !(event.type == SDL_WINDOWEVENT &&
-                                               event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+        } else if (!(event.type == SDL_WINDOWEVENT &&
+                     event.window.event == SDL_WINDOWEVENT_CLOSE)) {
             Take(event);
         }
         if (answer != CloseAnswer::Save) {

@@ -29,6 +29,10 @@ struct UnsavedWork {
     // display as it was and returns J's run-time error report; empty when
     // saved.
     std::function<std::string()> save;
+    // Where no one can answer (the display gone, a second signal), keeps
+    // the set in a function file of the program's own, never over a file
+    // that exists; returns its name, empty when it could not be written.
+    std::function<std::string()> keep{};
 };
 
 // What a plot on screen tells of the point under the pointer: for a pixel

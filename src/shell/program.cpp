@@ -1,6 +1,8 @@
 #include "shell/program.hpp"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "calibration/calibration_file.hpp"
 #include "graphics/graphics_session.hpp"
@@ -16,6 +18,28 @@
 
 namespace shell {
 namespace {
+
+// The first free name of RECOV_01.ZQN to RECOV_99.ZQN: listed by the file
+// menu like any function file, and never over a file that is there.
+std::string KeepInRecoveryFile(const model::FunctionSet& set) {
+    for (int number = 1; number <= 99; ++number) {
+        const std::string name = std::string("RECOV_") + static_cast<char>('0' + number / 10) +
+                                 static_cast<char>('0' + number % 10) + ".ZQN";
+        std::error_code error;
+        if (std::filesystem::symlink_status(name, error).type() !=
+                std::filesystem::file_type::not_found ||
+            (error && error != std::errc::no_such_file_or_directory)) {
+            continue;
+        }
+        try {
+            storage::WriteFunctionFile(name, set);
+        } catch (const platform::Halt&) {
+            return {};  // the report is on standard error
+        }
+        return name;
+    }
+    return {};
+}
 
 // The close of a window or a page asks before it drops what this says.
 platform::UnsavedWork UnsavedWorkOf(storage::Session& session) {
@@ -39,7 +63,8 @@ platform::UnsavedWork UnsavedWorkOf(storage::Session& session) {
             }
             session.saved = storage::SavedAs(session.saved.fileName, session.functionSet);
             return {};
-        }};
+        },
+        [&session] { return KeepInRecoveryFile(session.functionSet); }};
 }
 
 void StartUp(ProgramState& state) {

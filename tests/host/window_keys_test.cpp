@@ -610,6 +610,41 @@ INSTANTIATE_TEST_SUITE_P(
                (std::get<1>(info.param) ? "_quit_event" : "_window_event");
     });
 
+// A quit signal while the question waits: no one is there to answer, so the
+// set is kept before the program ends; a second close of the window is the
+// same question still.
+TEST_F(WindowKeys, ASecondQuitWhileTheQuestionWaitsKeepsTheSetAndEnds) {
+    int saves = 0;
+    int keeps = 0;
+    window_->WorkIs({[] { return true; },
+                     [&saves] {
+                         ++saves;
+                         return std::string();
+                     },
+                     [&keeps] {
+                         ++keeps;
+                         return std::string("RECOV_01.ZQN");
+                     }});
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    event.window.windowID = SDL_GetWindowID(window_->Window());
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    event = SDL_Event{};
+    event.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    std::optional<int> exitCode;
+    try {
+        window_->AwaitKeys(display_);
+    } catch (const platform::Halt& halt) {
+        exitCode = halt.exitCode;
+    }
+    EXPECT_EQ(exitCode, std::optional<int>(0));
+    EXPECT_EQ(keeps, 1);
+    EXPECT_EQ(saves, 0);
+}
+
 TEST_F(WindowKeys, WithoutUnsavedEditsTheWindowClosesAtOnce) {
     int saves = 0;
     window_->WorkIs({[] { return false; },

@@ -408,4 +408,53 @@ INSTANTIATE_TEST_SUITE_P(Answers, WindowSessionClose,
                                            CloseCase{"Cancel", "Escape", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The terminal closed: a hang-up asks as the window's close does.
+TEST_F(WindowSession, AHangUpAsksAboutTheEditInMemory) {
+    const auto edited = Headless("D5<Esc>JH");
+    const std::vector<std::uint8_t> editedBytes = headlessDefault_;
+    StartWindow();
+    Type("d 5 Escape");
+    EXPECT_EQ(AwaitPicture(AsTheWindowShows(edited.snapshots[edited.snapshots.size() - 3])), 0u);
+    ASSERT_EQ(::kill(program_, SIGHUP), 0);
+    // The title says the question is up; Enter saves.
+    const auto end = Clock::now() + kPatience;
+    std::string title;
+    while (Clock::now() < end && title != "zqgraph - unsaved changes\n") {
+        title = Xdotool("getwindowname " + std::to_string(window_)).out;
+    }
+    EXPECT_EQ(title, "zqgraph - unsaved changes\n");
+    Type("Return");
+    EXPECT_EQ(AwaitEnd(), std::optional<int>(0)) << Log();
+    EXPECT_EQ(ReadBytes("DEFAULT.ZQN"), editedBytes);
+}
+
+// The X server killed with an edit in memory, at the menu and with the
+// question up: the set is in a recovery file of its own, the user's files
+// as they were.
+class WindowSessionLost : public WindowSession, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WindowSessionLost, ALostDisplayKeepsTheEditInARecoveryFile) {
+    const bool asking = GetParam();
+    const auto edited = Headless("D5<Esc>JH");
+    const std::vector<std::uint8_t> editedBytes = headlessDefault_;
+    Headless("H");
+    const std::vector<std::uint8_t> standardBytes = headlessDefault_;
+    StartWindow();
+    Type("d 5 Escape");
+    EXPECT_EQ(AwaitPicture(AsTheWindowShows(edited.snapshots[edited.snapshots.size() - 3])), 0u);
+    if (asking) CloseWindow();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Stop(server_);
+    EXPECT_EQ(AwaitEnd(), std::optional<int>(1)) << Log();
+    EXPECT_NE(Log().find("the unsaved changes are kept in RECOV_01.ZQN"), std::string::npos)
+        << Log();
+    EXPECT_EQ(ReadBytes("RECOV_01.ZQN"), editedBytes);
+    EXPECT_EQ(ReadBytes("DEFAULT.ZQN"), standardBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtTheMenuAndAsking, WindowSessionLost, ::testing::Bool(),
+                         [](const auto& info) {
+                             return std::string(info.param ? "asking" : "at_the_menu");
+                         });
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,6 +67,8 @@ struct CloseCase {
     friend std::ostream& operator<<(std::ostream& out, const CloseCase& c) { return out << c.name; }
 };
 
+class ProgramFolderOfUnsavedWork : public testing_support::ProgramFolder {};
+
 class UnsavedWork : public testing_support::ProgramFolder,
                     public ::testing::WithParamInterface<CloseCase> {};
 
@@ -95,5 +98,87 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"saved_by_j_into_standard", "i<Right>4d5<Esc>j", false, false, true},
         CloseCase{"delete_of_default_keeps_the_edits", "d5<Esc>i2", true, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Where no one can answer, the set goes into a recovery file of the
+// program's own: the first free name, never over a file that is there, and
+// listed by the file menu at the next start.
+class KeepingHost final : public host::HeadlessHost {
+public:
+    explicit KeepingHost(host::HeadlessOptions options) : HeadlessHost(std::move(options)) {}
+
+    void WorkIs(platform::UnsavedWork work) override { work_ = std::move(work); }
+    void Waiting(const platform::DisplayAdapter& display, platform::WaitKind kind) override {
+        HeadlessHost::Waiting(display, kind);
+        if (!ScriptUsedUp()) return;
+        kept = work_.keep();
+        throw platform::Halt{0};
+    }
+
+    std::string kept;
+
+private:
+    platform::UnsavedWork work_;
+};
+
+TEST_F(ProgramFolderOfUnsavedWork, WhereNoOneAnswersTheSetIsKeptUnderANameOfItsOwn) {
+    const Bytes users = {'m', 'i', 'n', 'e'};
+    WriteBytes("RECOV_01.ZQN", users);
+    host::HeadlessOptions options;
+    options.script = host::ParseKeyScript("d5<Esc>").groups;
+    KeepingHost keeping(options);
+    EXPECT_EQ(shell::RunProgram(keeping), 0);
+    EXPECT_EQ(keeping.kept, "RECOV_02.ZQN");
+    EXPECT_EQ(ReadBytes("RECOV_02.ZQN"), EditedBytes());
+    EXPECT_EQ(ReadBytes("RECOV_01.ZQN"), users);
+    EXPECT_EQ(ReadBytes("DEFAULT.ZQN"), StandardBytes());
+    // The file menu lists it, and loads it.
+    const auto listed = Run("i");
+    EXPECT_NE(testing_support::LastShowing(listed, "RECOV_02"), nullptr);
+}
+
+// A save that fails at the close says why and leaves the screen as it was,
+// so the window can ask again over it.
+class FailingSaveHost final : public host::HeadlessHost {
+public:
+    explicit FailingSaveHost(host::HeadlessOptions options) : HeadlessHost(std::move(options)) {}
+
+    void WorkIs(platform::UnsavedWork work) override { work_ = std::move(work); }
+    void Waiting(const platform::DisplayAdapter& display, platform::WaitKind kind) override {
+        HeadlessHost::Waiting(display, kind);
+        if (!ScriptUsedUp()) return;
+        // A folder in the file's place: the save's rename cannot replace it.
+        std::filesystem::remove("DEFAULT.ZQN");
+        std::filesystem::create_directories("DEFAULT.ZQN/kept");
+        const platform::DisplayAdapter before = display;
+        report = work_.save();
+        sameScreen = platform::RenderImage(display) == platform::RenderImage(before) &&
+                     display.mode == before.mode && display.cursorRow == before.cursorRow &&
+                     display.cursorColumn == before.cursorColumn;
+        stillPending = work_.pending();
+        throw platform::Halt{0};
+    }
+
+    std::string report;
+    bool sameScreen = false;
+    bool stillPending = false;
+
+private:
+    platform::UnsavedWork work_;
+};
+
+TEST_F(ProgramFolderOfUnsavedWork, AFailedSaveSaysWhyAndLeavesTheScreenAsItWas) {
+    for (const char* keys : {"d5<Esc>", "d5<Right>"}) {  // text mode, and the editor's graphics
+        SCOPED_TRACE(keys);
+        host::HeadlessOptions options;
+        options.script = host::ParseKeyScript(keys).groups;
+        FailingSaveHost failing(options);
+        EXPECT_EQ(shell::RunProgram(failing), 0);
+        EXPECT_EQ(failing.report.rfind("Runtime error ", 0), 0u) << failing.report;
+        EXPECT_NE(failing.report.find("DEFAULT.ZQN"), std::string::npos) << failing.report;
+        EXPECT_TRUE(failing.sameScreen);
+        EXPECT_TRUE(failing.stillPending);
+        std::filesystem::remove_all("DEFAULT.ZQN");
+    }
+}
 
 }  // namespace
