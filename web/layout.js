@@ -56,11 +56,7 @@
   // How many columns the key pad has under a picture of this width.
   const padColumnsUnder = (width) => (width >= padWidth(2 * kPadColumns) ? 2 * kPadColumns : kPadColumns);
 
-  const layout = { pictureSize, backingSize, padColumnsUnder, kKeySize, kPadColumns };
-  if (typeof module === 'object' && module.exports) {
-    module.exports = layout;
-    return;
-  }
+  const layout = {};
   root.zqLayout = layout;
 
   const stage = document.getElementById('stage');
@@ -168,4 +164,4 @@
     window.requestAnimationFrame(fit);
   });
   if (document.fonts && document.fonts.ready) document.fonts.ready.then(fit);
-})(typeof window === 'object' ? window : globalThis);
+})(window);
