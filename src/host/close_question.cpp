@@ -12,11 +12,11 @@ constexpr int kPadding = 4;  // font pixels between the frame and the text
 constexpr std::size_t kButtonsLine = 3;
 constexpr std::size_t kButtonGap = 1;
 
-// Palette colours: the program's own white on blue, the chosen button as
-// its menus show a highlight.
-constexpr std::uint8_t kText = 15;
-constexpr std::uint8_t kBackground = 1;
-constexpr std::uint8_t kProblemText = 14;
+// Palette colours: black on light grey, apart from both the program's blue
+// text screens and its black graphics.
+constexpr std::uint8_t kText = 0;
+constexpr std::uint8_t kBackground = 7;
+constexpr std::uint8_t kProblemText = 4;
 constexpr std::uint8_t kButtonText = 15;
 constexpr std::uint8_t kButtonBackground = 8;
 constexpr std::uint8_t kChosenText = 0;
