@@ -64,7 +64,7 @@ WEB_PLOT_RUNS ?= 21
 .PHONY: bench
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_BENCH=ON
-	cmake --build build-bench -j $(JOBS) --target zqbench zqgraph program_data
+	cmake --build build-bench -j $(JOBS) --target zqbench zqgraph zqtool program_data
 	build-bench/zqbench $(BENCH_ARGS)
 	@if [ "$(COMPARE_RUNS)" != 0 ]; then bench/compare-gnuplot $(COMPARE_RUNS) build-bench; fi
 	@if [ "$(WEB_PLOT_RUNS)" = 0 ]; then exit 0; fi; \

@@ -118,22 +118,25 @@ void PaintShape(Canvas canvas, const DrawnShape& shape) {
 
 ShapesOnPage WhatShows(const std::vector<DrawnShape>& shapes, int page, const Image& picture) {
     const std::size_t pixels = static_cast<std::size_t>(kScreenWidth) * kScreenHeight;
-    std::vector<std::ptrdiff_t> owner(pixels, -1);
+    // The last shape over each pixel, one more than its index (0: none);
+    // half the memory of an index of its own, and a page less to fault in.
+    std::vector<std::uint32_t> owner(pixels, 0);
     Image replay(pixels, 0);  // a page starts black
     std::vector<std::uint8_t> scratch;
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         const DrawnShape& shape = shapes[i];
         if (shape.page != page) continue;
         const auto colour = static_cast<std::uint8_t>(shape.colour & 0x0F);
+        const auto mark = static_cast<std::uint32_t>(i + 1);
         ForEachPaintedPixel(shape, scratch, [&](long long x, long long y) {
-            owner[At(x, y)] = static_cast<std::ptrdiff_t>(i);
+            owner[At(x, y)] = mark;
             replay[At(x, y)] = colour;
         });
     }
     ShapesOnPage what;
     what.shows.assign(shapes.size(), false);
-    for (const std::ptrdiff_t i : owner) {
-        if (i >= 0) what.shows[static_cast<std::size_t>(i)] = true;
+    for (const std::uint32_t mark : owner) {
+        if (mark != 0) what.shows[mark - 1] = true;
     }
     // What the shapes do not explain, as runs along each row.
     for (long long y = 0; y < kScreenHeight; ++y) {

@@ -1,6 +1,8 @@
 #include "tool/private/curve_paths.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace tool {
 namespace {
@@ -88,6 +90,41 @@ std::vector<Stretch> JoinedStretches(const std::vector<Piece>& pieces) {
         stretches.push_back(dot ? Stretch{piece.from} : Stretch{piece.from, piece.to});
     }
     return stretches;
+}
+
+Stretch Simplified(const Stretch& stretch, double tolerance) {
+    if (stretch.size() < 3) return stretch;
+    std::vector<bool> kept(stretch.size(), false);
+    kept.front() = kept.back() = true;
+    std::vector<std::pair<std::size_t, std::size_t>> spans = {{0, stretch.size() - 1}};
+    while (!spans.empty()) {
+        const auto [first, last] = spans.back();
+        spans.pop_back();
+        const Point& a = stretch[first];
+        const Point& b = stretch[last];
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double length = std::hypot(dx, dy);
+        double farthest = -1;
+        std::size_t at = first;
+        for (std::size_t i = first + 1; i < last; ++i) {
+            const Point& p = stretch[i];
+            // From the chord, or from its end when the chord has no length.
+            const double distance = length > 0
+                                        ? std::fabs(dx * (p.y - a.y) - dy * (p.x - a.x)) / length
+                                        : std::hypot(p.x - a.x, p.y - a.y);
+            if (distance > farthest) farthest = distance, at = i;
+        }
+        if (farthest > tolerance) {
+            kept[at] = true;
+            spans.push_back({first, at});
+            spans.push_back({at, last});
+        }
+    }
+    Stretch simplified;
+    for (std::size_t i = 0; i < stretch.size(); ++i) {
+        if (kept[i]) simplified.push_back(stretch[i]);
+    }
+    return simplified;
 }
 
 }  // namespace tool

@@ -42,6 +42,9 @@ PlotRun DrawFinishedPlot(const model::CalibrationRecord& calibration, char lette
     options.script = host::ParseKeyScript("<Enter>").groups;
     PlotHost host(std::move(options));
     platform::ShapeRecording recording;
+    // A plot of a thousand points draws tens of thousands of shapes: room
+    // for them at once, not doubled time after time.
+    if (shapes == Shapes::Recorded) recording.shapes.reserve(1 << 15);
     // Started as the program starts, so that the screen finds what it would.
     platform::StartMachine(host);
     try {

@@ -165,7 +165,10 @@ void DrawCurve(cairo_t* cr, const PlotPicture& picture, std::size_t first, std::
         Point to{picture.shapes[i].to.x + 0.5, picture.shapes[i].to.y + 0.5};
         if (NearScreen(from, to)) pieces.push_back({from, to});
     }
-    const std::vector<Stretch> stretches = JoinedStretches(pieces);
+    std::vector<Stretch> stretches = JoinedStretches(pieces);
+    // A tenth of a pixel: far below what a pen one pixel across shows.
+    constexpr double kTolerance = 0.1;
+    for (Stretch& stretch : stretches) stretch = Simplified(stretch, kTolerance);
     std::vector<Point> dots;
     for (const Stretch& stretch : stretches) {
         if (stretch.size() == 1) {

@@ -166,14 +166,11 @@ void ShowWords(cairo_t* cr, const std::string& text) {
 void LayWords(cairo_t* cr, const std::string& text, double left, double baseline, double width,
               double capHeight) {
     if (text.empty() || !(width > 0) || !(capHeight > 0)) return;
-    Cairo().cairo_set_font_size(cr, 1);
-    cairo_text_extents_t measured{};
-    Cairo().cairo_text_extents(cr, text.c_str(), &measured);
-    if (measured.x_advance <= 0) return;
     const double size = capHeight / kDejaVuCapitals;
     auto* layer = static_cast<WordLayer*>(Cairo().cairo_get_user_data(cr, &kWordLayer));
     if (layer != nullptr) {
-        // An SVG carries them as text elements only: cairo would draw outlines.
+        // An SVG carries them as text elements only, their width given: no
+        // font is loaded for them.
         PlacedWords placed{left, baseline, 0, width, text};
         double across = 0, down = size, widthDown = 0;
         Cairo().cairo_user_to_device(cr, &placed.x, &placed.y);
@@ -183,6 +180,10 @@ void LayWords(cairo_t* cr, const std::string& text, double left, double baseline
         if (placed.width > 0 && placed.size > 0) layer->push_back(placed);
         return;
     }
+    Cairo().cairo_set_font_size(cr, 1);
+    cairo_text_extents_t measured{};
+    Cairo().cairo_text_extents(cr, text.c_str(), &measured);
+    if (measured.x_advance <= 0) return;
     cairo_matrix_t scale;
     Cairo().cairo_matrix_init_scale(&scale, width / measured.x_advance, size);
     Cairo().cairo_set_font_matrix(cr, &scale);

@@ -32,4 +32,10 @@ struct Piece {
 };
 std::vector<Stretch> JoinedStretches(const std::vector<Piece>& pieces);
 
+// The stretch with the points left out that lie within `tolerance` of the
+// line through the points kept on either side (Douglas and Peucker's
+// simplification): where the plot samples densely, many points lie within a
+// hair of one straight line, and a file need not carry them.
+Stretch Simplified(const Stretch& stretch, double tolerance);
+
 }  // namespace tool
