@@ -32,7 +32,8 @@ set(ZQ_TEST_SOURCES
     tests/platform/text_console_test.cpp
   tests/plot/axes_and_grid_test.cpp tests/plot/calibrated_plots_test.cpp
     tests/plot/plot_parameters_screen_test.cpp
-    tests/plot/plot_screen_test.cpp tests/plot/pointer_readout_test.cpp
+    tests/plot/plot_screen_test.cpp tests/plot/plot_trace_test.cpp
+    tests/plot/pointer_readout_test.cpp
     tests/plot/points_of_interest_test.cpp tests/plot/progress_bar_test.cpp
   tests/robustness/damaged_files_test.cpp tests/robustness/key_fuzz_test.cpp
   tests/shell/command_line_test.cpp tests/shell/documented_sessions_test.cpp

@@ -96,6 +96,8 @@
 
   function send(key) {
     if (!running()) return;
+    // A plot waiting for Enter ignores every other key: the trace takes these.
+    if (readoutOn && key.extended && traceMove(key.code)) return;
     typed.push(key.extended ? 256 + key.code : key.code);
     wake();
   }
@@ -436,6 +438,7 @@
         }
         zqgraph.readout = offered;
         readout.textContent = '';
+        clearTrace();
       },
       currentFile(name) {
         zqgraph.currentFile = name;
@@ -682,6 +685,63 @@
         readout.append(whole);
       });
     });
+  }
+  // The trace point, moved by keys along the plot's curves (Left, Right,
+  // Up, Down, Home, End, PageUp, PageDown): the program reads it off, the
+  // readout shows it, and its mark is drawn on a layer above the picture,
+  // never into it.
+  const kTraceMoves = { 75: 0, 77: 1, 72: 2, 80: 3, 71: 4, 79: 5, 73: 6, 81: 7 };
+  const traceMark = document.getElementById('trace-mark');
+  zqgraph.trace = null;
+  function traceMove(scanCode) {
+    if (!Object.prototype.hasOwnProperty.call(kTraceMoves, scanCode)) return false;
+    if (typeof Module._zq_trace !== 'function') return false;
+    const text = Module._zq_trace(kTraceMoves[scanCode]);
+    const shown = Module.UTF8ToString(text);
+    Module._free(text);
+    // No trace offered: the key goes to the program, which ignores it.
+    if (shown === '') return false;
+    const [where, ...lines] = shown.split('\n');
+    const [x, y] = where.split(' ').map(Number);
+    zqgraph.trace = { x, y, lines };
+    showReadout(lines.join('\n'));
+    drawTraceMark(x, y);
+    announce(lines.join('\n'));
+    return true;
+  }
+  function drawTraceMark(x, y) {
+    if (traceMark === null) return;
+    const context = traceMark.getContext('2d');
+    const scale = traceMark.width / kWidth;
+    context.clearRect(0, 0, traceMark.width, traceMark.height);
+    if (x < 0) return;
+    const cx = (x + 0.5) * scale;
+    context.lineWidth = Math.max(1, scale / 2);
+    context.strokeStyle = '#ffffff';
+    if (y < 0) {
+      // The curve has no value in the window here: the column alone.
+      context.setLineDash([2 * scale, 2 * scale]);
+      context.beginPath();
+      context.moveTo(cx, 0);
+      context.lineTo(cx, traceMark.height);
+      context.stroke();
+      context.setLineDash([]);
+      return;
+    }
+    const cy = (y + 0.5) * scale;
+    context.beginPath();
+    context.arc(cx, cy, 4 * scale, 0, 2 * Math.PI);
+    context.stroke();
+    context.beginPath();
+    context.moveTo(cx - 7 * scale, cy);
+    context.lineTo(cx + 7 * scale, cy);
+    context.moveTo(cx, cy - 7 * scale);
+    context.lineTo(cx, cy + 7 * scale);
+    context.stroke();
+  }
+  function clearTrace() {
+    zqgraph.trace = null;
+    drawTraceMark(-1, -1);
   }
   canvas.addEventListener('pointermove', readAt);
   canvas.addEventListener('pointerdown', readAt);

@@ -68,7 +68,7 @@ target_link_options(zqgraph_web PRIVATE
   # Renames and removals in the kept folder wait for the page (web/page.js).
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/kept_folder_calls.js"
   "SHELL:-s ASYNCIFY_IMPORTS=__syscall_rename,__syscall_renameat,__syscall_unlink,__syscall_unlinkat"
-  "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free,_zq_listable_file_name,_zq_readout_at"
+  "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free,_zq_listable_file_name,_zq_readout_at,_zq_trace"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,lengthBytesUTF8,stringToUTF8,UTF8ToString"
   ${WEB_EMBED_OPTIONS})
 set_target_properties(zqgraph_web PROPERTIES

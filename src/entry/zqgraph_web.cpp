@@ -52,6 +52,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* zq_readout_at(int x, int y) {
     return copy;
 }
 
+// The trace point after a key's move (platform::TraceMove): the marker's
+// pixel "x y", then the readout's lines, for the page to free.
+extern "C" EMSCRIPTEN_KEEPALIVE char* zq_trace(int move) {
+    auto* web = dynamic_cast<host::WebHost*>(&platform::TheHost());
+    const std::string text = web != nullptr ? web->TraceAfter(move) : std::string();
+    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    if (copy != nullptr) std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
+}
+
 int main() {
     host::WebOptions options;
     char* setting = PageClockSetting();

@@ -253,4 +253,13 @@ std::string WebHost::ReadoutAt(int x, int y) const {
     return text;
 }
 
+std::string WebHost::TraceAfter(int move) {
+    if (!readout_.trace || move < 0 || move > static_cast<int>(platform::TraceMove::NextPoint))
+        return {};
+    const platform::TracePoint point = readout_.trace(static_cast<platform::TraceMove>(move));
+    std::string text = std::to_string(point.x) + " " + std::to_string(point.y);
+    for (const std::string& line : point.lines) text += "\n" + line;
+    return text;
+}
+
 }  // namespace host

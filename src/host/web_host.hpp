@@ -46,6 +46,10 @@ public:
     // The lines the plot on screen reads at display pixel (x, y), one to a
     // line; empty when no plot waits or the pixel is off it.
     std::string ReadoutAt(int x, int y) const;
+    // The trace point after a move (a platform::TraceMove): its marker's
+    // display pixel "x y" on the first line (-1 for none), then its lines;
+    // empty when no plot offers a trace.
+    std::string TraceAfter(int move);
 
 private:
     bool Fixed() const { return options_.fixedStartMilliseconds.has_value(); }

@@ -35,6 +35,29 @@ struct UnsavedWork {
     std::function<std::string()> keep{};
 };
 
+// How a host's keys move a trace point along a plot waiting on screen:
+// along the curve by a pixel column, to the curve above or below in the
+// order drawn, to the window's ends, to the previous or next point of
+// interest.
+enum class TraceMove {
+    Left,
+    Right,
+    PreviousCurve,
+    NextCurve,
+    Start,
+    End,
+    PreviousPoint,
+    NextPoint
+};
+
+// Where a trace point is: the lines to show as the pointer's are shown (and
+// what a jump reached), and the display pixel to mark it at; y is -1 where
+// the curve has no value in the window, x -1 when there is no trace.
+struct TracePoint {
+    std::vector<std::string> lines;
+    int x = -1, y = -1;
+};
+
 // What a plot on screen tells of the point under the pointer: for a pixel
 // of the 640 x 350 display, the lines to show beside the picture (none off
 // the plot). Empty when no plot waits on screen.
@@ -43,6 +66,8 @@ struct PointerReadout {
     // The curves drawn, each as its caption in plain text, for a host that
     // reads the screen aloud.
     std::vector<std::string> curves{};
+    // The trace point after a move; empty where the plot offers none.
+    std::function<TracePoint(TraceMove)> trace{};
 };
 
 class Host {

@@ -11,6 +11,7 @@
 #include "model/number_text.hpp"
 #include "model/numeric_helpers.hpp"
 #include "platform/machine.hpp"
+#include "plot/plot_trace.hpp"
 
 namespace plot {
 namespace {
@@ -87,10 +88,7 @@ std::string PlainDecimal(const std::string& text) {
     return (negative ? "-" : "") + whole + "." + digits.substr(static_cast<std::size_t>(point));
 }
 
-// The x the text shows, so that the values beside it are the values at it.
-double ShownValue(const std::string& text, double value) {
-    return model::DecimalValue(PlainDecimal(text)).value_or(value);
-}
+}  // namespace
 
 std::string FunctionName(model::Function which) {
     switch (which) {
@@ -100,8 +98,6 @@ std::string FunctionName(model::Function which) {
     }
     return "";
 }
-
-}  // namespace
 
 int DecimalsForSpan(double span) {
     if (!(span > 0) || !std::isfinite(span)) return 3;
@@ -145,18 +141,32 @@ std::vector<std::string> PointerReadoutLines(const model::CalibrationRecord& fra
     }
     // A set from a damaged file with neither mode draws no curve.
     if (drawn.empty() || set.coordMode != 'R') return lines;
-    const double at = ShownValue(xText, x);
+    const double shown = ShownXOf(xText);
+    lines.push_back(CurveValuesLine(set, drawn, std::isnan(shown) ? x : shown, spanY));
+    return lines;
+}
+
+double ShownXOf(const std::string& text) {
+    return model::DecimalValue(PlainDecimal(text)).value_or(std::nan(""));
+}
+
+model::Value CurveValue(const model::FunctionSet& set, model::Function which, double x) {
+    return which == model::Function::H ? model::EvaluateH(x, set)
+                                       : model::EvaluateFunction(x, set, which);
+}
+
+std::string ValueText(const model::Value& value, double span) {
+    return value ? NumberText(*value, span, kMostValueDigits) : std::string("undefined");
+}
+
+std::string CurveValuesLine(const model::FunctionSet& set, std::span<const model::Function> drawn,
+                            double x, double spanY) {
     std::string values;
     for (const model::Function which : drawn) {
-        const model::Value value = which == model::Function::H
-                                       ? model::EvaluateH(at, set)
-                                       : model::EvaluateFunction(at, set, which);
         if (!values.empty()) values += "  ";
-        values += FunctionName(which) + " = " +
-                  (value ? NumberText(*value, spanY, kMostValueDigits) : std::string("undefined"));
+        values += FunctionName(which) + " = " + ValueText(CurveValue(set, which, x), spanY);
     }
-    lines.push_back(values);
-    return lines;
+    return values;
 }
 
 platform::PointerReadout PlotReadout(const model::CalibrationRecord& frame,
@@ -169,7 +179,7 @@ platform::PointerReadout PlotReadout(const model::CalibrationRecord& frame,
     return {[frame, set, curves](int px, int py) {
                 return PointerReadoutLines(frame, set, curves, px, py);
             },
-            std::move(captions)};
+            std::move(captions), PlotTrace(frame, set, curves)};
 }
 
 OfferedReadout::OfferedReadout(platform::PointerReadout readout) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/calibration_record.hpp"
+#include "model/evaluation.hpp"
 #include "model/function_set.hpp"
 #include "platform/host.hpp"
 
@@ -21,6 +22,19 @@ int DecimalsForSpan(double span);
 // value one span away, in fixed point while that stays short, else as a
 // mantissa and a power of ten ("1.0000000000012e+20").
 std::string ReadoutNumber(double value, double span);
+
+// "F(x)", "G(x)", "H(x)".
+std::string FunctionName(model::Function which);
+// The curve's value at x, by the evaluation the plot draws with.
+model::Value CurveValue(const model::FunctionSet& set, model::Function which, double x);
+// A value as the readout shows a curve's, or "undefined".
+std::string ValueText(const model::Value& value, double span);
+// The x a readout text shows, read exactly; not a number for another text.
+double ShownXOf(const std::string& text);
+// "F(x) = ...  G(x) = ..." at x, for each curve drawn, with the digits of
+// the y window's pixels.
+std::string CurveValuesLine(const model::FunctionSet& set, std::span<const model::Function> drawn,
+                            double x, double spanY);
 
 // The lines for display pixel (px, py) of a plot through frame (rectangular:
 // x and y, then the drawn curves' values at x; polar: x and y, then r and

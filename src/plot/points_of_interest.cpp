@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -249,7 +251,42 @@ bool Before(const PointOfInterest& p, const PointOfInterest& q) {
     return p.kind < q.kind;
 }
 
+// The shortest decimal (%g) whose value lies from low to high; for a single
+// six-byte real, the shortest that reads back as it.
+std::string ShortestWithin(double x, double low, double high) {
+    char text[40];
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, x);
+        const double read = std::strtod(text, nullptr);
+        if (low == high ? model::NearestSixByte(read) == x : (low <= read && read <= high))
+            return text;
+    }
+    std::snprintf(text, sizeof text, "%.17g", x);
+    return text;
+}
+
+std::string SixByteText(double value) { return ShortestWithin(value, value, value); }
+
 }  // namespace
+
+std::string PointXText(const PointOfInterest& p) { return ShortestWithin(p.x, p.xLow, p.xHigh); }
+
+std::string PointSentence(const PointOfInterest& p) {
+    const std::string curve = CurveName(p.curve) + "(x)";
+    const std::string x = PointXText(p);
+    switch (p.kind) {
+        case InterestKind::Root:
+            if (p.y == 0) return curve + " = 0 at x = " + x;
+            return curve + " crosses 0 at x = " + x;
+        case InterestKind::Minimum:
+        case InterestKind::Maximum:
+            return curve + " has a " + KindName(p.kind) + " at x = " + x + ", where " + curve +
+                   " = " + SixByteText(p.y);
+        case InterestKind::Crossing:
+            return "F(x) = G(x) at x = " + x + ", where both are " + SixByteText(p.y);
+    }
+    return "";
+}
 
 double NextSixByte(double value) {
     return FromOrderKey(OrderKey(value) + (value == 0 ? kZeroBand : 1));

@@ -50,6 +50,12 @@ PointsOfInterest FindPointsOfInterest(const model::CalibrationRecord& frame,
                                       const model::FunctionSet& set,
                                       std::span<const model::Function> drawn);
 
+// The point in a sentence a teacher reads ("F(x) = G(x) at x = 1.7284...,
+// where both are 0.9875..."), x with the digits its place is known to.
+std::string PointSentence(const PointOfInterest& point);
+// Its x with those digits.
+std::string PointXText(const PointOfInterest& point);
+
 // "root", "minimum", "maximum", "crossing"; "F", "G", "H", "F=G".
 std::string KindName(InterestKind kind);
 std::string CurveName(InterestCurve curve);

@@ -2,8 +2,6 @@
 
 #include <cctype>
 #include <charconv>
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <optional>
 
@@ -61,38 +59,6 @@ std::string ExactText(double x) {
     return std::string(text, result.ptr);
 }
 
-// The shortest decimal (%g) whose value lies from low to high; for a single
-// six-byte real, the shortest that reads back as it.
-std::string ShortestWithin(double x, double low, double high) {
-    char text[40];
-    for (int digits = 1; digits <= kRoundTripDigits; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, x);
-        const double read = std::strtod(text, nullptr);
-        if (low == high ? model::NearestSixByte(read) == x : (low <= read && read <= high))
-            return text;
-    }
-    return ExactText(x);
-}
-
-std::string SixByteText(double value) { return ShortestWithin(value, value, value); }
-
-std::string Sentence(const plot::PointOfInterest& p) {
-    const std::string curve = plot::CurveName(p.curve) + "(x)";
-    const std::string x = ShortestWithin(p.x, p.xLow, p.xHigh);
-    switch (p.kind) {
-        case plot::InterestKind::Root:
-            if (p.y == 0) return curve + " = 0 at x = " + x;
-            return curve + " crosses 0 at x = " + x;
-        case plot::InterestKind::Minimum:
-        case plot::InterestKind::Maximum:
-            return curve + " has a " + plot::KindName(p.kind) + " at x = " + x + ", where " +
-                   curve + " = " + SixByteText(p.y);
-        case plot::InterestKind::Crossing:
-            return "F(x) = G(x) at x = " + x + ", where both are " + SixByteText(p.y);
-    }
-    return "";
-}
-
 void WriteText(const plot::PointsOfInterest& found, const PointsCall& call,
                const model::FunctionSet& set) {
     const std::string plotName = std::string("Plot ") + call.letter + " of " + call.setFile;
@@ -109,7 +75,8 @@ void WriteText(const plot::PointsOfInterest& found, const PointsCall& call,
     }
     std::cout << plotName << ", x from " << model::NumberToText(set.xMin) << " to "
               << model::NumberToText(set.xMax) << ":\n";
-    for (const plot::PointOfInterest& p : found.points) std::cout << "  " << Sentence(p) << '\n';
+    for (const plot::PointOfInterest& p : found.points)
+        std::cout << "  " << plot::PointSentence(p) << '\n';
     const std::size_t count = found.points.size();
     if (count == 0) {
         std::cout << "No roots, minima, maxima or meeting points in the window.\n";

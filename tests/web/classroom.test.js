@@ -524,6 +524,86 @@ describe('offline, installed, read aloud', () => {
 });
 
 describe('reading a plot', () => {
+  test('keys moving a trace point on a plot reads it column by column, curve by curve, at the ends and at each point of interest, marked above the picture', async () => {
+    const { context, page, errors } = await freshPage({ width: 1024, height: 768 });
+    try {
+      const session = new PageSession(page);
+      await session.open(clocked());
+      await page.keyboard.press('x');
+      await session.settle();
+      await page.keyboard.press('n');
+      await session.settle();
+      const program = () => page.$eval('#picture', (c) =>
+        Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data).join(','));
+      const shownBefore = await program();
+      const framesBefore = await page.evaluate(() => window.zqgraph.frames);
+      const press = async (key) => {
+        await page.keyboard.press(key);
+        return page.evaluate(() => ({ ...window.zqgraph.trace, readout: document.getElementById('readout').textContent }));
+      };
+      const number = (line, name) => Number(line.match(new RegExp(`(?:^|\\s)${name.replace(/[()]/g, '\\$&')} = (-?[0-9.e+-]+)`))[1]);
+      // The standard set: F(x) = -0.25x^2 - 0.5x + 1 over x from -9.999 to 9.999.
+      const F = (x) => -0.25 * x * x - 0.5 * x + 1;
+
+      const start = await press('Home');
+      assert.equal(start.lines.length, 2, start.readout);
+      assert.equal(number(start.lines[0], 'x'), -9.999, start.lines[0]);
+      assert.ok(Math.abs(number(start.lines[0], 'y') - F(-9.999)) <= 0.005 + 1e-9, start.lines[0]);
+      assert.match(start.lines[1], /^F\(x\) = .*  G\(x\) = .*  H\(x\) = /);
+      assert.ok(start.lines[0].startsWith('F(x): x = '), start.lines[0]);
+      assert.equal(start.readout, start.lines.join('\n'), 'the readout shows the trace point');
+      // One pixel column to the right: the box's 444 columns span the window.
+      const right = await press('ArrowRight');
+      assert.equal(right.x, start.x + 1);
+      const further = await press('ArrowRight');
+      assert.equal(further.x, start.x + 2);
+      // Each x shown to the hundredth that tells the columns apart.
+      const step = number(further.lines[0], 'x') - number(right.lines[0], 'x');
+      assert.ok(Math.abs(step - 19.998 / 444) <= 0.01 + 1e-9, `a column is ${step}`);
+      assert.ok(Math.abs(number(right.lines[0], 'y') - F(number(right.lines[0], 'x'))) <= 0.005 + 1e-9, right.lines[0]);
+      // Up and Down choose among the curves drawn, F, G and H, around.
+      assert.match((await press('ArrowDown')).lines[0], /^G\(x\): x = /);
+      assert.match((await press('ArrowUp')).lines[0], /^F\(x\): x = /);
+      assert.match((await press('ArrowUp')).lines[0], /^H\(x\): x = /);
+      const end = await press('End');
+      assert.equal(number(end.lines[0], 'x'), 9.999, end.lines[0]);
+
+      // PageDown from the left end: the first point of interest, F's root at
+      // -1 - sqrt(5), marked where the curve crosses the x axis.
+      await press('Home');
+      const root = await press('PageDown');
+      const reached = root.lines[1].match(/^F\(x\) (?:= 0|crosses 0) at x = (-[0-9.]+)$/);
+      assert.ok(reached, root.lines[1]);
+      assert.ok(root.lines[0].startsWith(`F(x): x = ${reached[1]}  y = `), root.lines[0]);
+      assert.ok(Math.abs(Number(reached[1]) - (-1 - Math.sqrt(5))) < 1e-9, reached[1]);
+      assert.ok(Math.abs(root.y - (91 + 328) / 2) <= 2, `the root is marked at row ${root.y}`);
+      const next = await press('PageDown');
+      assert.match(next.lines[1], /^H\(x\) (?:= 0|crosses 0) at x = -2\.04/);
+      assert.match(next.lines[0], /^H\(x\): /, 'the jump traces the curve it reached');
+      assert.deepEqual((await press('PageUp')).lines, root.lines, 'PageUp goes back');
+      // The mark is on its own layer, over the picture; the program's picture
+      // and its waits are untouched: it never saw these keys.
+      const marked = await page.$eval('#trace-mark', (c, x, y) => {
+        const s = c.width / 640;
+        const data = c.getContext('2d').getImageData(Math.round((x - 8) * s), Math.round((y - 8) * s), 16 * s, 16 * s).data;
+        return data.some((v, i) => i % 4 === 3 && v > 0);
+      }, root.x, root.y);
+      assert.ok(marked, 'the trace point is marked');
+      assert.equal(await program(), shownBefore, 'the program\'s picture is as it was');
+      assert.equal(await page.evaluate(() => window.zqgraph.frames), framesBefore);
+
+      await page.keyboard.press('Enter');
+      await session.settle();
+      assert.equal(await page.evaluate(() => window.zqgraph.trace), null, 'a plot left has no trace');
+      const cleared = await page.$eval('#trace-mark', (c) =>
+        c.getContext('2d').getImageData(0, 0, c.width, c.height).data.every((v, i) => i % 4 !== 3 || v === 0));
+      assert.ok(cleared, 'its mark is gone');
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
   test('the pointer, or a finger, on a plot reads its point and the curves\' values below the picture', async () => {
     const { context, page, errors } = await freshPage({ width: 1024, height: 768, hasTouch: true });
     try {
