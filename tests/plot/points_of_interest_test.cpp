@@ -3,15 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "graphics/standard_frame.hpp"
 #include "model/function_set.hpp"
+#include "model/evaluation.hpp"
 #include "model/real48.hpp"
+#include "platform/host.hpp"
 #include "plot/plot_screen.hpp"
+#include "plot/plot_trace.hpp"
 #include "plot/points_of_interest.hpp"
 
 namespace {
@@ -290,6 +296,81 @@ TEST(PointsOfInterest, PolarPlotsAndEmptyWindowsListNone) {
     EXPECT_TRUE(Find(polar, plot::PlotItem::FGAndH).points.empty());
     const model::FunctionSet upsideDown = Window(Standard(), 3, -3);
     EXPECT_EQ(Find(upsideDown, plot::PlotItem::F).listing, plot::InterestListing::NoWindow);
+}
+
+// Sets of every form and combination, with constants as the editor takes
+// them (coefficients from -20 to 20, exponents one-digit fractions): the
+// search ends, lists at most its bound, in order of x and inside the
+// window, each value the evaluation's own at its x, and a trace can visit
+// every point.
+model::FunctionSet AnySet(unsigned seed) {
+    std::mt19937 random(seed);
+    const auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    model::FunctionSet set = Window(Standard(), -pick(1, 20), pick(1, 20));
+    set.fForm = pick(1, 5);
+    set.gForm = pick(1, 5);
+    set.hCombination = pick(1, 8);
+    const char* names[] = {"sin", "cos", "tan", "ctn"};
+    model::AssignText(set.fTrigName, names[pick(0, 3)]);
+    model::AssignText(set.gTrigName, names[pick(0, 3)]);
+    for (model::FunctionDef* def : {&set.fDef, &set.gDef}) {
+        for (int form = 1; form <= 5; ++form) {
+            model::FormSlot& slot = model::SlotOf(*def, form);
+            for (std::size_t k = 0; k < 10; ++k) {
+                slot.coef[k] = ToReal48(pick(-40, 40) / 2.0);
+                slot.expNum[k] = ToReal48(pick(-3, 3));
+                slot.expDen[k] = ToReal48(pick(1, 3));
+            }
+            if (form >= model::ExponentialForm) slot.coef[0] = ToReal48(pick(2, 9));  // a base
+        }
+    }
+    return set;
+}
+
+TEST(PointsOfInterest, AnySetIsSearchedWithinItsBounds) {
+    std::size_t listed = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        const model::FunctionSet set = AnySet(seed);
+        const plot::PointsOfInterest found = Find(set, plot::PlotItem::FGAndH);
+        const double xMin = model::ToDouble(set.xMin), xMax = model::ToDouble(set.xMax);
+        EXPECT_LE(found.points.size(), plot::kMostPointsOfInterest);
+        listed += found.points.size();
+        for (std::size_t i = 0; i < found.points.size(); ++i) {
+            const PointOfInterest& p = found.points[i];
+            if (i > 0) {
+                EXPECT_LE(found.points[i - 1].x, p.x);
+            }
+            EXPECT_GE(p.x, xMin);
+            EXPECT_LE(p.x, xMax);
+            EXPECT_LE(p.xLow, p.x);
+            EXPECT_GE(p.xHigh, p.x);
+            const model::Value value = p.curve == InterestCurve::H
+                                           ? model::EvaluateH(p.x, set)
+                                           : model::EvaluateFunction(p.x, set,
+                                                                     p.curve == InterestCurve::G
+                                                                         ? Function::G
+                                                                         : Function::F);
+            ASSERT_TRUE(value.has_value()) << plot::PointSentence(p);
+            EXPECT_EQ(*value, p.y) << plot::PointSentence(p);
+        }
+        const std::vector<Function> drawn = {Function::F, Function::G, Function::H};
+        model::CalibrationRecord frame{};
+        graphics::SetDefaultCalibration(frame, 639, 349);
+        graphics::ResetStandardFrame(frame);
+        plot::SetRectWindow(frame, xMin, model::ToDouble(set.yMin), xMax,
+                            model::ToDouble(set.yMax));
+        if (auto trace = plot::PlotTrace(frame, set, drawn)) {
+            std::size_t visited = 0;
+            while (trace(platform::TraceMove::NextPoint).lines.back().rfind("No point", 0) != 0) {
+                ASSERT_LE(++visited, found.points.size());
+            }
+            EXPECT_EQ(visited, found.points.size());
+        }
+    }
+    EXPECT_GT(listed, 200u);  // the sets have curves with points to find
 }
 
 // The six-byte reals' order, across zero and a power of two.
