@@ -15,7 +15,8 @@ set(ZQ_TEST_SOURCES
     tests/host/scripted_session_test.cpp tests/host/sdl_keys_test.cpp
     tests/host/sdl_loading_test.cpp tests/host/snapshot_test.cpp
     tests/host/window_keys_test.cpp tests/host/window_notice_test.cpp
-    tests/host/window_picture_test.cpp tests/host/canvas_picture_test.cpp
+    tests/host/window_frame_test.cpp tests/host/window_picture_test.cpp
+    tests/host/canvas_picture_test.cpp
     tests/host/window_presenting_test.cpp tests/host/window_session_test.cpp
   tests/install/debian_package_test.cpp tests/install/first_copies_test.cpp
     tests/install/installed_program_test.cpp

@@ -106,6 +106,8 @@ bool SdlHost::OpenRenderer() {
 
 void SdlHost::Close() {
     if (window_ != nullptr) StopWatchingForLostDisplay();
+    if (composed_ != nullptr) SDL_DestroyTexture(composed_);
+    composed_ = nullptr;
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -168,7 +170,7 @@ void SdlHost::UpdateReadout() {
         int outputWidth = 0, outputHeight = 0;
         OutputSize(outputWidth, outputHeight);
         int px = 0, py = 0;
-        if (DisplayPixelAt(PlacePicture(outputWidth, outputHeight, Fullscreen()), x, y, px, py)) {
+        if (DisplayPixelAt(PlacePicture(outputWidth, outputHeight), x, y, px, py)) {
             lines = readout_.linesAt(px, py);
         }
     }
@@ -223,8 +225,7 @@ CloseAnswer SdlHost::AskBeforeClosing() {
             const auto [x, y] = WindowToOutput(event.button.x, event.button.y);
             int width = 0, height = 0;
             OutputSize(width, height);
-            answer = AnswerAt(
-                PlaceCloseQuestion(*question_, PlacePicture(width, height, Fullscreen())), x, y);
+            answer = AnswerAt(PlaceCloseQuestion(*question_, PlacePicture(width, height)), x, y);
         } else if (event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT) {
             for (const KeyPress key : MeaningOfKeyEvent(event).keys) {
                 if (!answer) answer = AnswerOfKey(*question_, key);
@@ -379,7 +380,7 @@ bool SdlHost::ShowOnSurface(const platform::Image& image) {
     if (surface == nullptr) return false;
     const int width = surface->w;
     const int height = surface->h;
-    const PicturePlace place = PlacePicture(width, height, Fullscreen());
+    const PicturePlace place = PlacePicture(width, height);
     const std::vector<OutputBox> boxes = TextBoxes(width, height, place);
     const SDL_PixelFormat& format = *surface->format;
     // Our colours are 0xAARRGGBB; a surface of that layout takes them as
@@ -387,11 +388,13 @@ bool SdlHost::ShowOnSurface(const platform::Image& image) {
     const bool direct = format.BytesPerPixel == 4 && format.Rmask == 0xFF0000 &&
                         format.Gmask == 0xFF00 && format.Bmask == 0xFF && surface->pitch % 4 == 0;
     if (direct) {
-        ComposeOutput(image, place, boxes, colours_, static_cast<std::uint32_t*>(surface->pixels),
-                      surface->pitch / 4, width, height);
+        ComposeOutput(image, place, Scaling(place), boxes, colours_,
+                      static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, width,
+                      height);
     } else {
         converted_.resize(static_cast<std::size_t>(width) * height);
-        ComposeOutput(image, place, boxes, colours_, converted_.data(), width, width, height);
+        ComposeOutput(image, place, Scaling(place), boxes, colours_, converted_.data(), width,
+                      width, height);
         if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, converted_.data(), width * 4,
                               format.format, surface->pixels, surface->pitch) != 0) {
             return false;
@@ -400,7 +403,38 @@ bool SdlHost::ShowOnSurface(const platform::Image& image) {
     return SDL_UpdateWindowSurface(window_) == 0;
 }
 
+PictureScaling SdlHost::Scaling(const PicturePlace& place) const {
+    return Fullscreen() ? FullscreenScaling(place) : PictureScaling::Nearest;
+}
+
+// Sharp scaling is composed here, as on the window surface, and shown whole.
+bool SdlHost::ShowComposed(const platform::Image& image, int width, int height,
+                           const PicturePlace& place) {
+    if (composed_ == nullptr || composedWidth_ != width || composedHeight_ != height) {
+        if (composed_ != nullptr) SDL_DestroyTexture(composed_);
+        composed_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STREAMING, width, height);
+        composedWidth_ = width;
+        composedHeight_ = height;
+        if (composed_ == nullptr) return false;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(composed_, nullptr, &pixels, &pitch) != 0) return false;
+    ComposeOutput(image, place, PictureScaling::Sharp, TextBoxes(width, height, place), colours_,
+                  static_cast<std::uint32_t*>(pixels), pitch / 4, width, height);
+    SDL_UnlockTexture(composed_);
+    SDL_RenderCopy(renderer_, composed_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    return true;
+}
+
 bool SdlHost::ShowWithRenderer(const platform::Image& image) {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const PicturePlace place = PlacePicture(width, height);
+    if (Scaling(place) == PictureScaling::Sharp) return ShowComposed(image, width, height, place);
     void* pixels = nullptr;
     int pitch = 0;
     const bool locked = SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0;
@@ -416,11 +450,6 @@ bool SdlHost::ShowWithRenderer(const platform::Image& image) {
         }
         SDL_UnlockTexture(texture_);
     }
-
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const PicturePlace place = PlacePicture(width, height, Fullscreen());
     const SDL_Rect picture{place.x, place.y, place.width, place.height};
 
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

@@ -112,6 +112,9 @@ private:
     void OutputSize(int& width, int& height) const;
     bool ShowOnSurface(const platform::Image& image);
     bool ShowWithRenderer(const platform::Image& image);
+    bool ShowComposed(const platform::Image& image, int width, int height,
+                      const PicturePlace& place);
+    PictureScaling Scaling(const PicturePlace& place) const;
     // Puts the display in the window, unless the window already shows it.
     void Show(const platform::DisplayAdapter& display);
     std::vector<platform::KeyPress> TakeKeys();
@@ -121,6 +124,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    SDL_Texture* composed_ = nullptr;  // the whole output, sharply scaled
+    int composedWidth_ = 0, composedHeight_ = 0;
     std::array<std::uint32_t, 16> colours_{};
     bool onSurface_ = false;
     std::vector<std::uint32_t> converted_;  // for a surface of another pixel format

@@ -23,8 +23,9 @@ struct OutputBox {
 
 // Fills width x height 32-bit pixels, rows pitch pixels apart, with the
 // colours given for the palette indices.
+// colours, and so the blends of sharp scaling, are taken byte by byte.
 void ComposeOutput(const platform::Image& picture, const PicturePlace& place,
-                   const std::vector<OutputBox>& boxes,
+                   PictureScaling scaling, const std::vector<OutputBox>& boxes,
                    const std::array<std::uint32_t, 16>& colours, std::uint32_t* pixels,
                    std::ptrdiff_t pitch, int width, int height);
 

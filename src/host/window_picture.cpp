@@ -23,14 +23,9 @@ platform::Image WindowPicture(const platform::DisplayAdapter& display) {
     return image;
 }
 
-PicturePlace PlacePicture(int outputWidth, int outputHeight, bool wholeMultiples) {
+PicturePlace PlacePicture(int outputWidth, int outputHeight) {
     PicturePlace place{0, 0, std::max(outputWidth, 0), std::max(outputHeight, 0)};
-    const int multiple = std::min(place.width / kPictureBaseWidth,
-                                  place.height / kPictureBaseHeight);
-    if (wholeMultiples && multiple >= 1) {
-        place.width = kPictureBaseWidth * multiple;
-        place.height = kPictureBaseHeight * multiple;
-    } else if (place.width * kPictureAspectHeight > place.height * kPictureAspectWidth) {
+    if (place.width * kPictureAspectHeight > place.height * kPictureAspectWidth) {
         place.width = place.height * kPictureAspectWidth / kPictureAspectHeight;
     } else {
         place.height = place.width * kPictureAspectHeight / kPictureAspectWidth;
@@ -38,6 +33,12 @@ PicturePlace PlacePicture(int outputWidth, int outputHeight, bool wholeMultiples
     place.x = (std::max(outputWidth, 0) - place.width) / 2;
     place.y = (std::max(outputHeight, 0) - place.height) / 2;
     return place;
+}
+
+PictureScaling FullscreenScaling(const PicturePlace& place) {
+    const bool whole = place.width > 0 && place.width % kPictureBaseWidth == 0 &&
+                       place.height * kPictureBaseWidth == place.width * kPictureBaseHeight;
+    return whole ? PictureScaling::Nearest : PictureScaling::Sharp;
 }
 
 bool DisplayPixelAt(const PicturePlace& place, int outputX, int outputY, int& x, int& y) {

@@ -25,11 +25,20 @@ struct PicturePlace {
     friend bool operator==(const PicturePlace&, const PicturePlace&) = default;
 };
 
-// The 4:3 picture centred in an output of the given size, as large as fits.
-// With wholeMultiples (fullscreen) it is the largest whole multiple of
-// 640 x 480 that fits, so every display column gets the same width; an
-// output smaller than that gets the largest 4:3 picture that fits.
-PicturePlace PlacePicture(int outputWidth, int outputHeight, bool wholeMultiples);
+// The 4:3 picture centred in an output of the given size, as large as fits
+// (fullscreen too: a 1366 x 768 screen shows it 1024 x 768).
+PicturePlace PlacePicture(int outputWidth, int outputHeight);
+
+// How the display's pixels are scaled to the picture's place.
+// Nearest: each output pixel takes the nearest display pixel, as
+// screenshots do. Sharp: each display pixel enlarged a whole number of
+// times, to at least the place's size, then scaled smoothly to it, so that
+// no column or row is dropped and the rest stay even.
+enum class PictureScaling { Nearest, Sharp };
+
+// Fullscreen at a whole multiple of 640 x 480 shows the pixels as the
+// window does; at any other size, sharply.
+PictureScaling FullscreenScaling(const PicturePlace& place);
 
 // The display pixel the window shows at an output pixel, as
 // StretchedPicture picks it; false outside the picture.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host/sdl_host.hpp"
+#include "host/window_frame.hpp"
 #include "host/window_notice.hpp"
 #include "host/window_picture.hpp"
 #include "platform/halt.hpp"
@@ -141,7 +142,7 @@ protected:
         int width = 0;
         int height = 0;
         OutputSize(width, height);
-        return host::PlacePicture(width, height, window_->Fullscreen());
+        return host::PlacePicture(width, height);
     }
     // Where the notice up now is drawn.
     host::NoticePlace NoticeNow() const {
@@ -156,6 +157,12 @@ protected:
             std::count(pixels.begin(), pixels.end(), Colour(host::kNoticeText)));
     }
     std::string Title() const { return SDL_GetWindowTitle(window_->Window()); }
+    // A window taller than 4:3: the 640 x 480 picture with a letterbox below.
+    void UseTallWindow() {
+        SDL_SetWindowSize(window_->Window(), 640, 600);
+        EXPECT_TRUE(KeysAfterAWait().empty());
+        ASSERT_EQ(OutputPicture(), (host::PicturePlace{0, 60, 640, 480}));
+    }
 
     // Files named zqgraph-YYYYMMDD-HHMMSS.png, or with a -N before the .png.
     std::vector<std::string> Screenshots() const { return Screenshots(folder_.Path()); }
@@ -257,31 +264,19 @@ TEST_F(WindowKeys, AHeldKeyActsOnce) {
     EXPECT_EQ(Screenshots().size(), 1u);
 }
 
-TEST_F(WindowKeys, FullscreenLetterboxesAWholeMultipleOf640By480) {
-    int width = 0;
-    int height = 0;
+// The dummy driver's screen is 1024 x 768: the picture fills it, every
+// display pixel scaled sharply (exactly as the composer draws it).
+TEST_F(WindowKeys, FullscreenFillsTheScreensHeight) {
     PushKey(SDLK_F11);
     EXPECT_TRUE(KeysAfterAWait().empty());
     ASSERT_TRUE(window_->Fullscreen());
-    SDL_GetRendererOutputSize(SDL_GetRenderer(window_->Window()), &width, &height);
-    const host::PicturePlace place = host::PlacePicture(width, height, true);
-    ASSERT_GE(place.width, 640) << width << " x " << height;
-    ASSERT_EQ(place.width % 640, 0);
-    ASSERT_EQ(place.height, place.width * 3 / 4);
-    const int middleX = place.x + place.width / 2;
-    const int middleY = place.y + place.height / 2;
-    EXPECT_EQ(PresentedPixel(place.x, middleY), Colour(1));
-    EXPECT_EQ(PresentedPixel(place.x + place.width - 1, middleY), Colour(1));
-    EXPECT_EQ(PresentedPixel(middleX, place.y), Colour(1));
-    EXPECT_EQ(PresentedPixel(middleX, place.y + place.height - 1), Colour(1));
-    if (place.x > 0) {
-        EXPECT_EQ(PresentedPixel(place.x - 1, middleY), 0u);
-        EXPECT_EQ(PresentedPixel(place.x + place.width, middleY), 0u);
-    }
-    if (place.y > 0) {
-        EXPECT_EQ(PresentedPixel(middleX, place.y - 1), 0u);
-        EXPECT_EQ(PresentedPixel(middleX, place.y + place.height), 0u);
-    }
+    int width = 0;
+    int height = 0;
+    OutputSize(width, height);
+    ASSERT_EQ(OutputPicture(), (host::PicturePlace{0, 0, 1024, 768})) << width << " x " << height;
+    const auto shown = PresentedPixels(host::PicturePlace{0, 0, width, height});
+    EXPECT_TRUE(std::all_of(shown.begin(), shown.end(),
+                            [](std::uint32_t pixel) { return pixel == Colour(1); }));
 }
 
 TEST_F(WindowKeys, F12SavesTheCurrentPictureInTheProgramsFolderUnderNewNames) {
@@ -353,23 +348,19 @@ TEST_F(WindowKeys, APicturesFolderThatTakesNoPictureLeavesItToTheProgramsFolder)
     std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 
-// Over the picture's edge in a 4:3 window, in the letterbox in fullscreen;
-// the picture underneath and the saved file are as they were.
+// Over the picture's edge in a 4:3 window, in the letterbox below it in a
+// taller one; the picture underneath and the saved file are as they were.
 TEST_F(WindowKeys, TheNoticeIsDrawnOnTheWindowOnlyNeverInThePicture) {
-    for (const bool fullscreen : {false, true}) {
-        SCOPED_TRACE(fullscreen ? "fullscreen" : "window");
-        if (fullscreen) {
-            PushKey(SDLK_F11);
-            EXPECT_TRUE(KeysAfterAWait().empty());
-            ASSERT_TRUE(window_->Fullscreen());
-        }
+    for (const bool tall : {false, true}) {
+        SCOPED_TRACE(tall ? "tall window" : "window");
+        if (tall) UseTallWindow();
         const std::size_t before = Screenshots().size();
         PushKey(SDLK_F12);
         EXPECT_TRUE(KeysAfterAWait().empty());
         const host::PicturePlace picture = OutputPicture();
         const host::NoticePlace notice = NoticeNow();
         ASSERT_EQ(notice.lines.size(), 2u);
-        EXPECT_EQ(notice.inLetterbox, fullscreen);
+        EXPECT_EQ(notice.inLetterbox, tall);
         EXPECT_GT(NoticeTextPixels(notice.box), 50u);
 
         // Where the notice is not, the picture is the display's: all blue.
@@ -712,31 +703,37 @@ TEST_P(WindowOutput, ThePictureIsTheDisplayStretchedAsAScreenshotIs) {
                 static_cast<std::uint8_t>((x / 3 + y / 2 + (x * y) % 7) % 16);
         }
     }
+    // A tall window (nearest pixels, as screenshots), then fullscreen (sharp,
+    // as the composer draws it, on the renderer as on the surface).
     for (const bool fullscreen : {false, true}) {
         SCOPED_TRACE(fullscreen ? "fullscreen" : "window");
         if (fullscreen) PushKey(SDLK_F11);
+        if (!fullscreen) UseTallWindow();
         EXPECT_TRUE(KeysAfterAWait().empty());
         ASSERT_EQ(window_->Fullscreen(), fullscreen);
         int width = 0;
         int height = 0;
         OutputSize(width, height);
         const host::PicturePlace picture = OutputPicture();
-        const platform::Image stretched = host::StretchedPicture(page, picture.width,
-                                                                 picture.height);
-        const auto shown = PresentedPixels(host::PicturePlace{0, 0, width, height});
-        int wrong = 0;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const bool inside = x >= picture.x && x < picture.x + picture.width &&
-                                    y >= picture.y && y < picture.y + picture.height;
-                const std::uint32_t expected =
-                    inside
-                        ? Colour(stretched[static_cast<std::size_t>(y - picture.y) * picture.width +
-                                           (x - picture.x)])
-                        : 0u;
-                wrong += shown[static_cast<std::size_t>(y) * width + x] != expected;
+        std::array<std::uint32_t, 16> colours{};
+        for (int i = 0; i < 16; ++i) colours[i] = Colour(i);
+        std::vector<std::uint32_t> expected(static_cast<std::size_t>(width) * height);
+        if (fullscreen) {
+            host::ComposeOutput(page, picture, host::PictureScaling::Sharp, {}, colours,
+                                expected.data(), width, width, height);
+        } else {
+            const platform::Image stretched = host::StretchedPicture(page, picture.width,
+                                                                     picture.height);
+            for (int y = 0; y < picture.height; ++y) {
+                for (int x = 0; x < picture.width; ++x) {
+                    expected[static_cast<std::size_t>(y + picture.y) * width + x + picture.x] =
+                        Colour(stretched[static_cast<std::size_t>(y) * picture.width + x]);
+                }
             }
         }
+        const auto shown = PresentedPixels(host::PicturePlace{0, 0, width, height});
+        int wrong = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i) wrong += shown[i] != expected[i];
         EXPECT_EQ(wrong, 0) << width << " x " << height;
     }
 }
@@ -753,9 +750,9 @@ TEST_P(WindowOutput, ThePointerIsReadOutInTheTitleAndTheLetterboxNeverOverThePic
     }});
     EXPECT_EQ(Title(), "zqgraph");  // no pointer over the window yet
 
-    for (const bool fullscreen : {false, true}) {
-        SCOPED_TRACE(fullscreen ? "fullscreen" : "window");
-        if (fullscreen) PushKey(SDLK_F11);
+    for (const bool tall : {false, true}) {
+        SCOPED_TRACE(tall ? "tall window" : "window");
+        if (tall) UseTallWindow();
         EXPECT_TRUE(KeysAfterAWait().empty());
         const host::PicturePlace picture = OutputPicture();
         // Display column 100 and row 175 of 350 rows stretched to 480.
@@ -767,8 +764,8 @@ TEST_P(WindowOutput, ThePointerIsReadOutInTheTitleAndTheLetterboxNeverOverThePic
         EXPECT_EQ(asked.back(), std::make_pair(100, 175));
         EXPECT_EQ(Title(), "zqgraph -  x = 100  y = 175");
         const host::NoticePlace strip = StripNow();
-        EXPECT_EQ(strip.inLetterbox, fullscreen);
-        if (fullscreen) {
+        EXPECT_EQ(strip.inLetterbox, tall);
+        if (tall) {
             EXPECT_EQ(strip.lines, (std::vector<std::string>{"x = 100", "y = 175"}));
             EXPECT_GE(strip.box.y, picture.y + picture.height);
             EXPECT_GT(NoticeTextPixels(strip.box), 50u);
@@ -782,11 +779,10 @@ TEST_P(WindowOutput, ThePointerIsReadOutInTheTitleAndTheLetterboxNeverOverThePic
         EXPECT_EQ(Title(), "zqgraph -  x = 639  y = 349");
     }
 
-    // Off the picture (the letterbox beside it), nothing, and the strip goes.
+    // Off the picture (the letterbox below it), nothing, and the strip goes.
     const host::PicturePlace picture = OutputPicture();
     const host::NoticePlace strip = StripNow();
-    ASSERT_GT(picture.x, 0);
-    PushPointer(picture.x - 1, picture.y + 10);
+    PushPointer(picture.x + 10, picture.y + picture.height);
     EXPECT_TRUE(KeysAfterAWait().empty());
     EXPECT_EQ(Title(), "zqgraph");
     EXPECT_TRUE(window_->ReadoutLines().empty());
@@ -816,8 +812,7 @@ TEST_P(WindowOutput, TheNoticeComesBeforeTheReadout) {
     window_->ReadoutIs({[](int x, int) {
         return x < 320 ? std::vector<std::string>{} : std::vector<std::string>{"right half"};
     }});
-    PushKey(SDLK_F11);
-    EXPECT_TRUE(KeysAfterAWait().empty());
+    UseTallWindow();
     const host::PicturePlace picture = OutputPicture();
     PushPointer(picture.x + 10, picture.y + 10);
     EXPECT_TRUE(KeysAfterAWait().empty());

@@ -14,7 +14,6 @@ using host::PicturePlace;
 struct NoticeCase {
     const char* name;
     int outputWidth, outputHeight;
-    bool fullscreen;
     std::vector<std::string> lines;
     bool inLetterbox;
     int scale;
@@ -26,23 +25,25 @@ const std::string kLongFolder = "in /home/teacher/" + std::string(150, 'x') + "/
 
 TEST(NoticePlacement, BelowThePictureWhereTheLetterboxHoldsItElseOverItsBottomEdge) {
     const std::vector<NoticeCase> cases = {
-        // A 4:3 window has no letterbox: over the picture, at its size.
-        {"window", 640, 480, false, {kSaved, kFolder}, false, 1},
-        {"large_window", 1280, 960, false, {kSaved, kFolder}, false, 2},
-        {"wide_window", 1400, 480, false, {kSaved, kFolder}, false, 1},
-        // Fullscreen: in the bar below, smaller if that is what fits there.
-        {"dummy_screen", 1024, 768, true, {kSaved, kFolder}, true, 1},
-        {"full_hd_two_lines", 1920, 1080, true, {kSaved, kFolder}, true, 1},
-        {"full_hd_one_line", 1920, 1080, true, {kSaved}, true, 2},
-        {"wqhd", 2560, 1440, true, {kSaved, kFolder}, false, 3},
-        {"uhd", 3840, 2160, true, {kSaved, kFolder}, true, 3},
-        {"smallest_window", 320, 240, false, {kSaved, kLongFolder}, false, 1},
-        {"long_folder", 640, 480, false, {kSaved, kLongFolder, "(" + kLongFolder + ")"}, false, 1},
+        // A 4:3 window or screen has no letterbox below: over the picture,
+        // at its size.
+        {"window", 640, 480, {kSaved, kFolder}, false, 1},
+        {"large_window", 1280, 960, {kSaved, kFolder}, false, 2},
+        {"wide_window", 1400, 480, {kSaved, kFolder}, false, 1},
+        {"dummy_screen", 1024, 768, {kSaved, kFolder}, false, 1},
+        {"full_hd", 1920, 1080, {kSaved, kFolder}, false, 2},
+        {"wqhd", 2560, 1440, {kSaved, kFolder}, false, 3},
+        {"uhd", 3840, 2160, {kSaved, kFolder}, false, 4},
+        // A taller one: in the bar below, smaller if that is what fits there.
+        {"tall_window", 640, 600, {kSaved, kFolder}, true, 1},
+        {"tall_large_window", 1280, 1200, {kSaved, kFolder}, true, 2},
+        {"tall_large_window_three_lines", 1280, 1060, {kSaved, kFolder, kFolder}, true, 1},
+        {"smallest_window", 320, 240, {kSaved, kLongFolder}, false, 1},
+        {"long_folder", 640, 480, {kSaved, kLongFolder, "(" + kLongFolder + ")"}, false, 1},
     };
     for (const NoticeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const PicturePlace picture = host::PlacePicture(c.outputWidth, c.outputHeight,
-                                                        c.fullscreen);
+        const PicturePlace picture = host::PlacePicture(c.outputWidth, c.outputHeight);
         const NoticePlace place = host::PlaceNotice(c.lines, c.outputWidth, c.outputHeight,
                                                     picture);
         EXPECT_EQ(place.inLetterbox, c.inLetterbox);
@@ -81,9 +82,9 @@ TEST(NoticePlacement, BelowThePictureWhereTheLetterboxHoldsItElseOverItsBottomEd
 }
 
 TEST(NoticePlacement, NoLinesOrNoRoomIsNoNotice) {
-    const PicturePlace picture = host::PlacePicture(640, 480, false);
+    const PicturePlace picture = host::PlacePicture(640, 480);
     EXPECT_TRUE(host::PlaceNotice({}, 640, 480, picture).lines.empty());
-    const PicturePlace tiny = host::PlacePicture(12, 9, false);
+    const PicturePlace tiny = host::PlacePicture(12, 9);
     EXPECT_TRUE(host::PlaceNotice({kSaved}, 12, 9, tiny).lines.empty());
     EXPECT_TRUE(host::NoticePicture(host::PlaceNotice({kSaved}, 12, 9, tiny)).empty());
 }
@@ -114,7 +115,7 @@ TEST(NoticeLines, CutInTheMiddleKeepingMoreOfTheEnd) {
 // A folder's name in UTF-8 shows one '?' for each character the console
 // font has not got, so its length on the screen is its length in characters.
 TEST(NoticeLines, CharactersBeyondAsciiShowAsOneQuestionMarkEach) {
-    const PicturePlace picture = host::PlacePicture(640, 480, false);
+    const PicturePlace picture = host::PlacePicture(640, 480);
     const NoticePlace place = host::PlaceNotice(
         {"in /home/j\xC3\xBCrgen/\xE7\x94\xBB\xE5\x83\x8F\ttab"}, 640, 480, picture);
     ASSERT_EQ(place.lines.size(), 1u);
@@ -122,7 +123,7 @@ TEST(NoticeLines, CharactersBeyondAsciiShowAsOneQuestionMarkEach) {
 }
 
 TEST(NoticePicture, TheLinesInTheConsoleFontInAFrame) {
-    const PicturePlace picture = host::PlacePicture(1280, 960, false);
+    const PicturePlace picture = host::PlacePicture(1280, 960);
     const NoticePlace place = host::PlaceNotice({"Ab", "c"}, 1280, 960, picture);
     ASSERT_EQ(place.scale, 2);
     const platform::Image box = host::NoticePicture(place);

@@ -14,32 +14,32 @@ using platform::kScreenWidth;
 
 struct PlaceCase {
     int outputWidth, outputHeight;
-    bool fullscreen;
     PicturePlace expected;
+    host::PictureScaling fullscreen;  // its scaling as the screen
 };
 
-TEST(PicturePlacement, FourToThreeCentredAndWholeMultiplesInFullscreen) {
+// As large as fits, letterboxed on the long side; as a whole screen, at a
+// whole multiple of 640 x 480 the window's own pixels, else sharply.
+TEST(PicturePlacement, FourToThreeCentredAsLargeAsFits) {
+    using host::PictureScaling;
     const std::vector<PlaceCase> cases = {
-        // A window: as large as fits, letterboxed on the long side.
-        {640, 480, false, {0, 0, 640, 480}},
-        {1000, 700, false, {33, 0, 933, 700}},
-        {800, 900, false, {0, 150, 800, 600}},
-        {1920, 1080, false, {240, 0, 1440, 1080}},
-        // Fullscreen: the largest whole multiple of 640 x 480 that fits.
-        {1920, 1080, true, {320, 60, 1280, 960}},
-        {1024, 768, true, {192, 144, 640, 480}},
-        {1280, 960, true, {0, 0, 1280, 960}},
-        {2560, 1440, true, {320, 0, 1920, 1440}},
-        {3840, 2160, true, {640, 120, 2560, 1920}},
-        {1280, 1024, true, {0, 32, 1280, 960}},
-        // Smaller than 640 x 480 even in fullscreen: the largest 4:3 that fits.
-        {600, 400, true, {33, 0, 533, 400}},
-        {0, 0, true, {0, 0, 0, 0}},
+        {640, 480, {0, 0, 640, 480}, PictureScaling::Nearest},
+        {1000, 700, {33, 0, 933, 700}, PictureScaling::Sharp},
+        {800, 900, {0, 150, 800, 600}, PictureScaling::Sharp},
+        {1366, 768, {171, 0, 1024, 768}, PictureScaling::Sharp},
+        {1920, 1080, {240, 0, 1440, 1080}, PictureScaling::Sharp},
+        {1280, 960, {0, 0, 1280, 960}, PictureScaling::Nearest},
+        {1280, 1024, {0, 32, 1280, 960}, PictureScaling::Nearest},
+        {2560, 1440, {320, 0, 1920, 1440}, PictureScaling::Nearest},
+        {3840, 2160, {480, 0, 2880, 2160}, PictureScaling::Sharp},
+        {600, 400, {33, 0, 533, 400}, PictureScaling::Sharp},
+        {0, 0, {0, 0, 0, 0}, PictureScaling::Sharp},
     };
     for (const PlaceCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.outputWidth << " x " << c.outputHeight
-                                        << (c.fullscreen ? " fullscreen" : " window"));
-        EXPECT_EQ(host::PlacePicture(c.outputWidth, c.outputHeight, c.fullscreen), c.expected);
+        SCOPED_TRACE(testing::Message() << c.outputWidth << " x " << c.outputHeight);
+        const PicturePlace place = host::PlacePicture(c.outputWidth, c.outputHeight);
+        EXPECT_EQ(place, c.expected);
+        EXPECT_EQ(host::FullscreenScaling(place), c.fullscreen);
     }
 }
 
