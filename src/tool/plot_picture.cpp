@@ -25,6 +25,7 @@ constexpr Curve kCurves[] = {{model::Function::F, {LinePattern::Solid, 1.5}, "F(
                              {model::Function::G, {LinePattern::Dashed, 1.5}, "G(x)"},
                              {model::Function::H, {LinePattern::Dotted, 2.4}, "H(x)"}};
 constexpr double kReferenceWidth = 0.6;
+constexpr int kAxesColour = platform::kLightRed;  // the box, the grid and their numbers
 
 bool DrawsCurve(const std::vector<platform::DrawnShape>& shapes, int colour) {
     for (const platform::DrawnShape& shape : shapes) {
@@ -71,9 +72,14 @@ PlotPicture PictureOfPlot(const FinishedPlot& plot, Ink ink, double rowHeight) {
     const std::vector<CaptionLine> lines = JoinedLines(shown);
     for (const CaptionLine& line : lines) picture.texts.push_back(line.where);
     picture.rowHeight = rowHeight;
+    for (const platform::WrittenText& text : picture.texts) {
+        const double height = text.capHeight * rowHeight;
+        const bool smaller = picture.numberHeight == 0 || height < picture.numberHeight;
+        if (text.colour == kAxesColour && height > 0 && smaller) picture.numberHeight = height;
+    }
     if (ink == Ink::Screen) return picture;
     picture.palette = PaperPalette();
-    picture.reference = {platform::kLightRed, PaperReferenceLine(), kReferenceWidth};
+    picture.reference = {kAxesColour, PaperReferenceLine(), kReferenceWidth};
     for (const Curve& curve : kCurves) {
         const int colour = graphics::FunctionColour(curve.which);
         picture.curvePens[static_cast<std::size_t>(colour)] = curve.pen;

@@ -164,6 +164,10 @@ std::string CheckCall(RenderCall& call) {
                ") but on a --page";
     }
     if (!call.page && call.letters.size() > 1) return "one --plot only but on a --page";
+    if (call.setFiles.size() * call.letters.size() > static_cast<std::size_t>(kMostSheetPlots)) {
+        return std::to_string(call.setFiles.size() * call.letters.size()) +
+               " plots: a sheet takes at most " + std::to_string(kMostSheetPlots);
+    }
     return "";
 }
 
@@ -228,31 +232,36 @@ double RowHeight(const RenderCall& call, const Plot& plot,
                           model::ToDouble(calibration.unitPixelsY));
 }
 
-std::optional<std::string> PictureBytes(const RenderCall& call, const std::vector<Plot>& plots,
-                                        const model::CalibrationRecord& calibration) {
+SheetFile PictureBytes(const RenderCall& call, const std::vector<Plot>& plots,
+                       const model::CalibrationRecord& calibration) {
     const FinishedPlot& plot = plots.front().drawn;
     const Ink ink = call.paper ? Ink::Paper : Ink::Screen;
     switch (call.format) {
         case OutputFormat::Png:
             if (call.raw) {
                 // The snapshot's own bytes.
-                return host::PalettePngBytes(
-                    platform::kScreenWidth, platform::kScreenHeight, platform::kPalette,
-                    host::PngEffort::Fastest,
-                    [&plot](int y) { return plot.picture.data() + y * platform::kScreenWidth; });
+                return {host::PalettePngBytes(platform::kScreenWidth, platform::kScreenHeight,
+                                              platform::kPalette, host::PngEffort::Fastest,
+                                              [&plot](int y) {
+                                                  return plot.picture.data() +
+                                                         y * platform::kScreenWidth;
+                                              }),
+                        ""};
             }
             if (!call.paper)
-                return BlockPicture(plot.picture, platform::kPalette, call.scale.value_or(2));
-            return BlockPicture(plot.picture, PaperPalette(), call.scale.value_or(2),
-                                RowHeight(call, plots.front(), calibration));
+                return {BlockPicture(plot.picture, platform::kPalette, call.scale.value_or(2)), ""};
+            return {BlockPicture(plot.picture, PaperPalette(), call.scale.value_or(2),
+                                 RowHeight(call, plots.front(), calibration)),
+                    ""};
         case OutputFormat::Svg:
         case OutputFormat::Pdf: break;
     }
     const VectorFormat format = call.format == OutputFormat::Svg ? VectorFormat::Svg
                                                                  : VectorFormat::Pdf;
     if (!call.page) {
-        return VectorPicture(PictureOfPlot(plot, ink, RowHeight(call, plots.front(), calibration)),
-                             format, LabelOf(plots.front()));
+        return {VectorPicture(PictureOfPlot(plot, ink, RowHeight(call, plots.front(), calibration)),
+                              format, LabelOf(plots.front())),
+                ""};
     }
     Sheet sheet;
     sheet.paper = *call.page;
@@ -319,9 +328,13 @@ int RenderCommand(const std::vector<std::string>& args, SetReader readSet) {
     }
     // A file-size limit is then a failed write, like a full disk.
     std::signal(SIGXFSZ, SIG_IGN);
-    const std::optional<std::string> bytes = PictureBytes(call, plots, calibration);
-    if (!bytes) return CannotWrite(call.output, "the picture could not be made");
-    const std::string failure = ReplaceOutputFile(call.output, *bytes);
+    const SheetFile made = PictureBytes(call, plots, calibration);
+    if (!made.refusal.empty()) {
+        std::cerr << "zqtool: render: " << made.refusal << "\n";
+        return kWrongCall;
+    }
+    if (!made.bytes) return CannotWrite(call.output, "the picture could not be made");
+    const std::string failure = ReplaceOutputFile(call.output, *made.bytes);
     if (!failure.empty()) return CannotWrite(call.output, failure);
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "tool/private/cairo_library.hpp"
 #include "tool/private/plot_legend.hpp"
@@ -10,54 +12,91 @@
 namespace tool {
 namespace {
 
-constexpr double kMargin = 42;  // about 15 mm: inside what printers reach
-constexpr double kGap = 18;     // between plots
+constexpr double kMargin = 10 / 25.4 * 72;  // 10 mm: inside what printers reach
+constexpr double kGap = 18;                 // between plots
 constexpr double kTitleSize = 16;
 constexpr double kLabelSize = 9;
 constexpr double kFooterSize = 8;
 constexpr double kLabelSpace = kLabelSize + 5;  // a label and the space under it
+// The numbers on the axes at least 2 mm tall on paper, so that a class can
+// read them.
+constexpr double kReadable = 2 / 25.4 * 72;
 
 struct Layout {
     bool landscape = false;
-    int columns = 1, rows = 1;
+    int columns = 1, rows = 1;  // on each page
+    int perPage = 1, pages = 1;
     double scale = 0;  // points per picture unit
     PageSize page;
 };
 
-// The largest common scale at which the plots fit this many columns.
-Layout Fit(const Sheet& sheet, bool landscape, int columns) {
+// Picture units, legend included.
+double Tallest(const Sheet& sheet) {
+    double tallest = 0;
+    for (const SheetPlot& plot : sheet.plots) {
+        tallest = std::max(tallest, PictureHeight(plot.picture) + LegendHeight(plot.picture));
+    }
+    return tallest;
+}
+
+// The capitals of the smallest numbers on the axes, in picture units.
+double SmallestNumbers(const Sheet& sheet) {
+    double smallest = 0;
+    for (const SheetPlot& plot : sheet.plots) {
+        const double height = plot.picture.numberHeight;
+        if (height > 0 && (smallest == 0 || height < smallest)) smallest = height;
+    }
+    return smallest;
+}
+
+// The largest common scale at which this many columns and rows fit a page.
+Layout Fit(const Sheet& sheet, double tallest, bool landscape, int columns, int rows) {
     Layout layout;
     layout.landscape = landscape;
     const PageSize upright = UprightSize(sheet.paper);
     layout.page = landscape ? PageSize{upright.height, upright.width} : upright;
     const int count = static_cast<int>(sheet.plots.size());
     layout.columns = columns;
-    layout.rows = (count + columns - 1) / columns;
-    double tallest = 0;  // picture units, legend included
-    for (const SheetPlot& plot : sheet.plots) {
-        tallest = std::max(tallest, PictureHeight(plot.picture) + LegendHeight(plot.picture));
-    }
+    layout.rows = rows;
+    layout.perPage = std::min(count, columns * rows);
+    layout.pages = (count + layout.perPage - 1) / layout.perPage;
     const double top = kMargin + (sheet.title.empty() ? 0 : kTitleSize * 2);
     const double bottom = kMargin + kFooterSize * 2;
     const double cellWidth = (layout.page.width - 2 * kMargin - (columns - 1) * kGap) / columns;
-    const double cellHeight = (layout.page.height - top - bottom - (layout.rows - 1) * kGap) /
-                                  layout.rows -
+    const double cellHeight = (layout.page.height - top - bottom - (rows - 1) * kGap) / rows -
                               kLabelSpace;
     layout.scale = std::max(0.0, std::min(cellWidth / kPictureWidth, cellHeight / tallest));
     return layout;
 }
 
+// As many plots a page as can be read, on as few pages as that takes; of
+// those, the layout that shows them largest, upright and with fewer columns
+// where it makes no difference.
 Layout BestLayout(const Sheet& sheet) {
-    Layout best = Fit(sheet, false, 1);
     const int count = static_cast<int>(sheet.plots.size());
+    const double tallest = Tallest(sheet), smallest = SmallestNumbers(sheet);
+    std::optional<Layout> best;
+    Layout largest = Fit(sheet, tallest, false, 1, 1);
     for (const bool landscape : {false, true}) {
         for (int columns = 1; columns <= count; ++columns) {
-            const Layout layout = Fit(sheet, landscape, columns);
-            // Upright and fewer columns where it makes no difference.
-            if (layout.scale > best.scale * 1.001) best = layout;
+            for (int rows = 1; (rows - 1) * columns < count; ++rows) {
+                // No row left empty on the first page.
+                if (columns * rows - count >= columns) break;
+                const Layout layout = Fit(sheet, tallest, landscape, columns, rows);
+                if (layout.perPage == 1 && layout.scale > largest.scale * 1.001) largest = layout;
+                if (layout.scale * smallest < kReadable) continue;
+                if (!best || layout.perPage > best->perPage ||
+                    (layout.perPage == best->perPage && layout.scale > best->scale * 1.001)) {
+                    best = layout;
+                }
+            }
         }
     }
-    return best;
+    if (best) return *best;
+    // Not even one plot a page is readable: each as large as a page shows it.
+    largest.perPage = 1;
+    largest.pages = count;
+    return largest;
 }
 
 void Write(cairo_t* cr, const std::string& text, double size, cairo_font_weight_t weight, double x,
@@ -67,7 +106,7 @@ void Write(cairo_t* cr, const std::string& text, double size, cairo_font_weight_
     ShowInFaces(cr, text, size, weight);
 }
 
-void DrawSheet(cairo_t* cr, const Sheet& sheet, const Layout& layout) {
+void DrawPage(cairo_t* cr, const Sheet& sheet, const Layout& layout, int pageIndex) {
     const double width = layout.page.width, height = layout.page.height;
     Cairo().cairo_set_source_rgb(cr, 0, 0, 0);
     double top = kMargin;
@@ -85,9 +124,11 @@ void DrawSheet(cairo_t* cr, const Sheet& sheet, const Layout& layout) {
     // The block of plots centred across the page.
     const double blockWidth = layout.columns * cellWidth + (layout.columns - 1) * kGap;
     const double left = (width - blockWidth) / 2;
-    for (std::size_t i = 0; i < sheet.plots.size(); ++i) {
-        const int column = static_cast<int>(i) % layout.columns,
-                  row = static_cast<int>(i) / layout.columns;
+    const std::size_t first = static_cast<std::size_t>(pageIndex * layout.perPage);
+    const std::size_t end = std::min(sheet.plots.size(), first + layout.perPage);
+    for (std::size_t i = first; i < end; ++i) {
+        const int column = static_cast<int>(i - first) % layout.columns,
+                  row = static_cast<int>(i - first) / layout.columns;
         const double x = left + column * (cellWidth + kGap);
         const double y = top + row * (cellHeight + kLabelSpace + kGap);
         Cairo().cairo_set_source_rgb(cr, 0, 0, 0);
@@ -102,8 +143,19 @@ void DrawSheet(cairo_t* cr, const Sheet& sheet, const Layout& layout) {
     }
     // A dark grey that reads as well as black text does (9.7 to 1 on white).
     Cairo().cairo_set_source_rgb(cr, 0x44 / 255.0, 0x44 / 255.0, 0x44 / 255.0);
-    Write(cr, sheet.footer, kFooterSize, CAIRO_FONT_WEIGHT_NORMAL, width / 2, height - kMargin,
-          true);
+    const std::string page = layout.pages == 1 ? ""
+                                               : " - page " + std::to_string(pageIndex + 1) +
+                                                     " of " + std::to_string(layout.pages);
+    // Its descenders too above the margin.
+    Write(cr, sheet.footer + page, kFooterSize, CAIRO_FONT_WEIGHT_NORMAL, width / 2,
+          height - kMargin - kFooterSize * 0.3, true);
+}
+
+void DrawSheet(cairo_t* cr, const Sheet& sheet, const Layout& layout) {
+    for (int page = 0; page < layout.pages; ++page) {
+        if (page > 0) Cairo().cairo_show_page(cr);
+        DrawPage(cr, sheet, layout, page);
+    }
 }
 
 }  // namespace
@@ -114,14 +166,21 @@ PageSize UprightSize(PaperSize paper) {
     return {8.5 * 72, 11 * 72};
 }
 
-std::optional<std::string> WorksheetFile(Sheet sheet, VectorFormat format,
-                                         const std::string& documentTitle) {
+SheetFile WorksheetFile(Sheet sheet, VectorFormat format, const std::string& documentTitle) {
     for (SheetPlot& plot : sheet.plots) {
-        if (!WrapLegend(plot.picture)) return std::nullopt;
+        if (!WrapLegend(plot.picture)) return {};
     }
     const Layout layout = BestLayout(sheet);
-    return VectorFile(format, layout.page.width, layout.page.height, SvgUnit::Points, documentTitle,
-                      [&](cairo_t* cr) { DrawSheet(cr, sheet, layout); });
+    if (layout.pages > 1 && format == VectorFormat::Svg) {
+        ReleaseCairoCaches();
+        return {std::nullopt,
+                std::to_string(sheet.plots.size()) + " plots take " + std::to_string(layout.pages) +
+                    " pages with tick numbers 2 mm tall (" + std::to_string(layout.perPage) +
+                    " a page), and an SVG holds one: write a PDF or draw fewer"};
+    }
+    return {VectorFile(format, layout.page.width, layout.page.height, SvgUnit::Points,
+                       documentTitle, [&](cairo_t* cr) { DrawSheet(cr, sheet, layout); }),
+            ""};
 }
 
 }  // namespace tool

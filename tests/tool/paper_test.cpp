@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -335,15 +337,16 @@ TEST_F(PrintedSheet, TheTextLayerReadsAsTheCaptionsAndLabelsRead) {
         "F(x) = -0.25x^(3/2) + -0.5x + 1", "F(x) = eˣ", "F(x) = logₑ x", "π/2", "3π/4", "7π/4",
         "G(x) = (x + 2) (3x + 4) (5x)"};
     const std::vector<std::string> misreadings = {"^/", "x^3", "logex", "n/2", "=  e"};
-    for (const std::string output : {"sheet.pdf", "sheet.svg"}) {
+    for (const std::string output : {"plot.pdf", "plot.svg"}) {
         SCOPED_TRACE(output);
-        const auto result = RunShellCommand(
-            ShellQuoted(ZQ_TOOL) +
-            " render POWER.ZQN EXP.ZQN LOG.ZQN --plot O --paper --page a4 -o " + output);
-        ASSERT_EQ(result.exitCode, 0) << result.err;
-        const std::string text = output == "sheet.pdf"
-                                     ? RunShellCommand("pdftotext sheet.pdf -").out
-                                     : TextOfSvg(testing_support::FileContent(Path(output)));
+        std::string text;
+        for (const char* file : {"POWER.ZQN", "EXP.ZQN", "LOG.ZQN"}) {
+            const auto result = RunShellCommand(ShellQuoted(ZQ_TOOL) + " render " + file +
+                                                " --plot O --paper -o " + output);
+            ASSERT_EQ(result.exitCode, 0) << result.err;
+            text += output == "plot.pdf" ? RunShellCommand("pdftotext plot.pdf -").out
+                                         : TextOfSvg(testing_support::FileContent(Path(output)));
+        }
         for (const std::string& reading : readings)
             EXPECT_NE(text.find(reading), std::string::npos) << reading << "\n" << text;
         for (const std::string& wrong : misreadings)
@@ -380,6 +383,119 @@ TEST_F(PrintedSheet, ATitleInAnyScriptTheInstalledFacesDrawIsPrinted) {
         ASSERT_FALSE(first.empty());
         EXPECT_NE(first, second);
     }
+}
+
+struct Word {
+    double xMin, yMin, xMax, yMax;
+    std::string text;
+};
+struct Page {
+    double width = 0, height = 0;
+    std::vector<Word> words;
+};
+
+// The pages of a PDF and their words' boxes, as pdftotext -bbox gives them.
+std::vector<Page> PagesOf(const std::string& pdf) {
+    const std::string html = RunShellCommand("pdftotext -bbox " + pdf + " -").out;
+    std::vector<Page> pages;
+    const auto number = [&](std::size_t at, const char* name) {
+        const std::size_t found = html.find(std::string(name) + "=\"", at);
+        return std::strtod(html.c_str() + found + std::strlen(name) + 2, nullptr);
+    };
+    for (std::size_t at = html.find("<page"); at != std::string::npos;
+         at = html.find("<page", at + 1)) {
+        pages.push_back({number(at, "width"), number(at, "height"), {}});
+        const std::size_t end = html.find("</page>", at);
+        for (std::size_t w = html.find("<word", at); w != std::string::npos && w < end;
+             w = html.find("<word", w + 1)) {
+            const std::size_t from = html.find('>', w) + 1;
+            pages.back().words.push_back({number(w, "xMin"), number(w, "yMin"), number(w, "xMax"),
+                                          number(w, "yMax"),
+                                          html.substr(from, html.find("</word>", from) - from)});
+        }
+    }
+    return pages;
+}
+
+// However many plots, each page keeps its smallest letters 2 mm tall and
+// every word inside its margins: more pages rather than letters too small,
+// a long caption broken into rows.
+TEST_F(PrintedSheet, EveryPageKeepsItsNumbersReadableAndItsWordsInsideTheMargins) {
+    ASSERT_TRUE(testing_support::HaveProgram("pdftotext")) << "apt-get install poppler-utils";
+    model::FunctionSet standard{};
+    model::SetStandardValues(standard);
+    model::FunctionSet long_ = standard;
+    model::FormSlot& product = model::SlotOf(long_.gDef, 2);
+    const double longValues[] = {-0.1234567, 0.9876543, -0.575, 0.001234, 0.2222222};
+    for (int k = 1; k <= 5; ++k)
+        product.coef[static_cast<std::size_t>(k)] = model::ToReal48(longValues[k - 1]);
+    // F with six terms of long numbers, wider than the screen, in a window
+    // tall enough to draw it, so that the legend shows its caption.
+    model::FormSlot& polynomial = model::SlotOf(long_.fDef, 1);
+    const double terms[] = {0.5, -123456.7, 987654.3, -555555.5, 24681.35, -13579.24};
+    for (std::size_t k = 0; k < 6; ++k) {
+        polynomial.coef[k] = model::ToReal48(terms[k]);
+        polynomial.expNum[k] = model::ToReal48(static_cast<double>(k));
+    }
+    polynomial.expNum[0] = model::ToReal48(1);  // the outer power
+    long_.yMin = model::ToReal48(-2e9);
+    long_.yMax = model::ToReal48(2e9);
+    long_.hCombination = model::HFTimesG;  // not over F
+    const struct {
+        const char* page;
+        int plots, pages;  // of the standard set's rectangular plot N
+    } cases[] = {{"a4", 1, 1},     {"a4", 2, 1},     {"a4", 4, 2},    {"a4", 8, 4},
+                 {"letter", 1, 1}, {"letter", 2, 1}, {"letter", 8, 4}};
+    constexpr double kMargin = 10 / 25.4 * 72, kTwoMillimetres = 2 / 25.4 * 72;
+    // DejaVu Sans, the words' face: capitals 0.729 of its size, a word's box
+    // 1.164 of it.
+    constexpr double kCapitalsOfBox = 0.729 / 1.164;
+    for (const bool isLong : {false, true}) {
+        for (const char mode : {'R', 'P'}) {
+            model::FunctionSet set = isLong ? long_ : standard;
+            set.coordMode = mode;
+            const auto image = model::EncodeFunctionSet(set);
+            WriteBytes("SET.ZQN", {image.begin(), image.end()});
+            for (const auto& c : cases) {
+                SCOPED_TRACE(std::string(isLong ? "long " : "standard ") + mode + " " + c.page +
+                             " " + std::to_string(c.plots));
+                std::string plots;
+                for (int i = 0; i < c.plots; ++i) plots += " --plot N";
+                const auto result = RunShellCommand(ShellQuoted(ZQ_TOOL) + " render SET.ZQN" +
+                                                    plots + " --paper --page " + c.page +
+                                                    " -o sheet.pdf");
+                ASSERT_EQ(result.exitCode, 0) << result.err;
+                const std::vector<Page> pages = PagesOf("sheet.pdf");
+                // A taller picture (a long legend, a polar plot on letter) may
+                // take a page of its own.
+                if (!isLong && mode == 'R') {
+                    EXPECT_EQ(static_cast<int>(pages.size()), c.pages);
+                } else {
+                    EXPECT_GE(static_cast<int>(pages.size()), c.pages);
+                    EXPECT_LE(static_cast<int>(pages.size()), c.plots);
+                }
+                for (const Page& page : pages) {
+                    ASSERT_FALSE(page.words.empty());
+                    double smallest = page.height;
+                    for (const Word& word : page.words) {
+                        EXPECT_GE(word.xMin, kMargin - 1) << word.text;
+                        EXPECT_LE(word.xMax, page.width - kMargin + 1) << word.text;
+                        EXPECT_GE(word.yMin, kMargin - 1) << word.text;
+                        EXPECT_LE(word.yMax, page.height - kMargin + 1) << word.text;
+                        smallest = std::min(smallest, (word.yMax - word.yMin) * kCapitalsOfBox);
+                    }
+                    EXPECT_GE(smallest, kTwoMillimetres * 0.98);
+                }
+            }
+        }
+    }
+    std::string many;
+    for (int i = 0; i < 49; ++i) many += " --plot N";
+    const auto tooMany = RunShellCommand(ShellQuoted(ZQ_TOOL) + " render SET.ZQN" + many +
+                                         " --page a4 -o many.pdf");
+    EXPECT_EQ(tooMany.exitCode, 2);
+    EXPECT_NE(tooMany.err.find("49 plots: a sheet takes at most 48"), std::string::npos)
+        << tooMany.err;
 }
 
 }  // namespace

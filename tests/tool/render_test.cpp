@@ -712,9 +712,8 @@ TEST_F(Render, OnPaperEveryInkStandsAtFourAndAHalfToOneOnWhite) {
         SCOPED_TRACE(mode);
         set.coordMode = mode;
         WriteBytes("SET.ZQN", Encoded(set));
-        const auto result = RunTool({"render", "SET.ZQN", "--plot", "L", "--plot", "M", "--plot",
-                                     "N", "--plot", "O", "--paper", "--page", "a4", "--title",
-                                     "Worksheet", "-o", "sheet.svg"});
+        const auto result = RunTool({"render", "SET.ZQN", "--plot", "N", "--plot", "O", "--paper",
+                                     "--page", "a4", "--title", "Worksheet", "-o", "sheet.svg"});
         ASSERT_EQ(result.exitCode, 0) << result.err;
         std::set<std::uint32_t> inks;
         for (const std::uint32_t rgb : ColoursOfSvg(FileContent(Path("sheet.svg")))) {
@@ -835,6 +834,8 @@ TEST_F(Render, EveryWrongCallAndUnreadableFileEndsWithOneLineAndWritesNothing) {
         {{"SET.ZQN", "--plot", "N", "--page", "a5", "-o", "p.pdf"}, 2, "--page a5: a4 or letter"},
         {{"SET.ZQN", "--plot", "N", "--page", "a4", "-o", "p.png"}, 2, "--page is for PDF and SVG"},
         {{"SET.ZQN", "--plot", "N", "--title", "Sheet", "-o", "p.pdf"}, 2, "--title is for a --page"},
+        {{"SET.ZQN", "--plot", "L", "--plot", "M", "--plot", "N", "--page", "a4", "-o", "p.svg"}, 2,
+         "3 plots take 2 pages with tick numbers 2 mm tall (2 a page), and an SVG holds one"},
         {{"SET.ZQN", "--plot", "N", "--page", "a4", "--title", "a\x07" "b", "-o", "p.svg"}, 2,
          "--title: a control character, U+0007"},
         {{"SET.ZQN", "--plot", "N", "--page", "a4", "--title", "caf\xe9", "-o", "p.pdf"}, 2,

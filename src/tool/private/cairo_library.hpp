@@ -25,7 +25,7 @@ namespace tool {
     X(cairo_svg_surface_set_document_unit) X(cairo_text_extents) X(cairo_translate)            \
     X(cairo_user_to_device) X(cairo_user_to_device_distance) X(cairo_text_path)               \
     X(cairo_image_surface_create) X(cairo_new_path) X(cairo_scaled_font_text_to_glyphs)        \
-    X(cairo_get_scaled_font) X(cairo_glyph_free)
+    X(cairo_get_scaled_font) X(cairo_glyph_free) X(cairo_show_page)
 // clang-format on
 
 struct CairoLibrary {

@@ -78,6 +78,9 @@ struct PlotPicture {
     std::array<bool, 16> unrounded{};
     std::array<CurvePen, 16> curvePens{};  // by colour; letters keep the screen's pen
     ReferenceLines reference;
+    // The capitals of the axes' numbers, the smallest a class must read, in
+    // picture units; 0 without any.
+    double numberHeight = 0;
     std::vector<LegendLine> legend;  // none: no legend
 };
 

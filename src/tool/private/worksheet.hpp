@@ -1,7 +1,8 @@
 #pragma once
 // A printable page of plots: a title, the plots laid out in the orientation
 // and the columns that show them largest within the margins, each with a
-// label above it, and a small footer naming the files.
+// label above it, and a small footer naming the files; more pages where one
+// would show them too small to read.
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,7 +31,19 @@ struct PageSize {
 };
 PageSize UprightSize(PaperSize paper);
 
-std::optional<std::string> WorksheetFile(Sheet sheet, VectorFormat format,
-                                         const std::string& documentTitle);
+// The most plots a sheet takes: at two a page, pages enough for a class.
+constexpr int kMostSheetPlots = 48;
+
+// The file's bytes (nothing when cairo failed), or why the sheet cannot be
+// made so (an SVG of more than one page).
+struct SheetFile {
+    std::optional<std::string> bytes;
+    std::string refusal;
+};
+
+// As many plots a page as keep the numbers on their axes 2 mm tall or more
+// on paper, on as many pages as that takes: a PDF of several
+// pages, a footer counting them.
+SheetFile WorksheetFile(Sheet sheet, VectorFormat format, const std::string& documentTitle);
 
 }  // namespace tool
