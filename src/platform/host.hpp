@@ -53,9 +53,16 @@ enum class TraceMove {
 // Where a trace point is: the lines to show as the pointer's are shown (and
 // what a jump reached), and the display pixel to mark it at; y is -1 where
 // the curve has no value in the window, x -1 when there is no trace.
+// Interleaved 16-bit samples, left then right, for a host to play.
+struct StereoSamples {
+    std::vector<std::int16_t> samples;
+    int rate = 44100;
+};
+
 struct TracePoint {
     std::vector<std::string> lines;
     int x = -1, y = -1;
+    StereoSamples tone{};  // a short tone at the point's pitch, silent where it has no value
 };
 
 // What a plot on screen tells of the point under the pointer: for a pixel
@@ -68,6 +75,8 @@ struct PointerReadout {
     std::vector<std::string> curves{};
     // The trace point after a move; empty where the plot offers none.
     std::function<TracePoint(TraceMove)> trace{};
+    // The plot as sound: each curve drawn in turn, left to right.
+    std::function<StereoSamples()> sound{};
 };
 
 class Host {

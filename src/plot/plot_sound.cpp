@@ -1,5 +1,6 @@
 #include "plot/plot_sound.hpp"
 
+#include <utility>
 #include <vector>
 
 #include "model/evaluation.hpp"
@@ -39,6 +40,10 @@ sound::StereoSound TracePointSound(const model::FunctionSet& set, model::Functio
     const model::Value value = which == model::Function::H ? model::EvaluateH(x, set)
                                                            : model::EvaluateFunction(x, set, which);
     return sound::PointTone(value, ValueWindowOf(set), across);
+}
+
+platform::StereoSamples ForHost(sound::StereoSound sound) {
+    return {std::move(sound.samples), sound.rate};
 }
 
 }  // namespace plot

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "model/function_set.hpp"
+#include "platform/host.hpp"
 #include "sound/synthesiser.hpp"
 
 namespace plot {
@@ -18,5 +19,8 @@ sound::StereoSound PlotSound(const model::FunctionSet& set, std::span<const mode
 
 // The short tone of curve `which` at x, panned by where x lies in the window.
 sound::StereoSound TracePointSound(const model::FunctionSet& set, model::Function which, double x);
+
+// The synthesiser's samples as a host takes them.
+platform::StereoSamples ForHost(sound::StereoSound sound);
 
 }  // namespace plot

@@ -10,6 +10,7 @@
 #include "model/numeric_helpers.hpp"
 #include "model/real48.hpp"
 #include "platform/graphics_drawing.hpp"
+#include "plot/plot_sound.hpp"
 #include "plot/pointer_readout.hpp"
 #include "plot/points_of_interest.hpp"
 
@@ -163,6 +164,7 @@ platform::TracePoint PointOf(const Trace& t) {
     } else {
         point.lines.push_back(CurveValuesLine(t.set, t.curves, x, spanY));
     }
+    point.tone = ForHost(TracePointSound(t.set, which, x));
     if (Polar(t)) {
         if (value && std::fabs(*value) <= t.mapping.windowYMax) {
             double px = 0, py = 0;

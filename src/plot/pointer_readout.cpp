@@ -11,6 +11,7 @@
 #include "model/number_text.hpp"
 #include "model/numeric_helpers.hpp"
 #include "platform/machine.hpp"
+#include "plot/plot_sound.hpp"
 #include "plot/plot_trace.hpp"
 
 namespace plot {
@@ -179,7 +180,8 @@ platform::PointerReadout PlotReadout(const model::CalibrationRecord& frame,
     return {[frame, set, curves](int px, int py) {
                 return PointerReadoutLines(frame, set, curves, px, py);
             },
-            std::move(captions), PlotTrace(frame, set, curves)};
+            std::move(captions), PlotTrace(frame, set, curves),
+            [set, curves] { return ForHost(PlotSound(set, curves)); }};
 }
 
 OfferedReadout::OfferedReadout(platform::PointerReadout readout) {

@@ -61,12 +61,14 @@ Frame FrameAt(const CurveValues& values, double u, ValueWindow window) {
 
 // Tone and hiss, each level easing toward its target, equal-power panned.
 struct Voice {
-    double phase = 0, tone = 0, hiss = 0;
+    double phase = 0, tone = 0, hiss = 0, pitch = kLowestPitch;
     Hiss noise;
     void Play(const Frame& frame, double across, std::vector<std::int16_t>& out) {
         tone += ((frame.sounding ? kToneLevel : 0) - tone) * kLevelSmoothing;
         hiss += ((frame.sounding && frame.negative ? kHissLevel : 0) - hiss) * kLevelSmoothing;
-        phase += 2 * std::numbers::pi * frame.pitch / kSampleRate;
+        // Silent frames keep the last pitch: a tone fading out does not glide.
+        if (frame.sounding) pitch = frame.pitch;
+        phase += 2 * std::numbers::pi * pitch / kSampleRate;
         if (phase > 2 * std::numbers::pi) phase -= 2 * std::numbers::pi;
         const double level = tone * std::sin(phase) + hiss * noise.Next();
         const double angle = std::clamp(across, 0.0, 1.0) * std::numbers::pi / 2;

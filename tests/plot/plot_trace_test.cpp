@@ -3,7 +3,9 @@
 // own geometry and values worked out here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -152,13 +154,32 @@ TEST(PlotTrace, APolarPlotStepsByAngleAndAnUndefinedValueHasNoMark) {
     const std::vector<Function> drawn = {Function::F};
     auto trace = plot::PlotTrace(FrameOf(set), set, drawn);
     platform::TracePoint p = trace(TraceMove::Start);
-    // F is undefined at 0 exactly (0 to the power 0): no mark.
+    // F is undefined at 0 exactly (0 to the power 0): no mark, no tone.
     EXPECT_EQ(p.lines[0], "F(x): angle = 0  r = undefined");
     EXPECT_EQ(p.x, -1);
+    EXPECT_FALSE(p.tone.samples.empty());
+    EXPECT_TRUE(std::all_of(p.tone.samples.begin(), p.tone.samples.end(),
+                            [](std::int16_t v) { return v == 0; }));
     p = trace(TraceMove::Right);
     // Shown to the hundredth that tells the steps apart.
     EXPECT_NEAR(Field(p.lines[0], "angle"), 6.2832 / plot::kPolarTraceSteps, 0.005) << p.lines[0];
     EXPECT_GE(p.x, 0);
+    // A tone at the value's pitch: F near 1 in the set's -6.923 .. 6.923,
+    // 200 Hz three octaves up by its height.
+    const double r = Field(p.lines[0], "r");
+    const double pitch = 200 * std::pow(8.0, (r + 6.923) / (2 * 6.923));
+    int ups = 0, first = -1, last = -1;
+    for (std::size_t i = 2; i + 1 < p.tone.samples.size(); i += 2) {
+        const int before = p.tone.samples[i - 2] + p.tone.samples[i - 1];
+        const int now = p.tone.samples[i] + p.tone.samples[i + 1];
+        if (before < 0 && now >= 0) {
+            if (first < 0) first = static_cast<int>(i / 2);
+            last = static_cast<int>(i / 2);
+            ++ups;
+        }
+    }
+    ASSERT_GT(ups, 2);
+    EXPECT_NEAR((ups - 1) * 44100.0 / (last - first), pitch, 0.03 * pitch);
     EXPECT_EQ(trace(TraceMove::NextPoint).lines[1],
               "Points of interest are found on rectangular plots only.");
     // No curve drawn: no trace at all.

@@ -332,12 +332,17 @@ public:
         HeadlessHost::Waiting(display, kind);
         waits.push_back({display.mode == platform::DisplayMode::Graphics,
                          readout_.linesAt ? readout_.linesAt(320, 200) : std::vector<std::string>{},
-                         static_cast<bool>(readout_.linesAt)});
+                         static_cast<bool>(readout_.linesAt),
+                         readout_.sound ? readout_.sound().samples.size() / 2 : 0,
+                         readout_.trace ? readout_.trace(platform::TraceMove::End).lines
+                                        : std::vector<std::string>{}});
     }
     struct Wait {
         bool graphics;
         std::vector<std::string> lines;  // at a pixel inside the box
         bool offered;
+        std::size_t soundFrames;          // of the plot's sound
+        std::vector<std::string> traced;  // at the window's right end
     };
     std::vector<Wait> waits;
 
@@ -357,6 +362,7 @@ TEST_F(PlotReadoutOffered, WhileThePlotWaitsAndWithTheCurvesItDrew) {
                            // Enter typed ahead stops the plot after F.
                            Run{"{n<Enter>}h", {"F(x) = "}, {"G(x)", "H(x)"}},
                            Run{"m<Enter>h", {"G(x) = "}, {"F(x)", "H(x)"}}}) {
+        const double curves = static_cast<double>(run.named.size());
         SCOPED_TRACE(run.keys);
         host::HeadlessOptions options;
         options.script = host::ParseKeyScript(run.keys).groups;
@@ -373,6 +379,16 @@ TEST_F(PlotReadoutOffered, WhileThePlotWaitsAndWithTheCurvesItDrew) {
                 EXPECT_NE(wait.lines[1].find(name), std::string::npos) << wait.lines[1];
             for (const char* name : run.absent)
                 EXPECT_EQ(wait.lines[1].find(name), std::string::npos) << wait.lines[1];
+            // The sound sweeps each curve drawn, 2.5 s each, a quarter second between.
+            EXPECT_NEAR(static_cast<double>(wait.soundFrames),
+                        44100 * (2.5 * curves + 0.25 * (curves - 1)), 44100 * 0.05 * curves);
+            // The trace starts on the first curve drawn, and reads only those.
+            ASSERT_EQ(wait.traced.size(), 2u);
+            EXPECT_EQ(
+                wait.traced[0].rfind(std::string(run.named[0]).substr(0, 4) + ": x = 9.999", 0), 0u)
+                << wait.traced[0];
+            for (const char* name : run.absent)
+                EXPECT_EQ(wait.traced[1].find(name), std::string::npos) << wait.traced[1];
         }
         EXPECT_EQ(offered, 1);  // the plot's one wait; the menu after it has none
         ASSERT_FALSE(watching.waits.empty());
