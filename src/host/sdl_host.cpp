@@ -108,6 +108,7 @@ void SdlHost::Close() {
     if (window_ != nullptr) StopWatchingForLostDisplay();
     if (composed_ != nullptr) SDL_DestroyTexture(composed_);
     composed_ = nullptr;
+    sound_.Close();
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -144,6 +145,9 @@ void SdlHost::RestoreTitle() {
 
 void SdlHost::ReadoutIs(platform::PointerReadout readout) {
     readout_ = std::move(readout);
+    // A plot's sound ends with the plot.
+    if (!readout_.linesAt && plotWait_ != PlotWait::None) sound_.Stop();
+    plotWait_ = readout_.linesAt ? PlotWait::Waiting : PlotWait::None;
     // A pointer resting on the window has sent no motion yet.
     if (readout_.linesAt && !pointerInside_ && window_ != nullptr &&
         SDL_GetMouseFocus() == window_) {
@@ -278,7 +282,7 @@ void SdlHost::Take(const SDL_Event& event) {
             KeyEventMeaning meaning = MeaningOfKeyEvent(event);
             if (meaning.windowKey == WindowKey::ToggleFullscreen) ToggleFullscreen();
             if (meaning.windowKey == WindowKey::SaveScreenshot) TakeScreenshot();
-            keys_.insert(keys_.end(), meaning.keys.begin(), meaning.keys.end());
+            TakeKeysOf(meaning.keys);
             break;
         }
         default: break;
@@ -304,11 +308,27 @@ void SdlHost::TakeScreenshot() {
     const char* pictures = std::getenv("ZQ_PICTURES_DIR");
     ScreenshotNotice said = SaveWindowScreenshot(*lastDisplay_, pictures != nullptr ? pictures : "",
                                                  std::time(nullptr));
-    notice_.lines = std::move(said.lines);
-    noticeTitle_ = std::move(said.title);
+    Tell(std::move(said.lines), std::move(said.title));
+}
+
+void SdlHost::Tell(std::vector<std::string> lines, std::string title) {
+    notice_.lines = std::move(lines);
+    noticeTitle_ = std::move(title);
     notice_.endsAt = Now() + kNoticeMilliseconds;
     RestoreTitle();
     pictureLost_ = true;
+}
+
+void SdlHost::TakeKeysOf(const std::vector<KeyPress>& keys) {
+    PlotWaitKeys split = SplitPlotWaitKeys(keys, plotWait_);
+    plotWait_ = split.wait;
+    for (const PlotKeyAction action : split.actions) {
+        if (action != PlotKeyAction::PlaySound || !readout_.sound) continue;
+        if (const std::string said = sound_.Play(readout_.sound()); !said.empty()) {
+            Tell({said}, "zqgraph - " + said);
+        }
+    }
+    keys_.insert(keys_.end(), split.forProgram.begin(), split.forProgram.end());
 }
 
 void SdlHost::EndNoticeIfDue() {

@@ -8,7 +8,8 @@
 // Closed with edits not yet saved, it asks first, in the window itself:
 // save, discard, or go back.
 // While a plot waits, the point under the pointer is read out in the title,
-// and in the letterbox below the picture where it fits.
+// and in the letterbox below the picture where it fits; Space plays the
+// plot's sound (and is never the program's then).
 // The window is drawn through SDL's window surface where the video driver
 // has one of its own (X11), scaled here: it opens at once, where a renderer
 // would first start OpenGL, in software on a machine without a GPU. Asked
@@ -23,7 +24,9 @@
 #include <vector>
 
 #include "host/close_question.hpp"
+#include "host/plot_wait_keys.hpp"
 #include "host/presenting_pace.hpp"
+#include "host/sdl_sound.hpp"
 #include "host/window_frame.hpp"
 #include "host/window_notice.hpp"
 #include "platform/display_adapter.hpp"
@@ -94,6 +97,11 @@ private:
     std::pair<int, int> WindowToOutput(int x, int y) const;
     void ToggleFullscreen();
     void TakeScreenshot();
+    // Puts up a notice, in the title and over the window, for a while.
+    void Tell(std::vector<std::string> lines, std::string title);
+    // The keys of one event: a plot's own to the plot, the rest queued
+    // for the program.
+    void TakeKeysOf(const std::vector<platform::KeyPress>& keys);
     std::uint64_t Now() const;
     // The title the window has when nothing else claims it.
     void RestoreTitle();
@@ -147,6 +155,8 @@ private:
     int pointerX_ = 0, pointerY_ = 0;  // in window coordinates
 
     std::vector<platform::KeyPress> keys_;
+    PlotWait plotWait_ = PlotWait::None;
+    SdlSound sound_;
 
     std::optional<CloseQuestion> question_;  // up while the close asks
     platform::UnsavedWork work_;

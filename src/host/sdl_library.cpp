@@ -64,6 +64,8 @@ extern "C" {
 ZQ_SDL_FORWARD(int, SDL_Init, (Uint32 flags), (flags), -1)
 ZQ_SDL_FORWARD_VOID(SDL_Quit, (void), ())
 ZQ_SDL_FORWARD(Uint32, SDL_WasInit, (Uint32 flags), (flags), 0)
+ZQ_SDL_FORWARD(int, SDL_InitSubSystem, (Uint32 flags), (flags), -1)
+ZQ_SDL_FORWARD_VOID(SDL_QuitSubSystem, (Uint32 flags), (flags))
 
 const char* SDL_GetError(void) {
     static const auto real = Find<decltype(&SDL_GetError)>("SDL_GetError");
@@ -141,6 +143,17 @@ ZQ_SDL_FORWARD(int, SDL_LockTexture,
 ZQ_SDL_FORWARD_VOID(SDL_UnlockTexture, (SDL_Texture * texture), (texture))
 ZQ_SDL_FORWARD(int, SDL_SetTextureScaleMode, (SDL_Texture * texture, SDL_ScaleMode mode),
                (texture, mode), -1)
+
+ZQ_SDL_FORWARD(SDL_AudioDeviceID, SDL_OpenAudioDevice,
+               (const char* device, int iscapture, const SDL_AudioSpec* desired,
+                SDL_AudioSpec* obtained, int allowed_changes),
+               (device, iscapture, desired, obtained, allowed_changes), 0)
+ZQ_SDL_FORWARD_VOID(SDL_CloseAudioDevice, (SDL_AudioDeviceID dev), (dev))
+ZQ_SDL_FORWARD(int, SDL_QueueAudio, (SDL_AudioDeviceID dev, const void* data, Uint32 len),
+               (dev, data, len), -1)
+ZQ_SDL_FORWARD_VOID(SDL_ClearQueuedAudio, (SDL_AudioDeviceID dev), (dev))
+ZQ_SDL_FORWARD(Uint32, SDL_GetQueuedAudioSize, (SDL_AudioDeviceID dev), (dev), 0)
+ZQ_SDL_FORWARD_VOID(SDL_PauseAudioDevice, (SDL_AudioDeviceID dev, int pause_on), (dev, pause_on))
 
 ZQ_SDL_FORWARD_VOID(SDL_StartTextInput, (void), ())
 ZQ_SDL_FORWARD(int, SDL_PollEvent, (SDL_Event * event), (event), 0)

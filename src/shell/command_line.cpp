@@ -53,6 +53,8 @@ std::string UsageText() {
            "  F11, Alt+Enter        fullscreen on or off\n"
            "  F12                   save the picture as zqgraph-YYYYMMDD-HHMMSS.png\n"
            "                        in ZQ_PICTURES_DIR, else the program's folder\n"
+           "  Space                 while a plot waits: hear it, each curve in turn\n"
+           "                        left to right, its pitch rising with its value\n"
            "\n"
            "Files: ZQCAL.DAT (the calibration, required), ZQ_INTRO.TXT, ZQ_INSTR.TXT\n"
            "and the function files *.ZQN are kept in the program's folder. The\n"

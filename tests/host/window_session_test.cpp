@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -115,13 +116,12 @@ protected:
         ProgramFolder::TearDown();
     }
 
-    // The program in its window, in the test's folder.
-    void StartWindow() {
-        program_ = Start({ZQ_PROGRAM},
-                         // The desktop bus SDL opens keeps a buffer to the end: not ours to free.
-                         {"DISPLAY=" + display_, "ZQ_DIR=" + Path("").string(), "ZQ_HOST=window",
-                          "ASAN_OPTIONS=detect_leaks=0"},
-                         (screen_ / "program.log").string());
+    // The program in its window, in the test's folder, with more settings.
+    void StartWindow(std::vector<std::string> settings = {}) {
+        // The desktop bus SDL opens keeps a buffer to the end: not ours to free.
+        settings.insert(settings.end(), {"DISPLAY=" + display_, "ZQ_DIR=" + Path("").string(),
+                                         "ZQ_HOST=window", "ASAN_OPTIONS=detect_leaks=0"});
+        program_ = Start({ZQ_PROGRAM}, settings, (screen_ / "program.log").string());
         const auto found = Xdotool("search --sync --onlyvisible --name '^zqgraph'");
         ASSERT_EQ(found.exitCode, 0) << found.err << Log();
         window_ = std::stoul(found.out);
@@ -297,6 +297,49 @@ TEST_F(WindowSession, TheMenusArrowsAndEnterPlotAsInTheHeadlessProgram) {
     Type("h");
     EXPECT_EQ(AwaitEnd(), std::optional<int>(0)) << Log();
     EXPECT_EQ(ReadBytes("DEFAULT.ZQN"), headlessDefault_);
+}
+
+// Space on a waiting plot plays it: SDL's disk audio driver writes what it
+// plays into a file, which holds the samples of zqtool listen's WAV; the
+// plot takes no Space, and Enter leaves it as in the headless program.
+TEST_F(WindowSession, SpaceOnAPlotPlaysWhatZqtoolListenWrites) {
+    const auto headless = Headless("L<Enter>H");
+    ASSERT_EQ(headless.exitCode, 0);
+    const auto& shots = headless.snapshots;
+    const std::string played = (screen_ / "played.raw").string();
+    // A buffer every 5 ms: about nine times as fast as it sounds.
+    StartWindow({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + played, "SDL_DISKAUDIODELAY=5"});
+    Type("l");
+    EXPECT_EQ(AwaitPicture(AsTheWindowShows(shots[shots.size() - 3])), 0u) << "the plot";
+    Type("space");
+
+    const auto listened = RunShellCommand(ShellQuoted(ZQ_TOOL) + " listen " +
+                                          ShellQuoted(Path("DEFAULT.ZQN").string()) +
+                                          " --plot L -o " + ShellQuoted(Path("L.wav").string()));
+    ASSERT_EQ(listened.exitCode, 0) << listened.err;
+    const std::vector<std::uint8_t> wave = ReadBytes("L.wav");
+    ASSERT_GT(wave.size(), 44u);
+    ASSERT_EQ(std::string(wave.begin() + 36, wave.begin() + 40), "data");
+    const std::vector<std::uint8_t> samples(wave.begin() + 44, wave.end());
+    bool heard = false;
+    for (const auto end = Clock::now() + kPatience; !heard && Clock::now() < end;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::ifstream in(played, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                              std::istreambuf_iterator<char>()};
+        // Frames lie at multiples of four bytes in both.
+        for (auto at = std::search(bytes.begin(), bytes.end(), samples.begin(), samples.end());
+             at != bytes.end() && !heard;
+             at = std::search(at + 1, bytes.end(), samples.begin(), samples.end())) {
+            heard = (at - bytes.begin()) % 4 == 0;
+        }
+    }
+    EXPECT_TRUE(heard) << "the window did not play zqtool listen's samples\n" << Log();
+    EXPECT_EQ(AwaitPicture(AsTheWindowShows(shots[shots.size() - 3])), 0u) << "the plot still";
+    Type("Return");
+    EXPECT_EQ(AwaitPicture(AsTheWindowShows(shots[shots.size() - 2])), 0u) << "the menu again";
+    Type("h");
+    EXPECT_EQ(AwaitEnd(), std::optional<int>(0)) << Log();
 }
 
 // F's first field typed as 5, Escape taking it and leaving; J saves.

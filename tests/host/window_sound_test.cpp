@@ -1,0 +1,170 @@
+// The window plays a waiting plot's sound at Space, on SDL's "disk" audio
+// driver, which writes what it plays into a file the test reads back: the
+// samples the plot hands over, unchanged. No sound device is needed, and
+// without one the window says so once.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "host/sdl_host.hpp"
+#include "platform/keyboard.hpp"
+#include "support/temporary_folder.hpp"
+
+namespace {
+
+using platform::KeyPress;
+
+// A sound no silence or other sound looks like: every sample differs from
+// its neighbours, left and right of opposite signs.
+platform::StereoSamples Recognisable() {
+    platform::StereoSamples sound;
+    for (int i = 0; i < 4410; ++i) {
+        sound.samples.push_back(static_cast<std::int16_t>(i * 37 % 20000 + 1));
+        sound.samples.push_back(static_cast<std::int16_t>(-(i * 53 % 20000 + 1)));
+    }
+    return sound;
+}
+
+class WindowSound : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Set("SDL_VIDEODRIVER", "dummy");
+        Set("SDL_RENDER_DRIVER", nullptr);
+        Set("SDL_AUDIODRIVER", "disk");
+        Set("SDL_DISKAUDIOFILE", played_.c_str());
+        // A buffer a millisecond: the sound is written in a blink.
+        Set("SDL_DISKAUDIODELAY", "1");
+    }
+    void TearDown() override {
+        window_.reset();
+        for (auto entry = saved_.rbegin(); entry != saved_.rend(); ++entry) {
+            const auto& [name, value] = *entry;
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    }
+    void Set(const std::string& name, const char* value) {
+        const char* old = std::getenv(name.c_str());
+        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        if (value != nullptr)
+            setenv(name.c_str(), value, 1);
+        else
+            unsetenv(name.c_str());
+    }
+    // Opens the window, and offers a plot whose sound is `sound`.
+    bool OpenWithPlot(platform::StereoSamples sound) {
+        window_.emplace([this] { return now_; });
+        if (!window_->DisplayFailure().empty()) return false;
+        platform::PointerReadout readout;
+        readout.linesAt = [](int, int) { return std::vector<std::string>{"x = 1"}; };
+        readout.sound = [this, sound = std::move(sound)] {
+            ++asked_;
+            return sound;
+        };
+        window_->ReadoutIs(std::move(readout));
+        return true;
+    }
+    void PushText(const char* text) const {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = SDL_GetWindowID(window_->Window());
+        SDL_strlcpy(event.text.text, text, sizeof event.text.text);
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    void PushEnter() const {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.windowID = SDL_GetWindowID(window_->Window());
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = SDLK_RETURN;
+        event.key.keysym.scancode = SDL_SCANCODE_RETURN;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    // The program waits for a key: what the window gives it of those queued.
+    std::vector<KeyPress> KeysAfterAWait() {
+        PushText("z");  // ends the wait whatever came before
+        std::vector<KeyPress> keys = window_->AwaitKeys(display_);
+        EXPECT_FALSE(keys.empty());
+        if (!keys.empty() && keys.back() == KeyPress{'z', false}) keys.pop_back();
+        return keys;
+    }
+    // The samples the disk driver has written, once they hold `sound` (or
+    // the patience runs out).
+    bool PlayedHolds(const platform::StereoSamples& sound) const {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do {
+            const std::string bytes = testing_support::FileContent(played_);
+            std::vector<std::int16_t> played(bytes.size() / 2);
+            std::copy_n(bytes.data(), played.size() * 2, reinterpret_cast<char*>(played.data()));
+            if (std::search(played.begin(), played.end(), sound.samples.begin(),
+                            sound.samples.end()) != played.end()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        } while (std::chrono::steady_clock::now() < end);
+        return false;
+    }
+
+    testing_support::TemporaryFolder folder_;
+    std::string played_ = (folder_ / "played.raw").string();
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    std::uint64_t now_ = 1000;
+    std::optional<host::SdlHost> window_;
+    platform::DisplayAdapter display_;
+    int asked_ = 0;  // how often the window asked for the plot's sound
+};
+
+TEST_F(WindowSound, SpaceWhileAPlotWaitsPlaysItsSamplesAndIsNeverTheProgramsKey) {
+    const platform::StereoSamples sound = Recognisable();
+    if (!OpenWithPlot(sound)) GTEST_SKIP() << "no SDL window: " << window_->DisplayFailure();
+    PushText(" a ");
+    EXPECT_EQ(KeysAfterAWait(), (std::vector<KeyPress>{{'a', false}}));
+    EXPECT_EQ(asked_, 2);
+    EXPECT_TRUE(window_->NoticeLines().empty());
+    EXPECT_TRUE(PlayedHolds(sound)) << "the disk driver never played the plot's samples";
+}
+
+// Enter leaves the plot: a Space typed with it or after it is the program's
+// again, and nothing plays; so is a Space once no plot waits.
+TEST_F(WindowSound, FromEnterOnSpaceIsTheProgramsKey) {
+    if (!OpenWithPlot(Recognisable())) GTEST_SKIP() << "no SDL window";
+    PushEnter();
+    PushText(" ");
+    EXPECT_EQ(KeysAfterAWait(),
+              (std::vector<KeyPress>{{platform::kKeyEnter, false}, {' ', false}}));
+    PushText(" ");
+    EXPECT_EQ(KeysAfterAWait(), (std::vector<KeyPress>{{' ', false}}));
+    window_->ReadoutIs({});
+    PushText(" ");
+    EXPECT_EQ(KeysAfterAWait(), (std::vector<KeyPress>{{' ', false}}));
+    EXPECT_EQ(asked_, 0);
+}
+
+TEST_F(WindowSound, WithoutASoundDeviceTheWindowSaysSoOnceAndGoesOn) {
+    Set("SDL_AUDIODRIVER", "no-such-driver");
+    if (!OpenWithPlot(Recognisable())) GTEST_SKIP() << "no SDL window";
+    PushText(" ");
+    EXPECT_TRUE(KeysAfterAWait().empty());
+    ASSERT_EQ(window_->NoticeLines().size(), 1u);
+    EXPECT_EQ(window_->NoticeLines()[0].rfind("No sound: ", 0), 0u) << window_->NoticeLines()[0];
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(window_->Window())).rfind("zqgraph - No sound: ", 0),
+              0u);
+    now_ += host::kNoticeMilliseconds + 1;
+    PushText(" ");
+    EXPECT_TRUE(KeysAfterAWait().empty());
+    EXPECT_TRUE(window_->NoticeLines().empty());
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(window_->Window())), "zqgraph");
+}
+
+}  // namespace
