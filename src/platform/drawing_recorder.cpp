@@ -100,6 +100,11 @@ void RetellLastText(const std::string& written, const std::string& reading) {
     if (recorder->texts.back().text == written) recorder->texts.back().text = reading;
 }
 
+void RetellLastShapeAsLetter() {
+    ShapeRecording* recorder = TheMachine().recorder;
+    if (recorder != nullptr && !recorder->shapes.empty()) recorder->shapes.back().textStroke = true;
+}
+
 void PaintShape(Canvas canvas, const DrawnShape& shape) {
     switch (shape.kind) {
         case ShapeKind::Line:

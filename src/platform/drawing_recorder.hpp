@@ -64,6 +64,9 @@ bool RecorderInstalled();
 // letters show (a stand-in letter for a sign the font lacks): it is kept
 // with this reading.
 void RetellLastText(const std::string& written, const std::string& reading);
+// The shape told last belongs to the letters (a bar that makes a letter a
+// sign): it is kept as a stroke of a letter.
+void RetellLastShapeAsLetter();
 
 // Paints the shape as the drawing library painted it.
 void PaintShape(Canvas canvas, const DrawnShape& shape);

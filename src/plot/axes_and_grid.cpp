@@ -235,6 +235,7 @@ void DrawAngleLabel(const model::CalibrationRecord& frame, const graphics::TextS
     const int x = platform::ToPixel(px);
     const int row = platform::ToPixel(py);
     platform::Line(x + kPiBars[i].from, row + kPiBarRow, x + kPiBars[i].to, row + kPiBarRow);
+    platform::RetellLastShapeAsLetter();
 }
 
 }  // namespace plot
