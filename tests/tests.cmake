@@ -11,7 +11,8 @@ set(ZQ_TEST_SOURCES
   tests/graphics/formula_caption_test.cpp tests/graphics/frame_primitives_test.cpp
     tests/graphics/graphics_session_test.cpp tests/graphics/standard_frame_test.cpp
   tests/host/close_question_test.cpp tests/host/fixed_clock_test.cpp tests/host/key_script_test.cpp
-    tests/host/presenting_pace_test.cpp tests/host/screenshot_test.cpp
+    tests/host/presenting_pace_test.cpp tests/host/readout_strip_test.cpp
+    tests/host/screenshot_test.cpp
     tests/host/scripted_session_test.cpp tests/host/sdl_keys_test.cpp
     tests/host/sdl_loading_test.cpp tests/host/snapshot_test.cpp
     tests/host/window_keys_test.cpp tests/host/window_notice_test.cpp

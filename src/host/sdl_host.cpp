@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "host/readout_strip.hpp"
 #include "host/screenshot.hpp"
 #include "host/sdl_keys.hpp"
 #include "host/sdl_lost_display.hpp"
@@ -344,13 +345,13 @@ std::vector<OutputBox> SdlHost::TextBoxes(int outputWidth, int outputHeight,
     // The readout goes only where it covers nothing of the picture, and
     // never cut short; the notice, up for a moment, has the letterbox first.
     const bool notice = !notice_.lines.empty();
-    const std::vector<std::string>& lines = notice ? notice_.lines : readoutLines_;
-    if (!lines.empty()) {
-        const NoticePlace place = PlaceNotice(lines, outputWidth, outputHeight, picture);
-        platform::Image pixels = NoticePicture(place);
-        if ((notice || (place.inLetterbox && place.lines == lines)) && !pixels.empty()) {
-            boxes.push_back(OutputBox{place.box, place.scale, std::move(pixels)});
-        }
+    if (notice || !readoutLines_.empty()) {
+        const NoticePlace place = notice ? PlaceNotice(notice_.lines, outputWidth, outputHeight,
+                                                       picture)
+                                         : PlaceReadout(readoutLines_, outputWidth, outputHeight,
+                                                        picture);
+        platform::Image pixels = notice ? NoticePicture(place) : ReadoutPicture(place);
+        if (!pixels.empty()) boxes.push_back(OutputBox{place.box, place.scale, std::move(pixels)});
     }
     if (question_) {
         const CloseQuestionPlace place = PlaceCloseQuestion(*question_, picture);

@@ -93,11 +93,12 @@ NoticePlace PlaceNotice(const std::vector<std::string>& lines, int outputWidth, 
     place.box.x = picture.x + (picture.width - place.box.width) / 2;
     const int pictureBottom = picture.y + picture.height;
     place.box.y = place.inLetterbox ? pictureBottom + (letterbox - place.box.height) / 2
-                                    : pictureBottom - place.box.height;
+                                    : picture.y;
     return place;
 }
 
-platform::Image NoticePicture(const NoticePlace& place) {
+platform::Image NoticePicture(const NoticePlace& place,
+                              const std::vector<std::vector<std::uint8_t>>& colours) {
     using platform::kCellHeight;
     using platform::kCellWidth;
     using platform::kScreenWidth;
@@ -119,9 +120,10 @@ platform::Image NoticePicture(const NoticePlace& place) {
         const std::string& text = place.lines[i];
         std::fill(line.begin(), line.begin() + kScreenWidth * kCellHeight, kNoticeBackground);
         for (std::size_t c = 0; c < text.size(); ++c) {
+            const bool own = i < colours.size() && c < colours[i].size();
             platform::DrawTextGlyph(line, static_cast<int>(c) * kCellWidth, 0,
-                                    static_cast<std::uint8_t>(text[c]), kNoticeText,
-                                    kNoticeBackground);
+                                    static_cast<std::uint8_t>(text[c]),
+                                    own ? colours[i][c] : kNoticeText, kNoticeBackground);
         }
         const int top = kPadding + static_cast<int>(i) * kCellHeight;
         for (int y = 0; y < kCellHeight; ++y) {

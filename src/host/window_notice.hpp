@@ -37,7 +37,7 @@ struct NoticePlace {
 };
 
 // Below the picture when the letterbox there holds it, else over the
-// picture's bottom edge; the font is scaled as the picture is (a whole
+// picture's top edge (the bottom holds a plot's x-axis numbers); the font is scaled as the picture is (a whole
 // multiple of 640 x 480, at least 1) where it fits. Nothing (no lines) when
 // the output is too small for any text.
 NoticePlace PlaceNotice(const std::vector<std::string>& lines, int outputWidth, int outputHeight,
@@ -45,7 +45,9 @@ NoticePlace PlaceNotice(const std::vector<std::string>& lines, int outputWidth, 
 
 // The notice's box at one font pixel per pixel, box.width / scale by
 // box.height / scale palette indices, row by row: the lines in the 8 x 14
-// console font on black, in a one-pixel frame.
-platform::Image NoticePicture(const NoticePlace& place);
+// console font on black, in a one-pixel frame. Each line's characters in
+// the colours given for it, else in the notice's.
+platform::Image NoticePicture(const NoticePlace& place,
+                              const std::vector<std::vector<std::uint8_t>>& colours = {});
 
 }  // namespace host

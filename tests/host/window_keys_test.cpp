@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "host/readout_strip.hpp"
 #include "host/sdl_host.hpp"
 #include "host/window_frame.hpp"
 #include "host/window_notice.hpp"
@@ -151,10 +152,10 @@ protected:
         OutputSize(width, height);
         return host::PlaceNotice(window_->NoticeLines(), width, height, OutputPicture());
     }
-    std::size_t NoticeTextPixels(const host::PicturePlace& box) const {
+    std::size_t NoticeTextPixels(const host::PicturePlace& box,
+                                 int colour = host::kNoticeText) const {
         const auto pixels = PresentedPixels(box);
-        return static_cast<std::size_t>(
-            std::count(pixels.begin(), pixels.end(), Colour(host::kNoticeText)));
+        return static_cast<std::size_t>(std::count(pixels.begin(), pixels.end(), Colour(colour)));
     }
     std::string Title() const { return SDL_GetWindowTitle(window_->Window()); }
     // A window taller than 4:3: the 640 x 480 picture with a letterbox below.
@@ -681,7 +682,7 @@ protected:
         int width = 0;
         int height = 0;
         OutputSize(width, height);
-        return host::PlaceNotice(window_->ReadoutLines(), width, height, OutputPicture());
+        return host::PlaceReadout(window_->ReadoutLines(), width, height, OutputPicture());
     }
     void ExpectPictureAllBlue() const {
         const host::PicturePlace picture = OutputPicture();
@@ -768,7 +769,7 @@ TEST_P(WindowOutput, ThePointerIsReadOutInTheTitleAndTheLetterboxNeverOverThePic
         if (tall) {
             EXPECT_EQ(strip.lines, (std::vector<std::string>{"x = 100", "y = 175"}));
             EXPECT_GE(strip.box.y, picture.y + picture.height);
-            EXPECT_GT(NoticeTextPixels(strip.box), 50u);
+            EXPECT_GT(NoticeTextPixels(strip.box, 15), 50u);  // no curve: white
         }
         ExpectPictureAllBlue();
 
@@ -786,7 +787,7 @@ TEST_P(WindowOutput, ThePointerIsReadOutInTheTitleAndTheLetterboxNeverOverThePic
     EXPECT_TRUE(KeysAfterAWait().empty());
     EXPECT_EQ(Title(), "zqgraph");
     EXPECT_TRUE(window_->ReadoutLines().empty());
-    EXPECT_EQ(NoticeTextPixels(strip.box), 0u);
+    EXPECT_EQ(NoticeTextPixels(strip.box, 15), 0u);
 
     PushPointer(picture.x + 5, picture.y + 5);
     EXPECT_TRUE(KeysAfterAWait().empty());
@@ -802,7 +803,7 @@ TEST_P(WindowOutput, ThePointerIsReadOutInTheTitleAndTheLetterboxNeverOverThePic
     window_->ReadoutIs({});
     EXPECT_EQ(Title(), "zqgraph");
     EXPECT_TRUE(KeysAfterAWait().empty());
-    EXPECT_EQ(NoticeTextPixels(strip.box), 0u);
+    EXPECT_EQ(NoticeTextPixels(strip.box, 15), 0u);
     ExpectPictureAllBlue();
 }
 

@@ -23,7 +23,7 @@ const std::string kSaved = "Saved zqgraph-20261220-193800.png";
 const std::string kFolder = "in /home/teacher/Pictures";
 const std::string kLongFolder = "in /home/teacher/" + std::string(150, 'x') + "/Pictures";
 
-TEST(NoticePlacement, BelowThePictureWhereTheLetterboxHoldsItElseOverItsBottomEdge) {
+TEST(NoticePlacement, BelowThePictureWhereTheLetterboxHoldsItElseOverItsTopEdge) {
     const std::vector<NoticeCase> cases = {
         // A 4:3 window or screen has no letterbox below: over the picture,
         // at its size.
@@ -57,7 +57,8 @@ TEST(NoticePlacement, BelowThePictureWhereTheLetterboxHoldsItElseOverItsBottomEd
             EXPECT_GE(box.y, pictureBottom);
             EXPECT_LE(box.y + box.height, c.outputHeight);
         } else {
-            EXPECT_EQ(box.y + box.height, pictureBottom);
+            // Over the top edge: a plot's x-axis numbers are at the bottom.
+            EXPECT_EQ(box.y, picture.y);
             EXPECT_GE(box.x, picture.x);
             EXPECT_LE(box.x + box.width, picture.x + picture.width);
         }
