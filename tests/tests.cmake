@@ -20,6 +20,7 @@ set(ZQ_TEST_SOURCES
     tests/host/canvas_picture_test.cpp
     tests/host/window_presenting_test.cpp tests/host/window_session_test.cpp
     tests/host/plot_wait_keys_test.cpp tests/host/window_sound_test.cpp
+    tests/host/graphics_text_reading_test.cpp
   tests/install/debian_package_test.cpp tests/install/first_copies_test.cpp
     tests/install/installed_program_test.cpp
   tests/model/calibration_record_test.cpp tests/model/evaluation_fuzz_test.cpp
@@ -30,7 +31,7 @@ set(ZQ_TEST_SOURCES
   tests/patterns/math_patterns_test.cpp tests/patterns/timed_pause_test.cpp
   tests/platform/checked_file_test.cpp tests/platform/drawing_recorder_test.cpp
     tests/platform/graphics_drawing_test.cpp tests/platform/graphics_text_test.cpp
-    tests/platform/painter_test.cpp tests/platform/power_cut_test.cpp
+    tests/platform/painter_test.cpp tests/platform/power_cut_test.cpp tests/platform/shown_words_test.cpp
     tests/platform/stroked_font_test.cpp
     tests/platform/text_console_test.cpp
   tests/plot/axes_and_grid_test.cpp tests/plot/calibrated_plots_test.cpp

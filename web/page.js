@@ -40,8 +40,8 @@
   const loading = document.getElementById('loading');
   const keypad = document.getElementById('keypad');
   const showKeypad = document.getElementById('show-keypad');
-  const said = document.getElementById('said');
   const screenText = document.getElementById('screen-text');
+  const reader = window.zqReader.startReader(document);
   // The program's picture, one pixel per display pixel; web/layout.js shows it.
   const context = document.getElementById('picture').getContext('2d', { alpha: false });
   const parameters = new URLSearchParams(window.location.search);
@@ -99,6 +99,7 @@
     // A plot waiting for Enter ignores every other key: the trace takes these.
     if (readoutOn && key.extended && traceMove(key.code)) return;
     typed.push(key.extended ? 256 + key.code : key.code);
+    reader.keyTyped(key.extended ? 256 + key.code : key.code);
     wake();
   }
 
@@ -423,19 +424,15 @@
           window.dispatchEvent(new CustomEvent('zqgraph-frame', { detail: { frames, cursor: zqgraph.cursor } }));
         }
       },
-      text(shown) {
-        readScreen(shown);
+      screen(kind, shown, attributes) {
+        reader.screen(kind, shown, attributes);
       },
-      readoutOffered(offered, curves) {
+      readoutOffered(offered, curves, window, points) {
         readoutOn = offered;
         // A finger on a plot reads it rather than moving the page.
         canvas.classList.toggle('reading', offered);
         pad.showPlotKeys(offered);
-        if (offered) {
-          const drawn = curves === '' ? 'No curve was drawn.' : `Drawn: ${curves.split('\n').join('; ')}.`;
-          announce(`A plot is on the screen. ${drawn} The point under the pointer, and the curves' values there, ` +
-                   'are shown below the picture. Enter leaves it.');
-        }
+        reader.plotOffered(offered, curves, window, points);
         zqgraph.readout = offered;
         readout.textContent = '';
         clearTrace();
@@ -706,7 +703,7 @@
     zqgraph.trace = { x, y, lines };
     showReadout(lines.join('\n'));
     drawTraceMark(x, y);
-    announce(lines.join('\n'));
+    reader.traceStep(lines.join('\n'));
     return true;
   }
   function drawTraceMark(x, y) {
@@ -749,22 +746,8 @@
     if (event.pointerType === 'mouse') readout.textContent = '';
   });
 
-  // The screen for a screen reader: the text screen's lines that changed are
-  // said, the whole screen is there to read on request.
-  let screenLines = [];
-  function readScreen(shown) {
-    const lines = shown === '' ? [] : shown.replace(/\n$/, '').split('\n').map((line) => line.trimEnd());
-    const changed = lines.filter((line, row) => line.trim() !== '' && line !== screenLines[row]);
-    screenLines = lines;
-    screenText.textContent = lines.join('\n');
-    if (changed.length > 0) announce(changed.map((line) => line.trim()).join('\n'));
-  }
-  function announce(text) {
-    const entry = document.createElement('p');
-    entry.textContent = text;
-    said.appendChild(entry);
-    while (said.childElementCount > 4) said.firstElementChild.remove();
-  }
+  // The screen for a screen reader (web/reader.js): said as it changes,
+  // whole on request.
   const readButton = document.getElementById('read-screen');
   readButton.addEventListener('click', () => {
     screenText.hidden = !screenText.hidden;

@@ -80,7 +80,7 @@ set_target_properties(zqgraph_web PROPERTIES
 # The service worker keeps them for visits without the network; the manifest
 # and the icon make the page installable. index.html and sw.js are written
 # last, by the stamp below.
-set(WEB_PAGE_FILES page.css page.js keys.js layout.js keypad.js kept_folder.js share_link.js
+set(WEB_PAGE_FILES page.css page.js keys.js layout.js keypad.js kept_folder.js share_link.js reader.js
                    lasting_storage.js build_files.js manifest.webmanifest)
 set(WEB_PAGE_OUTPUTS)
 foreach(name ${WEB_PAGE_FILES})

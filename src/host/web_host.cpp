@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "host/window_picture.hpp"
@@ -51,10 +52,12 @@ EM_JS(double, PageTimeOfDay, (), {
     return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 +
            now.getMilliseconds();
 });
-// The text screen's characters, 80 x 25 in rows, for the page's reader;
-// empty in graphics mode.
-EM_JS(void, PageText, (const char* text, int length), {
-    Module.zqPage.text(UTF8ToString(text, length));
+// What the screen says, for the page's reader: in text mode (kind 0) the
+// characters, 80 x 25 in rows, and each cell's attribute as two hex digits;
+// in graphics mode (kind 1) the lines of text the shown page holds, each as
+// "colour,markStart,markEnd,text".
+EM_JS(void, PageScreen, (int kind, const char* text, const char* attributes), {
+    Module.zqPage.screen(kind === 0 ? 'text' : 'graphics', UTF8ToString(text), UTF8ToString(attributes));
 });
 EM_JS(void, PageState, (int waiting, int frames, int unsaved), {
     Module.zqPage.state(waiting != 0, frames, unsaved != 0);
@@ -117,25 +120,42 @@ void WebHost::Show(const platform::DisplayAdapter& display) {
     PagePresent(picture_.words.data(), changed.top, changed.count, text ? display.cursorRow : -1,
                 text ? display.cursorColumn : -1);
     pace_.Restart(PageNow());
-    ShowText(display);
 }
 
 // Only what can be read aloud: the line and box characters are blanks.
 void WebHost::ShowText(const platform::DisplayAdapter& display) {
     std::string text;
-    if (display.mode == platform::DisplayMode::Text) {
+    std::string attributes;
+    const bool textMode = display.mode == platform::DisplayMode::Text;
+    if (textMode) {
+        words_.Clear();
         text.reserve((platform::kTextColumns + 1) * platform::kTextRows);
+        attributes.reserve(2 * platform::kTextColumns * platform::kTextRows);
+        static constexpr char kHex[] = "0123456789ABCDEF";
         for (int row = 0; row < platform::kTextRows; ++row) {
             for (int column = 0; column < platform::kTextColumns; ++column) {
-                const std::uint8_t character = platform::CellAt(display, row, column).character;
+                const platform::TextCell& cell = platform::CellAt(display, row, column);
+                const std::uint8_t character = cell.character;
                 text += character >= 32 && character < 127 ? static_cast<char>(character) : ' ';
+                attributes += kHex[cell.attribute & 0x0F];
+                attributes += kHex[(cell.attribute >> 4) & 0x07];
             }
             text += '\n';
         }
+    } else {
+        // Each line as its colour, where its marked letters start and end,
+        // and its text.
+        for (const platform::ShownLine& line : words_.LinesOf(display, display.visualPage)) {
+            text += std::to_string(line.colour) + ',' + std::to_string(line.markStart) + ',' +
+                    std::to_string(line.markEnd) + ',' + line.text + '\n';
+        }
     }
+    text += attributes;
+    text += textMode ? 'T' : 'G';
     if (text == shownText_) return;
     shownText_ = text;
-    PageText(shownText_.data(), static_cast<int>(shownText_.size()));
+    text.resize(text.size() - 1 - attributes.size());
+    PageScreen(textMode ? 0 : 1, text.c_str(), attributes.c_str());
 }
 
 bool WebHost::ShowNowAndThen() {
@@ -165,6 +185,7 @@ std::vector<KeyPress> WebHost::Poll(const platform::DisplayAdapter& display) {
 void WebHost::Waiting(const platform::DisplayAdapter& display, platform::WaitKind) {
     lastDisplay_ = &display;
     Show(display);
+    ShowText(display);
     ++frames_;
     Publish();
 }
@@ -174,6 +195,7 @@ std::vector<KeyPress> WebHost::AwaitKeys(const platform::DisplayAdapter& display
     std::vector<KeyPress> keys = TakeKeys();
     if (!keys.empty()) return keys;
     Show(display);
+    ShowText(display);
     waiting_ = true;
     Publish();
     // The page wakes us when a key arrives: waiting costs nothing meanwhile.
@@ -196,6 +218,7 @@ std::vector<KeyPress> WebHost::PauseBegins(const platform::DisplayAdapter& displ
     lastDisplay_ = &display;
     if (Fixed()) return bufferEmpty ? AwaitKeys(display) : std::vector<KeyPress>{};
     Show(display);
+    ShowText(display);
     return TakeKeys();
 }
 
@@ -216,6 +239,7 @@ std::int64_t WebHost::MillisecondsSinceMidnight() {
 
 void WebHost::Ended(const platform::DisplayAdapter& display, int exitCode) {
     Show(display);
+    ShowText(display);
     ++frames_;
     Publish();
     PageEnded(exitCode);
@@ -225,11 +249,15 @@ void WebHost::CurrentFileIs(const std::string& fileName) { PageCurrentFile(fileN
 
 void WebHost::WorkIs(platform::UnsavedWork work) { work_ = std::move(work); }
 
+platform::TextReading WebHost::ReadsGraphicsText() { return platform::TextReading::Wanted; }
+
+void WebHost::GraphicsTextWritten(const platform::GraphicsWords& words) { words_.Written(words); }
+
 // The page asks while the pointer moves over the picture; it is told the
 // curves drawn as text, one to a line.
 // clang-format off
-EM_JS(void, PageReadoutOffered, (int offered, const char* curves), {
-    Module.zqPage.readoutOffered(offered != 0, UTF8ToString(curves));
+EM_JS(void, PageReadoutOffered, (int offered, const char* curves, const char* window, const char* points), {
+    Module.zqPage.readoutOffered(offered != 0, UTF8ToString(curves), UTF8ToString(window), UTF8ToString(points));
 });
 // clang-format on
 
@@ -240,7 +268,15 @@ void WebHost::ReadoutIs(platform::PointerReadout readout) {
         if (!curves.empty()) curves += '\n';
         curves += caption;
     }
-    PageReadoutOffered(readout_.linesAt ? 1 : 0, curves.c_str());
+    std::string points;
+    if (readout_.pointsOfInterest) {
+        for (const std::string& point : readout_.pointsOfInterest()) {
+            if (!points.empty()) points += '\n';
+            points += point;
+        }
+    }
+    PageReadoutOffered(readout_.linesAt ? 1 : 0, curves.c_str(), readout_.window.c_str(),
+                       points.c_str());
 }
 
 std::string WebHost::ReadoutAt(int x, int y) const {

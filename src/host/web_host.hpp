@@ -15,6 +15,7 @@
 #include "host/presenting_pace.hpp"
 #include "platform/display_adapter.hpp"
 #include "platform/host.hpp"
+#include "platform/shown_words.hpp"
 
 namespace host {
 
@@ -42,6 +43,8 @@ public:
     void CurrentFileIs(const std::string& fileName) override;
     void WorkIs(platform::UnsavedWork work) override;
     void ReadoutIs(platform::PointerReadout readout) override;
+    platform::TextReading ReadsGraphicsText() override;
+    void GraphicsTextWritten(const platform::GraphicsWords& words) override;
 
     // The lines the plot on screen reads at display pixel (x, y), one to a
     // line; empty when no plot waits or the pixel is off it.
@@ -58,7 +61,8 @@ private:
     // Shows the last display again once a frame has passed since the last
     // picture; true when it did.
     bool ShowNowAndThen();
-    // Hands the page the text screen's characters when they changed.
+    // Hands the page what the screen says when it changed: the text
+    // screen's characters and attributes, or the graphics page's lines.
     void ShowText(const platform::DisplayAdapter& display);
     void Publish();
     // Typed keys, and the page's requests between them.
@@ -69,7 +73,8 @@ private:
     int frames_ = 0;          // pictures shown at waits, numbered as snapshots
     bool waiting_ = false;
     PresentingPace pace_;    // on the page's clock
-    std::string shownText_;  // the text the page was last given
+    std::string shownText_;  // what the page was last given
+    platform::ShownWords words_;
     const platform::DisplayAdapter* lastDisplay_ = nullptr;
     CanvasPicture picture_;  // the picture as the canvas takes it
     // The text screen the picture shows, so an unchanged one is not drawn

@@ -95,7 +95,13 @@ void TellRecorder(const WrittenText& text) {
 }
 
 void RetellLastText(const std::string& written, const std::string& reading) {
-    ShapeRecording* recorder = TheMachine().recorder;
+    Machine& machine = TheMachine();
+    if (machine.hostReadsText && machine.lastToldText.text == written) {
+        // Told again in the same box, it takes the place of what it was.
+        machine.lastToldText.text = reading;
+        machine.host->GraphicsTextWritten(machine.lastToldText);
+    }
+    ShapeRecording* recorder = machine.recorder;
     if (recorder == nullptr || recorder->texts.empty()) return;
     if (recorder->texts.back().text == written) recorder->texts.back().text = reading;
 }

@@ -1,6 +1,8 @@
 #include "platform/graphics_text.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/drawing_recorder.hpp"
 #include "platform/private/console_font.hpp"
@@ -61,11 +63,37 @@ void TellWritten(double x, double y, std::string_view text) {
     TellRecorder(written);
 }
 
+// The host reads the text as words, in the box its letters stand in.
+void TellHost(double x, double y, std::string_view text) {
+    Machine& machine = TheMachine();
+    const ViewPort& viewPort = machine.graphics.viewPort;
+    const double left = x + viewPort.left;
+    double top = y + viewPort.top;
+    double bottom = top + GraphicsFont().height * ScaleY();
+    if (Stroked()) {
+        // Descenders reach about a third of a capital below the baseline.
+        const double cap = CurrentStrokedFont().capHeight * ScaleY();
+        bottom = top + cap / 3;
+        top -= cap;
+    }
+    GraphicsWords& words = machine.lastToldText;
+    words.page = machine.display.activePage;
+    words.colour = GetColor() & 0x0F;
+    words.background = machine.graphics.backgroundColour & 0x0F;
+    words.left = ToPixel(left);
+    words.right = std::max(words.left, ToPixel(left + UnscaledWidth(text) * ScaleX()) - 1);
+    words.top = ToPixel(top);
+    words.bottom = std::max(words.top, ToPixel(bottom) - 1);
+    words.text = std::string(text);
+    machine.host->GraphicsTextWritten(words);
+}
+
 // Draws text whose top-left (bitmap) or baseline-left (stroked) corner is at
 // (x, y), relative to the viewport.
 void DrawText(double x, double y, std::string_view text) {
     const double sx = ScaleX(), sy = ScaleY();
     if (RecorderInstalled() && !text.empty()) TellWritten(x, y, text);
+    if (TheMachine().hostReadsText && !text.empty()) TellHost(x, y, text);
     if (!Stroked()) {
         const BitmapFont& font = GraphicsFont();
         const int scaleX = static_cast<int>(sx), scaleY = static_cast<int>(sy);

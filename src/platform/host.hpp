@@ -77,7 +77,26 @@ struct PointerReadout {
     std::function<TracePoint(TraceMove)> trace{};
     // The plot as sound: each curve drawn in turn, left to right.
     std::function<StereoSamples()> sound{};
+    // The plot's window in words ("x from -9.999 to 9.999, y from ...").
+    std::string window{};
+    // The plot's points of interest, one sentence each, found when asked
+    // (a host that reads them aloud asks once, after the plot is drawn).
+    std::function<std::vector<std::string>()> pointsOfInterest{};
 };
+
+// A piece of text the drawing library wrote on a graphics page, as words:
+// the box its letters stand in, in display pixels, edges included.
+struct GraphicsWords {
+    int page = 0;
+    int colour = 0;
+    int background = 0;  // the page's background colour: text in it erases
+    int left = 0, top = 0, right = 0, bottom = 0;
+    std::string text;
+};
+
+// Whether a host is told the graphics pages' texts (a reader of the screen
+// is; a window that only shows pixels is not, and costs nothing for them).
+enum class TextReading { Ignored, Wanted };
 
 class Host {
 public:
@@ -113,6 +132,10 @@ public:
     virtual void WorkIs(UnsavedWork work) { (void)work; }
     // The plot on screen, while it waits; an empty readout once it is left.
     virtual void ReadoutIs(PointerReadout readout) { (void)readout; }
+    // Asked once, as the machine starts.
+    virtual TextReading ReadsGraphicsText() { return TextReading::Ignored; }
+    // Text written on a graphics page, told as it is drawn, when wanted.
+    virtual void GraphicsTextWritten(const GraphicsWords& words) { (void)words; }
 };
 
 }  // namespace platform

@@ -30,6 +30,7 @@ void StartMachine(Host& host) {
     // The old machine goes before the new one is made.
     theMachine.emplace();
     theMachine->host = &host;
+    theMachine->hostReadsText = host.ReadsGraphicsText() == TextReading::Wanted;
     theMachine->fileWatcher = watcher;
 }
 

@@ -79,6 +79,8 @@ struct Machine {
     GraphicsState graphics;
     GraphicsGlobals graphicsGlobals;
     ShapeRecording* recorder = nullptr;  // told of everything drawn, when set
+    bool hostReadsText = false;          // the host is told of graphics text
+    GraphicsWords lastToldText;          // what the host was told last
     // Told of every step of the checked files and zqtool's outputs, when set.
     // It belongs to the disk, not to a run: a new start keeps it.
     FileStepWatcher* fileWatcher = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/machine.hpp"
 #include "plot/plot_sound.hpp"
 #include "plot/plot_trace.hpp"
+#include "plot/points_of_interest.hpp"
 
 namespace plot {
 namespace {
@@ -170,6 +171,36 @@ std::string CurveValuesLine(const model::FunctionSet& set, std::span<const model
     return values;
 }
 
+std::string WindowInWords(const model::CalibrationRecord& frame) {
+    return "x from " + model::NumberToText(frame.windowXMin) + " to " +
+           model::NumberToText(frame.windowXMax) + ", y from " +
+           model::NumberToText(frame.windowYMin) + " to " + model::NumberToText(frame.windowYMax);
+}
+
+std::vector<std::string> PointsInWords(const PointsOfInterest& found) {
+    if (found.listing == InterestListing::Polar) return {"A polar plot: no points are listed."};
+    std::vector<std::string> sentences;
+    for (const PointOfInterest& point : found.points) {
+        char x[48], y[48];
+        std::snprintf(x, sizeof x, "x = %.6g", point.x);
+        std::snprintf(y, sizeof y, ", y = %.6g", point.y);
+        const std::string curve = CurveName(point.curve) + "(x)";
+        switch (point.kind) {
+            case InterestKind::Crossing:
+                sentences.push_back(std::string("F(x) = G(x) at ") + x + y);
+                break;
+            // A root's value is 0, whatever its last digits.
+            case InterestKind::Root: sentences.push_back("root of " + curve + " at " + x); break;
+            case InterestKind::Minimum:
+            case InterestKind::Maximum:
+                sentences.push_back(KindName(point.kind) + " of " + curve + " at " + x + y);
+                break;
+        }
+    }
+    if (found.cut) sentences.push_back("More points were found than are listed.");
+    return sentences;
+}
+
 platform::PointerReadout PlotReadout(const model::CalibrationRecord& frame,
                                      const model::FunctionSet& set,
                                      std::span<const model::Function> drawn) {
@@ -177,11 +208,15 @@ platform::PointerReadout PlotReadout(const model::CalibrationRecord& frame,
     std::vector<std::string> captions;
     for (const model::Function which : curves)
         captions.push_back(graphics::FormulaCaptionText(which, set));
-    return {[frame, set, curves](int px, int py) {
-                return PointerReadoutLines(frame, set, curves, px, py);
-            },
-            std::move(captions), PlotTrace(frame, set, curves),
-            [set, curves] { return ForHost(PlotSound(set, curves)); }};
+    return {
+        [frame, set, curves](int px, int py) {
+            return PointerReadoutLines(frame, set, curves, px, py);
+        },
+        std::move(captions),
+        PlotTrace(frame, set, curves),
+        [set, curves] { return ForHost(PlotSound(set, curves)); },
+        WindowInWords(frame),
+        [frame, set, curves] { return PointsInWords(FindPointsOfInterest(frame, set, curves)); }};
 }
 
 OfferedReadout::OfferedReadout(platform::PointerReadout readout) {

@@ -44,6 +44,9 @@ std::vector<std::string> PointerReadoutLines(const model::CalibrationRecord& fra
                                              std::span<const model::Function> drawn, int px,
                                              int py);
 
+// The plot's window in words: "x from -9.999 to 9.999, y from -6.923 to 6.923".
+std::string WindowInWords(const model::CalibrationRecord& frame);
+
 // The readout of one plot, holding its own copies of the frame and the set.
 platform::PointerReadout PlotReadout(const model::CalibrationRecord& frame,
                                      const model::FunctionSet& set,

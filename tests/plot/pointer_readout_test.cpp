@@ -397,3 +397,39 @@ TEST_F(PlotReadoutOffered, WhileThePlotWaitsAndWithTheCurvesItDrew) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a reader of the screen is told of a plot: its window, and its points
+// of interest one sentence each.
+TEST(PlotReadoutInWords, TheWindowAndThePointsOfInterest) {
+    model::CalibrationRecord frame{};
+    frame.unitPixelsX = ToReal48(25.6);
+    frame.unitPixelsY = ToReal48(20.6);
+    graphics::ResetStandardFrame(frame);
+    model::FunctionSet set{};
+    model::SetStandardValues(set);
+    plot::SetRectWindow(frame, model::ToDouble(set.xMin), model::ToDouble(set.yMin),
+                        model::ToDouble(set.xMax), model::ToDouble(set.yMax));
+    const Function f[] = {Function::F};
+    const platform::PointerReadout readout = plot::PlotReadout(frame, set, f);
+    EXPECT_EQ(readout.window, "x from -9.999 to 9.999, y from -6.923 to 6.923");
+    ASSERT_TRUE(readout.pointsOfInterest);
+    // F(x) = -0.25x^2 - 0.5x + 1: roots at -1 -+ sqrt 5, its maximum 1.25 at -1.
+    EXPECT_EQ(readout.pointsOfInterest(),
+              (std::vector<std::string>{"root of F(x) at x = -3.23607",
+                                        "maximum of F(x) at x = -1, y = 1.25",
+                                        "root of F(x) at x = 1.23607"}));
+    const Function fAndG[] = {Function::F, Function::G};
+    const std::vector<std::string> both = plot::PlotReadout(frame, set, fAndG).pointsOfInterest();
+    // Where -0.25x^2 - 0.5x + 1 = (x + 2)(3x + 4)(5x), found by bisection apart.
+    for (const char* crossing :
+         {"F(x) = G(x) at x = -1.94201, y = 1.02815", "F(x) = G(x) at x = -1.43196, y = 1.20335",
+          "F(x) = G(x) at x = 0.0239732, y = 0.98787"})
+        EXPECT_NE(std::find(both.begin(), both.end(), crossing), both.end()) << crossing;
+    set.coordMode = 'P';
+    EXPECT_EQ(plot::PlotReadout(frame, set, f).pointsOfInterest(),
+              std::vector<std::string>{"A polar plot: no points are listed."});
+}
+
+}  // namespace

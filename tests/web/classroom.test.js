@@ -614,10 +614,10 @@ describe('reading a plot', () => {
       await page.keyboard.press('n');
       await session.settle();
       assert.equal(await page.evaluate(() => window.zqgraph.readout), true, 'the plot offers its readout');
-      assert.equal(await page.$eval('#said', (e) => e.lastElementChild.textContent),
-        'A plot is on the screen. Drawn: F(x) = -0.25x^2 + -0.5x + 1; G(x) = (x + 2) (3x + 4) (5x); ' +
-        'H(x) = F(x) + G(x). The point under the pointer, and the curves\' values there, are shown below the picture. ' +
-        'Enter leaves it.');
+      assert.match(await page.$eval('#said', (e) => e.lastElementChild.textContent),
+        new RegExp('^A plot is on the screen, x from -9\\.999 to 9\\.999, y from -6\\.923 to 6\\.923\\. ' +
+          'Drawn: F\\(x\\) = -0\\.25x\\^2 \\+ -0\\.5x \\+ 1; G\\(x\\) = \\(x \\+ 2\\) \\(3x \\+ 4\\) \\(5x\\); ' +
+          'H\\(x\\) = F\\(x\\) \\+ G\\(x\\)\\. [0-9]+ points of interest: .* Enter leaves it\\.$'));
       const box = await page.$eval('#screen', (canvas) => {
         const b = canvas.getBoundingClientRect();
         return { left: b.left, top: b.top, width: b.width, height: b.height };
