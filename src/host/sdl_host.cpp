@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "host/readout_strip.hpp"
+#include "host/sdl_renderer_output.hpp"
 #include "host/screenshot.hpp"
 #include "host/sdl_keys.hpp"
 #include "host/sdl_lost_display.hpp"
@@ -82,39 +83,14 @@ void SdlHost::Open() {
             return;
         }
     }
-    OpenRenderer();
-}
-
-bool SdlHost::OpenRenderer() {
-    // No vsync: presenting must not hold up a drawing.
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) {
-        failure_ = std::string("cannot draw in the window: ") + SDL_GetError();
-        return false;
-    }
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 platform::kScreenWidth, platform::kScreenHeight);
-    if (texture_ == nullptr) {
-        failure_ = std::string("cannot make the picture: ") + SDL_GetError();
-        return false;
-    }
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
-    return true;
+    failure_ = rendered_.Open(window_);
 }
 
 void SdlHost::Close() {
     if (window_ != nullptr) StopWatchingForLostDisplay();
-    if (composed_ != nullptr) SDL_DestroyTexture(composed_);
-    composed_ = nullptr;
     sound_.Close();
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    rendered_.Close();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
     onSurface_ = false;
     if (sdlStarted_) SDL_Quit();
@@ -122,7 +98,7 @@ void SdlHost::Close() {
     lastDisplay_ = nullptr;
 }
 
-bool SdlHost::Usable() const { return failure_.empty() && (onSurface_ || texture_ != nullptr); }
+bool SdlHost::Usable() const { return failure_.empty() && (onSurface_ || rendered_.Opened()); }
 
 std::string SdlHost::DisplayFailure() { return failure_; }
 
@@ -361,37 +337,13 @@ std::vector<OutputBox> SdlHost::TextBoxes(int outputWidth, int outputHeight,
     return boxes;
 }
 
-void SdlHost::DrawBox(const OutputBox& box) {
-    const int width = box.place.width / box.scale;
-    const int height = box.place.height / box.scale;
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (texture == nullptr) return;  // the picture is still right without it
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-        for (int y = 0; y < height; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(pixels) +
-                                                         static_cast<std::ptrdiff_t>(y) * pitch);
-            for (int x = 0; x < width; ++x) {
-                row[x] = colours_[box.pixels[static_cast<std::size_t>(y) * width + x] & 0x0F];
-            }
-        }
-        SDL_UnlockTexture(texture);
-        const SDL_Rect where{box.place.x, box.place.y, box.place.width, box.place.height};
-        SDL_RenderCopy(renderer_, texture, nullptr, &where);
-    }
-    SDL_DestroyTexture(texture);
-}
-
 void SdlHost::OutputSize(int& width, int& height) const {
     width = 0;
     height = 0;
     if (onSurface_) {
         if (window_ != nullptr) SDL_GetWindowSizeInPixels(window_, &width, &height);
-    } else if (renderer_ != nullptr) {
-        SDL_GetRendererOutputSize(renderer_, &width, &height);
+    } else if (rendered_.Opened()) {
+        SDL_GetRendererOutputSize(rendered_.Renderer(), &width, &height);
     }
 }
 
@@ -428,57 +380,12 @@ PictureScaling SdlHost::Scaling(const PicturePlace& place) const {
     return Fullscreen() ? FullscreenScaling(place) : PictureScaling::Nearest;
 }
 
-// Sharp scaling is composed here, as on the window surface, and shown whole.
-bool SdlHost::ShowComposed(const platform::Image& image, int width, int height,
-                           const PicturePlace& place) {
-    if (composed_ == nullptr || composedWidth_ != width || composedHeight_ != height) {
-        if (composed_ != nullptr) SDL_DestroyTexture(composed_);
-        composed_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_STREAMING, width, height);
-        composedWidth_ = width;
-        composedHeight_ = height;
-        if (composed_ == nullptr) return false;
-    }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(composed_, nullptr, &pixels, &pitch) != 0) return false;
-    ComposeOutput(image, place, PictureScaling::Sharp, TextBoxes(width, height, place), colours_,
-                  static_cast<std::uint32_t*>(pixels), pitch / 4, width, height);
-    SDL_UnlockTexture(composed_);
-    SDL_RenderCopy(renderer_, composed_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
-    return true;
-}
-
 bool SdlHost::ShowWithRenderer(const platform::Image& image) {
     int width = 0;
     int height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    OutputSize(width, height);
     const PicturePlace place = PlacePicture(width, height);
-    if (Scaling(place) == PictureScaling::Sharp) return ShowComposed(image, width, height, place);
-    void* pixels = nullptr;
-    int pitch = 0;
-    const bool locked = SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0;
-    if (locked) {
-        auto rowAt = [&](int y) {
-            return reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(pixels) +
-                                                    static_cast<std::ptrdiff_t>(y) * pitch);
-        };
-        for (int y = 0; y < platform::kScreenHeight; ++y) {
-            std::uint32_t* row = rowAt(y);
-            const std::uint8_t* source = image.data() + y * platform::kScreenWidth;
-            for (int x = 0; x < platform::kScreenWidth; ++x) row[x] = colours_[source[x] & 0x0F];
-        }
-        SDL_UnlockTexture(texture_);
-    }
-    const SDL_Rect picture{place.x, place.y, place.width, place.height};
-
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
-    for (const OutputBox& box : TextBoxes(width, height, place)) DrawBox(box);
-    SDL_RenderPresent(renderer_);
-    return locked;
+    return rendered_.Show(image, place, Scaling(place), TextBoxes(width, height, place), colours_);
 }
 
 void SdlHost::Show(const platform::DisplayAdapter& display) {

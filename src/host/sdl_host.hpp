@@ -26,6 +26,7 @@
 #include "host/close_question.hpp"
 #include "host/plot_wait_keys.hpp"
 #include "host/presenting_pace.hpp"
+#include "host/sdl_renderer_output.hpp"
 #include "host/sdl_sound.hpp"
 #include "host/window_frame.hpp"
 #include "host/window_notice.hpp"
@@ -33,8 +34,6 @@
 #include "platform/host.hpp"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 union SDL_Event;
 
 namespace host {
@@ -112,16 +111,12 @@ private:
     // the letterbox holds it.
     std::vector<OutputBox> TextBoxes(int outputWidth, int outputHeight,
                                      const PicturePlace& picture) const;
-    void DrawBox(const OutputBox& box);
     // The readout of the pointer's place, the title and the strip with it.
     void UpdateReadout();
-    bool OpenRenderer();
     // The window's size in output pixels.
     void OutputSize(int& width, int& height) const;
     bool ShowOnSurface(const platform::Image& image);
     bool ShowWithRenderer(const platform::Image& image);
-    bool ShowComposed(const platform::Image& image, int width, int height,
-                      const PicturePlace& place);
     PictureScaling Scaling(const PicturePlace& place) const;
     // Puts the display in the window, unless the window already shows it.
     void Show(const platform::DisplayAdapter& display);
@@ -130,10 +125,7 @@ private:
     std::string failure_;
     bool sdlStarted_ = false;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    SDL_Texture* composed_ = nullptr;  // the whole output, sharply scaled
-    int composedWidth_ = 0, composedHeight_ = 0;
+    RendererOutput rendered_;  // unless it draws on the window surface
     std::array<std::uint32_t, 16> colours_{};
     bool onSurface_ = false;
     std::vector<std::uint32_t> converted_;  // for a surface of another pixel format
