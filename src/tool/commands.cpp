@@ -10,6 +10,7 @@
 
 #include "model/function_set.hpp"
 #include "model/number_text.hpp"
+#include "tool/private/call_line.hpp"
 #include "tool/private/function_values.hpp"
 #include "tool/private/listen_command.hpp"
 #include "tool/private/points_command.hpp"
@@ -19,8 +20,8 @@
 
 namespace {
 
-constexpr int kFileFailure = 1;
-constexpr int kWrongCall = 2;
+using tool::kFileFailure;
+using tool::kWrongCall;
 
 constexpr const char* kUsage =
     "usage: zqtool eval FILE [--decimals N | --digits N] X...\n"

@@ -9,12 +9,10 @@
 #include "plot/plot_sound.hpp"
 #include "sound/wave_file.hpp"
 #include "tool/output_file.hpp"
+#include "tool/private/call_line.hpp"
 
 namespace tool {
 namespace {
-
-constexpr int kFileFailure = 1;
-constexpr int kWrongCall = 2;
 
 struct ListenCall {
     std::string setFile;
@@ -22,41 +20,24 @@ struct ListenCall {
     std::string output;
 };
 
-bool EndsInWav(const std::string& name) {
-    const std::string ending = ".wav";
-    return name.size() >= ending.size() &&
-           std::equal(ending.rbegin(), ending.rend(), name.rbegin(), [](char lower, char c) {
-               return std::tolower(static_cast<unsigned char>(c)) == lower;
-           });
-}
+constexpr CallOption<ListenCall> kOptions[] = {
+    {"--plot", true, TakeThePlotLetter<ListenCall>},
+    {"-o", true,
+     [](ListenCall& call, const std::string& value) {
+         call.output = value;
+         return std::string();
+     }},
+};
 
 // The call, or why it is wrong (one line).
 std::string ReadCall(const std::vector<std::string>& args, ListenCall& call) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if ((arg == "--plot" || arg == "-o") && i + 1 == args.size()) return arg + " needs a value";
-        if (arg == "--plot") {
-            const std::string& value = args[++i];
-            const char upper = value.size() == 1 ? static_cast<char>(std::toupper(
-                                                       static_cast<unsigned char>(value[0])))
-                                                 : '\0';
-            if (!plot::PlotItemOf(upper)) return "unknown plot letter " + value + " (L, M, N or O)";
-            if (call.letter != 0) return "one --plot only";
-            call.letter = upper;
-        } else if (arg == "-o") {
-            call.output = args[++i];
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return "unknown option " + arg;
-        } else if (!call.setFile.empty()) {
-            return "one function file only (" + call.setFile + ", " + arg + ")";
-        } else {
-            call.setFile = arg;
-        }
-    }
+    if (std::string wrong = ReadCallLine(args, kOptions, call, TakeTheSetFile<ListenCall>);
+        !wrong.empty())
+        return wrong;
     if (call.setFile.empty()) return "no function file";
     if (call.letter == 0) return "no plot: --plot L, M, N or O";
     if (call.output.empty()) return "no output: -o OUT.wav";
-    if (!EndsInWav(call.output)) return call.output + ": the output ends in .wav";
+    if (!EndsWith(call.output, ".wav")) return call.output + ": the output ends in .wav";
     return "";
 }
 

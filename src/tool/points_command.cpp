@@ -10,13 +10,11 @@
 #include "model/real48.hpp"
 #include "plot/plot_screen.hpp"
 #include "plot/points_of_interest.hpp"
+#include "tool/private/call_line.hpp"
 #include "tool/private/function_values.hpp"
 
 namespace tool {
 namespace {
-
-constexpr int kFileFailure = 1;
-constexpr int kWrongCall = 2;
 
 struct PointsCall {
     std::string setFile;
@@ -24,29 +22,20 @@ struct PointsCall {
     bool csv = false;
 };
 
+constexpr CallOption<PointsCall> kOptions[] = {
+    {"--plot", true, TakeThePlotLetter<PointsCall>},
+    {"--csv", false,
+     [](PointsCall& call, const std::string&) {
+         call.csv = true;
+         return std::string();
+     }},
+};
+
 // The call, or why it is wrong (one line).
 std::string ReadCall(const std::vector<std::string>& args, PointsCall& call) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--plot") {
-            if (i + 1 == args.size()) return "--plot needs a value";
-            const std::string& value = args[++i];
-            const char upper = value.size() == 1 ? static_cast<char>(std::toupper(
-                                                       static_cast<unsigned char>(value[0])))
-                                                 : '\0';
-            if (!plot::PlotItemOf(upper)) return "unknown plot letter " + value + " (L, M, N or O)";
-            if (call.letter != 0) return "one --plot only";
-            call.letter = upper;
-        } else if (arg == "--csv") {
-            call.csv = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return "unknown option " + arg;
-        } else if (!call.setFile.empty()) {
-            return "one function file only (" + call.setFile + ", " + arg + ")";
-        } else {
-            call.setFile = arg;
-        }
-    }
+    if (std::string wrong = ReadCallLine(args, kOptions, call, TakeTheSetFile<PointsCall>);
+        !wrong.empty())
+        return wrong;
     if (call.setFile.empty()) return "no function file";
     if (call.letter == 0) return "no plot: --plot L, M, N or O";
     return "";

@@ -15,6 +15,7 @@
 #include "tool/finished_plot.hpp"
 #include "tool/output_file.hpp"
 #include "tool/private/cairo_library.hpp"
+#include "tool/private/call_line.hpp"
 #include "tool/private/caption_text.hpp"
 #include "tool/private/paper_palette.hpp"
 #include "tool/private/plot_picture.hpp"
@@ -26,8 +27,6 @@
 namespace tool {
 namespace {
 
-constexpr int kFileFailure = 1;
-constexpr int kWrongCall = 2;
 constexpr int kLargestScale = 8;
 
 enum class OutputFormat { Png, Svg, Pdf };
@@ -46,23 +45,10 @@ struct RenderCall {
     OutputFormat format = OutputFormat::Png;
 };
 
-bool EndsWith(const std::string& text, const std::string& ending) {
-    if (text.size() < ending.size()) return false;
-    return std::equal(ending.rbegin(), ending.rend(), text.rbegin(), [](char lower, char c) {
-        return std::tolower(static_cast<unsigned char>(c)) == lower;
-    });
-}
-
-// Each option's step reads its value (empty for a flag) into the call and
-// says why it is wrong, or nothing.
-using OptionStep = std::string (*)(RenderCall& call, const std::string& value);
-
 std::string ReadLetter(RenderCall& call, const std::string& value) {
-    const char upper = value.size() == 1
-                           ? static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])))
-                           : '\0';
-    if (upper < 'L' || upper > 'O') return "unknown plot letter " + value + " (L, M, N or O)";
-    call.letters.push_back(upper);
+    const std::optional<char> letter = PlotLetterOf(value);
+    if (!letter) return UnknownPlotLetter(value);
+    call.letters.push_back(*letter);
     return "";
 }
 
@@ -91,13 +77,7 @@ std::string ReadScale(RenderCall& call, const std::string& value) {
     return "--scale " + value + ": not a whole number from 1 to 8";
 }
 
-struct Option {
-    const char* name;
-    bool takesValue;
-    OptionStep step;
-};
-
-constexpr Option kOptions[] = {
+constexpr CallOption<RenderCall> kOptions[] = {
     {"--plot", true, ReadLetter},
     {"--polar", false, [](RenderCall& call, const std::string&) { return ReadMode(call, 'P'); }},
     {"--rect", false, [](RenderCall& call, const std::string&) { return ReadMode(call, 'R'); }},
@@ -130,13 +110,6 @@ constexpr Option kOptions[] = {
          return std::string();
      }},
 };
-
-const Option* OptionNamed(const std::string& name) {
-    for (const Option& option : kOptions) {
-        if (name == option.name) return &option;
-    }
-    return nullptr;
-}
 
 // What the options leave to be checked together; why the call is wrong, or nothing.
 std::string CheckCall(RenderCall& call) {
@@ -173,19 +146,12 @@ std::string CheckCall(RenderCall& call) {
 
 // The call, or why it is wrong (one line).
 std::string ReadCall(const std::vector<std::string>& args, RenderCall& call) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (const Option* option = OptionNamed(arg)) {
-            if (option->takesValue && i + 1 == args.size()) return arg + " needs a value";
-            const std::string wrong = option->step(call,
-                                                   option->takesValue ? args[++i] : std::string());
-            if (!wrong.empty()) return wrong;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return "unknown option " + arg;
-        } else {
-            call.setFiles.push_back(arg);
-        }
-    }
+    const auto takeFile = [](RenderCall& read, const std::string& word) {
+        read.setFiles.push_back(word);
+        return std::string();
+    };
+    if (std::string wrong = ReadCallLine(args, kOptions, call, +takeFile); !wrong.empty())
+        return wrong;
     return CheckCall(call);
 }
 

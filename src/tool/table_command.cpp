@@ -10,13 +10,12 @@
 #include <iostream>
 #include <optional>
 
+#include "tool/private/call_line.hpp"
 #include "tool/private/function_values.hpp"
 
 namespace tool {
 namespace {
 
-constexpr int kFileFailure = 1;
-constexpr int kWrongCall = 2;
 // B counts as on the grid when it is this close to a row, in steps: well
 // above the rounding of (B - A) / S for a million rows, far below a step.
 constexpr double kOnTheGrid = 1e-9;
@@ -34,32 +33,42 @@ struct TableCall {
     ValueFormat value;
 };
 
+constexpr CallOption<TableCall> kOptions[] = {
+    {"--from", true,
+     [](TableCall& call, const std::string& value) {
+         call.from = value;
+         return std::string();
+     }},
+    {"--to", true,
+     [](TableCall& call, const std::string& value) {
+         call.to = value;
+         return std::string();
+     }},
+    {"--step", true,
+     [](TableCall& call, const std::string& value) {
+         call.step = value;
+         return std::string();
+     }},
+    {"--digits", true,
+     [](TableCall& call, const std::string& value) {
+         return ReadValueFormat("--digits", value, call.value);
+     }},
+    {"--decimals", true,
+     [](TableCall& call, const std::string& value) {
+         return ReadValueFormat("--decimals", value, call.value);
+     }},
+    {"--csv", false,
+     [](TableCall& call, const std::string&) {
+         call.csv = true;
+         return std::string();
+     }},
+};
+
 // The call, or why it is wrong (one line).
 std::string ReadCall(const std::vector<std::string>& args, TableCall& call) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool takesValue = arg == "--from" || arg == "--to" || arg == "--step" ||
-                                arg == "--digits" || arg == "--decimals";
-        if (takesValue && i + 1 == args.size()) return arg + " needs a value";
-        if (arg == "--from") {
-            call.from = args[++i];
-        } else if (arg == "--to") {
-            call.to = args[++i];
-        } else if (arg == "--step") {
-            call.step = args[++i];
-        } else if (arg == "--digits" || arg == "--decimals") {
-            const std::string why = ReadValueFormat(arg, args[++i], call.value);
-            if (!why.empty()) return why;
-        } else if (arg == "--csv") {
-            call.csv = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return "unknown option " + arg;
-        } else if (!call.setFile.empty()) {
-            return "one function file only (" + call.setFile + ", " + arg + ")";
-        } else {
-            call.setFile = arg;
-        }
-    }
+    if (std::string wrong = ReadCallLine(args, kOptions, call, TakeTheSetFile<TableCall>);
+        !wrong.empty())
+        return wrong;
     if (call.setFile.empty()) return "no function file";
     if (!call.from || !call.to || !call.step) return "--from, --to and --step are all needed";
     return "";
