@@ -19,8 +19,8 @@ set(ZQ_TEST_SOURCES
     tests/host/window_frame_test.cpp tests/host/window_picture_test.cpp
     tests/host/canvas_picture_test.cpp
     tests/host/window_presenting_test.cpp tests/host/window_session_test.cpp
-    tests/host/plot_wait_keys_test.cpp tests/host/window_sound_test.cpp
-    tests/host/graphics_text_reading_test.cpp
+    tests/host/plot_wait_keys_test.cpp tests/host/trace_mark_test.cpp
+    tests/host/window_plot_keys_test.cpp tests/host/graphics_text_reading_test.cpp
   tests/install/debian_package_test.cpp tests/install/first_copies_test.cpp
     tests/install/installed_program_test.cpp
   tests/model/calibration_record_test.cpp tests/model/evaluation_fuzz_test.cpp

@@ -16,6 +16,7 @@
 #include "host/sdl_keys.hpp"
 #include "host/sdl_lost_display.hpp"
 #include "host/sdl_settings.hpp"
+#include "host/trace_mark.hpp"
 #include "host/window_picture.hpp"
 #include "platform/halt.hpp"
 #include "platform/keyboard.hpp"
@@ -125,6 +126,9 @@ void SdlHost::ReadoutIs(platform::PointerReadout readout) {
     // A plot's sound ends with the plot.
     if (!readout_.linesAt && plotWait_ != PlotWait::None) sound_.Stop();
     plotWait_ = readout_.linesAt ? PlotWait::Waiting : PlotWait::None;
+    if (trace_) pictureLost_ = true;  // its mark goes
+    trace_.reset();
+    keysRead_ = false;
     // A pointer resting on the window has sent no motion yet.
     if (readout_.linesAt && !pointerInside_ && window_ != nullptr &&
         SDL_GetMouseFocus() == window_) {
@@ -145,7 +149,7 @@ std::pair<int, int> SdlHost::WindowToOutput(int x, int y) const {
 
 void SdlHost::UpdateReadout() {
     std::vector<std::string> lines;
-    if (readout_.linesAt && pointerInside_ && window_ != nullptr) {
+    if (readout_.linesAt && pointerInside_ && window_ != nullptr && !keysRead_) {
         // Then to the display pixel shown there.
         const auto [x, y] = WindowToOutput(pointerX_, pointerY_);
         int outputWidth = 0, outputHeight = 0;
@@ -155,6 +159,9 @@ void SdlHost::UpdateReadout() {
             lines = readout_.linesAt(px, py);
         }
     }
+    // The pointer and the trace share the readout: the one moved last reads,
+    // the trace point also while the pointer reads nothing.
+    if (lines.empty() && trace_) lines = trace_->lines;
     if (lines == readoutLines_) return;
     readoutLines_ = std::move(lines);
     RestoreTitle();
@@ -250,6 +257,7 @@ void SdlHost::Take(const SDL_Event& event) {
             break;
         case SDL_MOUSEMOTION:
             pointerInside_ = true;
+            keysRead_ = false;
             pointerX_ = event.motion.x;
             pointerY_ = event.motion.y;
             UpdateReadout();
@@ -299,13 +307,29 @@ void SdlHost::Tell(std::vector<std::string> lines, std::string title) {
 void SdlHost::TakeKeysOf(const std::vector<KeyPress>& keys) {
     PlotWaitKeys split = SplitPlotWaitKeys(keys, plotWait_);
     plotWait_ = split.wait;
-    for (const PlotKeyAction action : split.actions) {
-        if (action != PlotKeyAction::PlaySound || !readout_.sound) continue;
-        if (const std::string said = sound_.Play(readout_.sound()); !said.empty()) {
-            Tell({said}, "zqgraph - " + said);
+    for (const PlotKeyAction& action : split.actions) {
+        if (action.kind == PlotKeyKind::Trace) {
+            MoveTrace(action.move);
+        } else if (readout_.sound) {
+            Play(readout_.sound());
         }
     }
     keys_.insert(keys_.end(), split.forProgram.begin(), split.forProgram.end());
+}
+
+void SdlHost::Play(const platform::StereoSamples& sound) {
+    if (const std::string said = sound_.Play(sound); !said.empty()) {
+        Tell({said}, "zqgraph - " + said);
+    }
+}
+
+void SdlHost::MoveTrace(platform::TraceMove move) {
+    if (!readout_.trace) return;
+    trace_ = readout_.trace(move);
+    keysRead_ = true;
+    pictureLost_ = true;  // the mark moved
+    UpdateReadout();
+    if (!trace_->tone.samples.empty()) Play(trace_->tone);
 }
 
 void SdlHost::EndNoticeIfDue() {
@@ -318,6 +342,7 @@ void SdlHost::EndNoticeIfDue() {
 std::vector<OutputBox> SdlHost::TextBoxes(int outputWidth, int outputHeight,
                                           const PicturePlace& picture) const {
     std::vector<OutputBox> boxes;
+    if (trace_) boxes = TraceMarkBoxes(trace_->x, trace_->y, picture);
     // The readout goes only where it covers nothing of the picture, and
     // never cut short; the notice, up for a moment, has the letterbox first.
     const bool notice = !notice_.lines.empty();

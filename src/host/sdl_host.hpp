@@ -9,7 +9,9 @@
 // save, discard, or go back.
 // While a plot waits, the point under the pointer is read out in the title,
 // and in the letterbox below the picture where it fits; Space plays the
-// plot's sound (and is never the program's then).
+// plot's sound, and the arrows, Home, End, PageUp and PageDown move a trace
+// point, read out as the pointer's point is and marked over the picture
+// (none of these keys is the program's then).
 // The window is drawn through SDL's window surface where the video driver
 // has one of its own (X11), scaled here: it opens at once, where a renderer
 // would first start OpenGL, in software on a machine without a GPU. Asked
@@ -73,7 +75,9 @@ public:
     std::vector<std::string> QuestionLines() const {
         return question_ ? CloseQuestionLines(*question_) : std::vector<std::string>{};
     }
-    // What the pointer reads off the plot now, else none.
+    // Where the trace point is marked, once a key has moved it.
+    std::optional<platform::TracePoint> TracePointShown() const { return trace_; }
+    // What the pointer (or the trace point) reads off the plot now, else none.
     std::vector<std::string> ReadoutLines() const { return readoutLines_; }
     // Whether the window is drawn through its window surface, not a renderer.
     bool DrawsOnSurface() const { return onSurface_; }
@@ -101,6 +105,10 @@ private:
     // The keys of one event: a plot's own to the plot, the rest queued
     // for the program.
     void TakeKeysOf(const std::vector<platform::KeyPress>& keys);
+    // Plays a sound; the first that cannot be heard says why.
+    void Play(const platform::StereoSamples& sound);
+    // The trace point moved by a key: read out, marked, and heard.
+    void MoveTrace(platform::TraceMove move);
     std::uint64_t Now() const;
     // The title the window has when nothing else claims it.
     void RestoreTitle();
@@ -148,6 +156,8 @@ private:
 
     std::vector<platform::KeyPress> keys_;
     PlotWait plotWait_ = PlotWait::None;
+    std::optional<platform::TracePoint> trace_;  // once a key has moved it
+    bool keysRead_ = false;                      // the trace moved since the pointer last did
     SdlSound sound_;
 
     std::optional<CloseQuestion> question_;  // up while the close asks

@@ -1,6 +1,7 @@
 // Which keys a plot waiting for Enter leaves to the window: Space plays the
-// plot, every other key goes on to the program as it always has, and from
-// Enter on the keys are the program's again.
+// plot and the trace keys move its trace point; every other key goes on to
+// the program as it always has, and from Enter on the keys are the
+// program's again.
 #include "host/plot_wait_keys.hpp"
 
 #include <gtest/gtest.h>
@@ -13,45 +14,63 @@
 namespace {
 
 using host::PlotKeyAction;
+using host::PlotKeyKind;
 using host::PlotWait;
 using platform::KeyPress;
+using platform::TraceMove;
 
 constexpr KeyPress kSpace{' ', false};
 constexpr KeyPress kEnter{platform::kKeyEnter, false};
 constexpr KeyPress kA{'a', false};
 constexpr KeyPress kLeft{platform::kScanLeft, true};
-// The extended key whose scan code is a space's character code.
+constexpr KeyPress kF1{platform::kScanF1, true};
+// The extended key whose scan code is a space's character code, and the
+// character whose code is Left's scan code.
 constexpr KeyPress kScan32{32, true};
+constexpr KeyPress kCode75{75, false};
+
+constexpr PlotKeyAction kPlay{PlotKeyKind::PlaySound};
+constexpr PlotKeyAction Trace(TraceMove move) { return {PlotKeyKind::Trace, move}; }
 
 struct Case {
     std::string name;
     PlotWait before;
     std::vector<KeyPress> keys;
     std::vector<KeyPress> forProgram;
-    int sounds;
+    std::vector<PlotKeyAction> actions;
     PlotWait after;
 };
 
-TEST(PlotWaitKeys, SpaceIsThePlotsUntilEnterGoesOn) {
-    const PlotKeyAction play = PlotKeyAction::PlaySound;
+TEST(PlotWaitKeys, SpaceAndTheTraceKeysAreThePlotsUntilEnterGoesOn) {
+    const auto k = [](std::uint8_t scan) { return KeyPress{scan, true}; };
     // clang-format off
     const std::vector<Case> cases = {
-        {"no plot: Space is typed",          PlotWait::None,    {kSpace, kA},         {kSpace, kA},         0, PlotWait::None},
-        {"a plot waits: Space plays it",     PlotWait::Waiting, {kSpace},             {},                   1, PlotWait::Waiting},
-        {"others go on, in order",           PlotWait::Waiting, {kA, kSpace, kLeft},  {kA, kLeft},          1, PlotWait::Waiting},
-        {"each Space plays",                 PlotWait::Waiting, {kSpace, kSpace},     {},                   2, PlotWait::Waiting},
-        {"an extended 32 is no Space",       PlotWait::Waiting, {kScan32},            {kScan32},            0, PlotWait::Waiting},
-        {"after Enter, Space is typed",      PlotWait::Waiting, {kSpace, kEnter, kSpace}, {kEnter, kSpace}, 1, PlotWait::Leaving},
-        {"left already: Space is typed",     PlotWait::Leaving, {kSpace},             {kSpace},             0, PlotWait::Leaving},
-        {"Enter when no plot waits",         PlotWait::None,    {kEnter},             {kEnter},             0, PlotWait::None},
+        {"no plot: all are typed",         PlotWait::None,    {kSpace, kA, kLeft},  {kSpace, kA, kLeft}, {},      PlotWait::None},
+        {"a plot waits: Space plays it",   PlotWait::Waiting, {kSpace},             {},                  {kPlay}, PlotWait::Waiting},
+        {"others go on, in order",         PlotWait::Waiting, {kA, kSpace, kF1},    {kA, kF1},           {kPlay}, PlotWait::Waiting},
+        {"each Space plays",               PlotWait::Waiting, {kSpace, kSpace},     {},                  {kPlay, kPlay}, PlotWait::Waiting},
+        {"an extended 32 is no Space",     PlotWait::Waiting, {kScan32, kCode75},   {kScan32, kCode75},  {},      PlotWait::Waiting},
+        {"the trace keys, each its move",  PlotWait::Waiting,
+            {k(platform::kScanLeft), k(platform::kScanRight), k(platform::kScanUp), k(platform::kScanDown),
+             k(platform::kScanHome), k(platform::kScanEnd), k(platform::kScanPageUp), k(platform::kScanPageDown)},
+            {},
+            {Trace(TraceMove::Left), Trace(TraceMove::Right), Trace(TraceMove::PreviousCurve),
+             Trace(TraceMove::NextCurve), Trace(TraceMove::Start), Trace(TraceMove::End),
+             Trace(TraceMove::PreviousPoint), Trace(TraceMove::NextPoint)},
+            PlotWait::Waiting},
+        {"moves and sound in order",       PlotWait::Waiting, {kLeft, kSpace, kLeft}, {},
+            {Trace(TraceMove::Left), kPlay, Trace(TraceMove::Left)}, PlotWait::Waiting},
+        {"after Enter, all are typed",     PlotWait::Waiting, {kSpace, kEnter, kSpace, kLeft}, {kEnter, kSpace, kLeft},
+            {kPlay}, PlotWait::Leaving},
+        {"left already: all are typed",    PlotWait::Leaving, {kSpace, kLeft},      {kSpace, kLeft},     {},      PlotWait::Leaving},
+        {"Enter when no plot waits",       PlotWait::None,    {kEnter},             {kEnter},            {},      PlotWait::None},
     };
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const host::PlotWaitKeys split = host::SplitPlotWaitKeys(c.keys, c.before);
         EXPECT_EQ(split.forProgram, c.forProgram);
-        EXPECT_EQ(split.actions,
-                  std::vector<PlotKeyAction>(static_cast<std::size_t>(c.sounds), play));
+        EXPECT_EQ(split.actions, c.actions);
         EXPECT_EQ(split.wait, c.after);
     }
 }

@@ -342,6 +342,44 @@ TEST_F(WindowSession, SpaceOnAPlotPlaysWhatZqtoolListenWrites) {
     EXPECT_EQ(AwaitEnd(), std::optional<int>(0)) << Log();
 }
 
+// PageDown on a waiting plot takes the trace point to each point of
+// interest in turn, as zqtool points lists them, said in the window's title;
+// the plot takes none of the keys, and Enter leaves it as before.
+TEST_F(WindowSession, PageDownReachesThePointsZqtoolListsAndEnterLeaves) {
+    const auto headless = Headless("L<Enter>H");
+    ASSERT_EQ(headless.exitCode, 0);
+    const auto& shots = headless.snapshots;
+    // SDL's silent driver: each step's tone plays, unheard.
+    StartWindow({"SDL_AUDIODRIVER=dummy"});
+    Type("l");
+    EXPECT_EQ(AwaitPicture(AsTheWindowShows(shots[shots.size() - 3])), 0u) << "the plot";
+    const auto listed = RunShellCommand(ShellQuoted(ZQ_TOOL) + " points " +
+                                        ShellQuoted(Path("DEFAULT.ZQN").string()) + " --plot L");
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    // "  F(x) = 0 at x = -3.2360679775" and the rest, one to a line.
+    std::vector<std::string> points;
+    for (std::size_t at = 0, end = 0; (end = listed.out.find('\n', at)) != std::string::npos;
+         at = end + 1) {
+        const std::string line = listed.out.substr(at, end - at);
+        if (line.rfind("  ", 0) == 0) points.push_back(line.substr(2));
+    }
+    ASSERT_EQ(points.size(), 3u) << listed.out;
+    for (const std::string& point : points) {
+        Type("Next");
+        std::string title;
+        for (const auto end = Clock::now() + kPatience;
+             Clock::now() < end && title.find(point) == std::string::npos;) {
+            title = Xdotool("getwindowname " + std::to_string(window_)).out;
+        }
+        EXPECT_NE(title.find(point), std::string::npos) << title;
+    }
+    Type("Left Home space");
+    Type("Return");
+    EXPECT_EQ(AwaitPicture(AsTheWindowShows(shots[shots.size() - 2])), 0u) << "the menu again";
+    Type("h");
+    EXPECT_EQ(AwaitEnd(), std::optional<int>(0)) << Log();
+}
+
 // F's first field typed as 5, Escape taking it and leaving; J saves.
 TEST_F(WindowSession, EditingFWithEscapeAndSavingWithJLeaveTheHeadlessProgramsFile) {
     const auto headless = Headless("D5<Esc>JH");

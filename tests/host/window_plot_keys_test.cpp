@@ -1,7 +1,9 @@
-// The window plays a waiting plot's sound at Space, on SDL's "disk" audio
-// driver, which writes what it plays into a file the test reads back: the
-// samples the plot hands over, unchanged. No sound device is needed, and
-// without one the window says so once.
+// The keys a waiting plot leaves to the window. Space plays the plot's sound,
+// on SDL's "disk" audio driver, which writes what it plays into a file the
+// test reads back: the samples the plot hands over, unchanged. No sound
+// device is needed, and without one the window says so once. The trace keys
+// move the trace point: read out as the pointer's point is, marked over the
+// picture, its tone heard.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "host/sdl_host.hpp"
+#include "host/window_picture.hpp"
 #include "platform/keyboard.hpp"
 #include "support/temporary_folder.hpp"
 
@@ -34,7 +37,7 @@ platform::StereoSamples Recognisable() {
     return sound;
 }
 
-class WindowSound : public ::testing::Test {
+class WindowPlotKeys : public ::testing::Test {
 protected:
     void SetUp() override {
         Set("SDL_VIDEODRIVER", "dummy");
@@ -72,6 +75,15 @@ protected:
             ++asked_;
             return sound;
         };
+        readout.trace = [this](platform::TraceMove move) {
+            moves_.push_back(move);
+            platform::TracePoint point;
+            point.lines = {"move " + std::to_string(moves_.size())};
+            point.x = 100;
+            point.y = move == platform::TraceMove::End ? -1 : 175;
+            point.tone = tone_;
+            return point;
+        };
         window_->ReadoutIs(std::move(readout));
         return true;
     }
@@ -82,15 +94,44 @@ protected:
         SDL_strlcpy(event.text.text, text, sizeof event.text.text);
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
-    void PushEnter() const {
+    void PushKey(SDL_Keycode key) const {
         SDL_Event event{};
         event.type = SDL_KEYDOWN;
         event.key.windowID = SDL_GetWindowID(window_->Window());
         event.key.state = SDL_PRESSED;
-        event.key.keysym.sym = SDLK_RETURN;
-        event.key.keysym.scancode = SDL_SCANCODE_RETURN;
+        event.key.keysym.sym = key;
+        event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
+    void PushEnter() const { PushKey(SDLK_RETURN); }
+    void PushPointer(int x, int y) const {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = SDL_GetWindowID(window_->Window());
+        event.motion.x = x;
+        event.motion.y = y;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    // Where the window's surface shows the picture.
+    host::PicturePlace Picture() const {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_->Window());
+        return surface == nullptr ? host::PicturePlace{}
+                                  : host::PlacePicture(surface->w, surface->h);
+    }
+    // An output pixel of the window's surface, as 0xRRGGBB.
+    std::uint32_t Shown(int x, int y) const {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_->Window());
+        std::uint32_t pixel = 0;
+        if (surface == nullptr) return pixel;
+        const auto* from = static_cast<const unsigned char*>(surface->pixels) +
+                           static_cast<std::ptrdiff_t>(y) * surface->pitch +
+                           x * surface->format->BytesPerPixel;
+        EXPECT_EQ(SDL_ConvertPixels(1, 1, surface->format->format, from, surface->pitch,
+                                    SDL_PIXELFORMAT_RGB888, &pixel, 4),
+                  0);
+        return pixel & 0xFFFFFF;
+    }
+    std::string Title() const { return SDL_GetWindowTitle(window_->Window()); }
     // The program waits for a key: what the window gives it of those queued.
     std::vector<KeyPress> KeysAfterAWait() {
         PushText("z");  // ends the wait whatever came before
@@ -122,10 +163,12 @@ protected:
     std::uint64_t now_ = 1000;
     std::optional<host::SdlHost> window_;
     platform::DisplayAdapter display_;
-    int asked_ = 0;  // how often the window asked for the plot's sound
+    int asked_ = 0;                           // how often the window asked for the plot's sound
+    std::vector<platform::TraceMove> moves_;  // the trace's moves asked for
+    platform::StereoSamples tone_;            // each trace point's tone
 };
 
-TEST_F(WindowSound, SpaceWhileAPlotWaitsPlaysItsSamplesAndIsNeverTheProgramsKey) {
+TEST_F(WindowPlotKeys, SpaceWhileAPlotWaitsPlaysItsSamplesAndIsNeverTheProgramsKey) {
     const platform::StereoSamples sound = Recognisable();
     if (!OpenWithPlot(sound)) GTEST_SKIP() << "no SDL window: " << window_->DisplayFailure();
     PushText(" a ");
@@ -137,7 +180,7 @@ TEST_F(WindowSound, SpaceWhileAPlotWaitsPlaysItsSamplesAndIsNeverTheProgramsKey)
 
 // Enter leaves the plot: a Space typed with it or after it is the program's
 // again, and nothing plays; so is a Space once no plot waits.
-TEST_F(WindowSound, FromEnterOnSpaceIsTheProgramsKey) {
+TEST_F(WindowPlotKeys, FromEnterOnSpaceIsTheProgramsKey) {
     if (!OpenWithPlot(Recognisable())) GTEST_SKIP() << "no SDL window";
     PushEnter();
     PushText(" ");
@@ -151,7 +194,55 @@ TEST_F(WindowSound, FromEnterOnSpaceIsTheProgramsKey) {
     EXPECT_EQ(asked_, 0);
 }
 
-TEST_F(WindowSound, WithoutASoundDeviceTheWindowSaysSoOnceAndGoesOn) {
+TEST_F(WindowPlotKeys, TheTraceKeysMoveThePointReadOutMarkedOverThePictureAndHeard) {
+    using platform::TraceMove;
+    tone_ = Recognisable();
+    tone_.samples.resize(800);
+    if (!OpenWithPlot({})) GTEST_SKIP() << "no SDL window";
+    display_.mode = platform::DisplayMode::Graphics;  // all black
+    PushKey(SDLK_RIGHT);
+    PushKey(SDLK_DOWN);
+    PushKey(SDLK_PAGEDOWN);
+    EXPECT_TRUE(KeysAfterAWait().empty());
+    EXPECT_EQ(moves_, (std::vector<TraceMove>{TraceMove::Right, TraceMove::NextCurve,
+                                              TraceMove::NextPoint}));
+    EXPECT_EQ(Title(), "zqgraph -  move 3");
+    EXPECT_TRUE(PlayedHolds(tone_)) << "the trace point's tone was never played";
+
+    // Display pixel (100, 175) of the picture: its mark's arms white, the
+    // point itself as the picture has it.
+    const host::PicturePlace picture = Picture();
+    ASSERT_GT(picture.width, 0);
+    const int unit = std::max(1, picture.width / 640);
+    const int x = picture.x + static_cast<int>(201LL * picture.width / 1280);
+    const int y = picture.y + static_cast<int>(351LL * picture.height / 700);
+    EXPECT_EQ(Shown(x, y), 0u);
+    EXPECT_EQ(Shown(x + 5 * unit, y), 0xFFFFFFu);
+    EXPECT_EQ(Shown(x, y - 5 * unit), 0xFFFFFFu);
+
+    // The pointer moved reads instead, until a key moves the trace again.
+    PushPointer(x, y);
+    EXPECT_TRUE(KeysAfterAWait().empty());
+    EXPECT_EQ(Title(), "zqgraph -  x = 1");
+    PushKey(SDLK_HOME);
+    EXPECT_TRUE(KeysAfterAWait().empty());
+    EXPECT_EQ(Title(), "zqgraph -  move 4");
+
+    // Enter leaves: the keys after it are the program's, and the mark goes
+    // with the plot.
+    PushEnter();
+    PushKey(SDLK_LEFT);
+    EXPECT_EQ(KeysAfterAWait(),
+              (std::vector<KeyPress>{{platform::kKeyEnter, false}, {platform::kScanLeft, true}}));
+    EXPECT_EQ(moves_.size(), 4u);
+    window_->ReadoutIs({});
+    EXPECT_TRUE(KeysAfterAWait().empty());
+    EXPECT_FALSE(window_->TracePointShown());
+    EXPECT_EQ(Shown(x + 5 * unit, y), 0u);
+    EXPECT_EQ(Title(), "zqgraph");
+}
+
+TEST_F(WindowPlotKeys, WithoutASoundDeviceTheWindowSaysSoOnceAndGoesOn) {
     Set("SDL_AUDIODRIVER", "no-such-driver");
     if (!OpenWithPlot(Recognisable())) GTEST_SKIP() << "no SDL window";
     PushText(" ");
