@@ -18,6 +18,34 @@ std::uint8_t CurveColour(const std::string& part) {
     return kReadoutText;
 }
 
+// Beside a picture that has the screen's full height: each part of a line
+// on a line of its own, in the letterbox to the right.
+NoticePlace PlaceBeside(const std::vector<std::string>& lines, int outputWidth, int outputHeight,
+                        const PicturePlace& picture) {
+    std::vector<std::string> parts;
+    for (const std::string& line : lines) {
+        std::size_t start = line.find_first_not_of(' ');
+        while (start != std::string::npos) {
+            const std::size_t end = line.find("  ", start);
+            parts.push_back(line.substr(start, end == std::string::npos ? end : end - start));
+            start = end == std::string::npos ? end : line.find_first_not_of(' ', end);
+        }
+    }
+    const int room = outputWidth - (picture.x + picture.width);
+    for (int scale = kLargestScale; scale >= 1; --scale) {
+        const PicturePlace size = NoticeBoxSize(parts, scale);
+        if (size.width > room || size.height > outputHeight) continue;
+        NoticePlace place;
+        place.box = PicturePlace{picture.x + picture.width + (room - size.width) / 2,
+                                 (outputHeight - size.height) / 2, size.width, size.height};
+        place.scale = scale;
+        place.lines = parts;
+        place.inLetterbox = true;
+        return place;
+    }
+    return NoticePlace{};
+}
+
 }  // namespace
 
 NoticePlace PlaceReadout(const std::vector<std::string>& lines, int outputWidth, int outputHeight,
@@ -32,7 +60,7 @@ NoticePlace PlaceReadout(const std::vector<std::string>& lines, int outputWidth,
         const NoticePlace place = PlaceNotice(lines, outputWidth, outputHeight, sized);
         if (place.inLetterbox && place.scale == scale && place.lines == lines) return place;
     }
-    return NoticePlace{};
+    return PlaceBeside(lines, outputWidth, outputHeight, picture);
 }
 
 std::vector<std::uint8_t> ReadoutColours(const std::string& line) {

@@ -11,7 +11,8 @@
 namespace host {
 
 // The largest font scale at which the lines fit uncut in the letterbox
-// below the picture; nothing (no lines) where none does.
+// below the picture; else, beside it, each part of a line (two spaces
+// apart) on a line of its own; nothing (no lines) where neither fits.
 NoticePlace PlaceReadout(const std::vector<std::string>& lines, int outputWidth, int outputHeight,
                          const PicturePlace& picture);
 

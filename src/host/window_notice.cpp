@@ -55,6 +55,11 @@ std::string FittedLine(const std::string& line, int characters) {
     return line.substr(0, head) + "..." + line.substr(line.size() - tail);
 }
 
+PicturePlace NoticeBoxSize(const std::vector<std::string>& lines, int scale) {
+    return PicturePlace{0, 0, (LongestLine(lines) * platform::kCellWidth + 2 * kPadding) * scale,
+                        BoxHeight(lines.size(), scale)};
+}
+
 NoticePlace PlaceNotice(const std::vector<std::string>& lines, int outputWidth, int outputHeight,
                         const PicturePlace& picture) {
     NoticePlace place;

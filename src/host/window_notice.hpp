@@ -43,6 +43,9 @@ struct NoticePlace {
 NoticePlace PlaceNotice(const std::vector<std::string>& lines, int outputWidth, int outputHeight,
                         const PicturePlace& picture);
 
+// The size of a box of these lines at a scale, in output pixels.
+PicturePlace NoticeBoxSize(const std::vector<std::string>& lines, int scale);
+
 // The notice's box at one font pixel per pixel, box.width / scale by
 // box.height / scale palette indices, row by row: the lines in the 8 x 14
 // console font on black, in a one-pixel frame. Each line's characters in

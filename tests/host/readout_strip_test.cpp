@@ -51,11 +51,20 @@ struct StripCase {
 TEST(ReadoutPlacement, AsLargeAsTheLetterboxBelowHoldsItUncut) {
     const std::vector<std::string> lines = {"x = -1.25  y = 0.375",
                                             "F(x) = 1.234  G(x) = -0.949  H(x) = undefined"};
+    const std::vector<std::string> parts = {"x = -1.25", "y = 0.375", "F(x) = 1.234",
+                                            "G(x) = -0.949", "H(x) = undefined"};
     const std::vector<StripCase> cases = {
-        {"four_by_three", 640, 480, 0},     {"short_letterbox", 640, 500, 0},
-        {"tall_window", 640, 600, 1},       {"tall_wide_window", 1280, 1080, 1},
-        {"portrait_screen", 1080, 1920, 2}, {"tall_large_window", 1600, 1500, 4},
-        {"wide_screen", 1920, 1080, 0},
+        {"four_by_three", 640, 480, 0},
+        {"short_letterbox", 640, 500, 0},
+        {"tall_window", 640, 600, 1},
+        {"tall_wide_window", 1280, 1080, 1},
+        {"portrait_screen", 1080, 1920, 2},
+        {"tall_large_window", 1600, 1500, 4},
+        // Fullscreen on a wide screen: beside the picture, a part a line.
+        {"wide_screen", 1920, 1080, 1},
+        {"wide_window", 1400, 480, 2},
+        {"projector", 1366, 768, 1},
+        {"wide_narrow_letterbox", 700, 480, 0},
     };
     for (const StripCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,8 +77,10 @@ TEST(ReadoutPlacement, AsLargeAsTheLetterboxBelowHoldsItUncut) {
             continue;
         }
         EXPECT_EQ(place.scale, c.scale);
-        EXPECT_EQ(place.lines, lines);
-        EXPECT_GE(place.box.y, picture.y + picture.height);
+        const bool beside = place.box.x >= picture.x + picture.width;
+        EXPECT_EQ(place.lines, beside ? parts : lines);
+        EXPECT_TRUE(beside || place.box.y >= picture.y + picture.height);
+        EXPECT_GE(place.box.y, 0);
         EXPECT_LE(place.box.y + place.box.height, c.outputHeight);
         EXPECT_GE(place.box.x, 0);
         EXPECT_LE(place.box.x + place.box.width, c.outputWidth);
