@@ -81,6 +81,7 @@
   // Typed keys, oldest first: the code, or 256 + the scan code of an
   // extended key. The program takes them at its next wait or key test.
   const typed = [];
+  const plotSound = window.zqPlotSound;
   let wakeProgram = null;
   let handOverAsked = false;
   Object.defineProperty(zqgraph, 'pending', { get: () => typed.length, enumerable: true });
@@ -96,6 +97,8 @@
 
   function send(key) {
     if (!running()) return;
+    // Space on a waiting plot plays it (web/plot_sound.js).
+    if (plotSound.takes(key, () => Module._zq_play_plot())) return;
     // A plot waiting for Enter ignores every other key: the trace takes these.
     if (readoutOn && key.extended && traceMove(key.code)) return;
     typed.push(key.extended ? 256 + key.code : key.code);
@@ -429,6 +432,7 @@
       },
       readoutOffered(offered, curves, window, points) {
         readoutOn = offered;
+        plotSound.plotOffered(offered);
         // A finger on a plot reads it rather than moving the page.
         canvas.classList.toggle('reading', offered);
         pad.showPlotKeys(offered);
@@ -436,6 +440,9 @@
         zqgraph.readout = offered;
         readout.textContent = '';
         clearTrace();
+      },
+      play(samples, rate, tone) {
+        plotSound.play(samples, rate, tone, (text) => say(text, 'error'));
       },
       currentFile(name) {
         zqgraph.currentFile = name;

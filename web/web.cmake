@@ -68,7 +68,7 @@ target_link_options(zqgraph_web PRIVATE
   # Renames and removals in the kept folder wait for the page (web/page.js).
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/kept_folder_calls.js"
   "SHELL:-s ASYNCIFY_IMPORTS=__syscall_rename,__syscall_renameat,__syscall_unlink,__syscall_unlinkat"
-  "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free,_zq_listable_file_name,_zq_readout_at,_zq_trace"
+  "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free,_zq_listable_file_name,_zq_readout_at,_zq_trace,_zq_play_plot"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,lengthBytesUTF8,stringToUTF8,UTF8ToString"
   ${WEB_EMBED_OPTIONS})
 set_target_properties(zqgraph_web PROPERTIES
@@ -81,6 +81,7 @@ set_target_properties(zqgraph_web PROPERTIES
 # and the icon make the page installable. index.html and sw.js are written
 # last, by the stamp below.
 set(WEB_PAGE_FILES page.css page.js keys.js layout.js keypad.js kept_folder.js share_link.js reader.js
+                   plot_sound.js
                    lasting_storage.js build_files.js manifest.webmanifest)
 set(WEB_PAGE_OUTPUTS)
 foreach(name ${WEB_PAGE_FILES})

@@ -93,15 +93,18 @@ foreach(part ${ZQ_LAYOUT_PARTS})
             ${CMAKE_SOURCE_DIR}/tests/web/layout.test.js)
   list(APPEND ZQ_CLASSROOM_TESTS web_layout_${name})
 endforeach()
+# A waiting plot heard: the page plays the samples zqtool listen writes.
+add_test(NAME web_sound
+  COMMAND ${ZQ_NODE} --test --test-concurrency=1 ${CMAKE_SOURCE_DIR}/tests/web/sound.test.js)
 # make serve's server: another port when the one asked for is busy.
 add_test(NAME web_serve COMMAND ${ZQ_NODE} --test ${CMAKE_SOURCE_DIR}/tests/web/serve.test.js)
-set(ZQ_WEB_TEST_BROWSERS web_page web_keeping web_update ${ZQ_CLASSROOM_TESTS})
+set(ZQ_WEB_TEST_BROWSERS web_page web_keeping web_update web_sound ${ZQ_CLASSROOM_TESTS})
 if(ZQ_FIREFOX)
   list(APPEND ZQ_WEB_TEST_BROWSERS web_firefox)
 endif()
 set_tests_properties(${ZQ_WEB_TEST_BROWSERS} PROPERTIES
   TIMEOUT 600
-  ENVIRONMENT "NODE_PATH=${ZQ_WEB_TEST_MODULES}/node_modules;ZQ_WEB_SITE=${ZQ_WEB_TEST_SITE};ZQ_PROGRAM=$<TARGET_FILE:zqgraph>;ZQ_DATA_DIR=${CMAKE_BINARY_DIR}/data;ZQ_CHROMIUM=${ZQ_CHROMIUM};ZQ_FIREFOX=${ZQ_FIREFOX}")
+  ENVIRONMENT "NODE_PATH=${ZQ_WEB_TEST_MODULES}/node_modules;ZQ_WEB_SITE=${ZQ_WEB_TEST_SITE};ZQ_PROGRAM=$<TARGET_FILE:zqgraph>;ZQ_TOOL=$<TARGET_FILE:zqtool>;ZQ_DATA_DIR=${CMAKE_BINARY_DIR}/data;ZQ_CHROMIUM=${ZQ_CHROMIUM};ZQ_FIREFOX=${ZQ_FIREFOX}")
 # The site carries zqgraph's licence and the acknowledgements the bundled
 # Hershey font data asks for.
 add_test(NAME web_site_licences

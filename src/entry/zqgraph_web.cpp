@@ -62,6 +62,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* zq_trace(int move) {
     return copy;
 }
 
+// Space on a waiting plot: the page is handed its sound to play. 0 when no
+// plot waits.
+extern "C" EMSCRIPTEN_KEEPALIVE int zq_play_plot() {
+    auto* web = dynamic_cast<host::WebHost*>(&platform::TheHost());
+    return web != nullptr && web->PlayPlotSound() ? 1 : 0;
+}
+
 int main() {
     host::WebOptions options;
     char* setting = PageClockSetting();

@@ -289,10 +289,33 @@ std::string WebHost::ReadoutAt(int x, int y) const {
     return text;
 }
 
+// The page plays the synthesiser's samples as they are (web/plot_sound.js).
+// clang-format off
+EM_JS(void, PagePlays, (const std::int16_t* samples, int count, int rate, int tone), {
+    Module.zqPage.play(HEAP16.slice(samples >> 1, (samples >> 1) + count), rate, tone != 0);
+});
+// clang-format on
+
+namespace {
+
+void Play(const platform::StereoSamples& sound, bool tone) {
+    PagePlays(sound.samples.data(), static_cast<int>(sound.samples.size()), sound.rate,
+              tone ? 1 : 0);
+}
+
+}  // namespace
+
+bool WebHost::PlayPlotSound() {
+    if (!readout_.sound) return false;
+    Play(readout_.sound(), false);
+    return true;
+}
+
 std::string WebHost::TraceAfter(int move) {
     if (!readout_.trace || move < 0 || move > static_cast<int>(platform::TraceMove::NextPoint))
         return {};
     const platform::TracePoint point = readout_.trace(static_cast<platform::TraceMove>(move));
+    if (!point.tone.samples.empty()) Play(point.tone, true);
     std::string text = std::to_string(point.x) + " " + std::to_string(point.y);
     for (const std::string& line : point.lines) text += "\n" + line;
     return text;

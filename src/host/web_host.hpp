@@ -53,6 +53,9 @@ public:
     // display pixel "x y" on the first line (-1 for none), then its lines;
     // empty when no plot offers a trace.
     std::string TraceAfter(int move);
+    // Hands the page the waiting plot's sound to play; false when no plot
+    // waits.
+    bool PlayPlotSound();
 
 private:
     bool Fixed() const { return options_.fixedStartMilliseconds.has_value(); }
