@@ -86,13 +86,29 @@ std::vector<std::vector<TextRun>> WrappedRows(cairo_t* cr, const std::vector<Tex
     return rows;
 }
 
+// The letters in the file's font, read as no text: the words under them
+// say what they mean. Far smaller than their outlines.
+void ShowUnread(cairo_t* cr, const std::string& text, double x, double y) {
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    const cairo_status_t status = Cairo().cairo_scaled_font_text_to_glyphs(
+        Cairo().cairo_get_scaled_font(cr), x, y, text.c_str(), static_cast<int>(text.size()),
+        &glyphs, &count, nullptr, nullptr, nullptr);
+    if (status == CAIRO_STATUS_SUCCESS && count > 0) {
+        const cairo_text_cluster_t unread{0, count};
+        Cairo().cairo_show_text_glyphs(cr, "", 0, glyphs, count, &unread, 1,
+                                       static_cast<cairo_text_cluster_flags_t>(0));
+    }
+    Cairo().cairo_glyph_free(glyphs);
+}
+
 void DrawCaptionRow(cairo_t* cr, const PlotPicture& picture, const LegendLine& line,
                     const std::vector<TextRun>& row, double baseline) {
     const double room = kCaptionRight - kCaptionLeft;
     const double width = RowWidth(cr, row);
     // A word longer than a whole row is narrowed to fit.
     const double squeeze = width > room ? room / width : 1;
-    // The reader's words under the letters, which are drawn as outlines.
+    // The reader's words under the letters, which read as nothing.
     SetInk(cr, picture.palette, platform::kBlack);
     LayWords(cr, ReadableText(row), kCaptionLeft, baseline, width * squeeze,
              kLegendText * kDejaVuCapitals);
@@ -104,10 +120,9 @@ void DrawCaptionRow(cairo_t* cr, const PlotPicture& picture, const LegendLine& l
     for (const TextRun& run : row) {
         Cairo().cairo_move_to(cr, x, -RaiseOf(run));
         Cairo().cairo_set_font_size(cr, SizeOf(run));
-        Cairo().cairo_text_path(cr, run.text.c_str());
+        ShowUnread(cr, run.text, x, -RaiseOf(run));
         x += RunWidth(cr, run);
     }
-    Cairo().cairo_fill(cr);
     Cairo().cairo_restore(cr);
 }
 

@@ -240,7 +240,7 @@ SheetFile PictureBytes(const RenderCall& call, const std::vector<Plot>& plots,
         sheet.plots.push_back(
             {LabelOf(each), PictureOfPlot(each.drawn, ink, RowHeight(call, each, calibration))});
     }
-    return WorksheetFile(sheet, format, call.title.value_or(files));
+    return WorksheetFile(std::move(sheet), format, call.title.value_or(files));
 }
 
 int CannotWrite(const std::string& output, const std::string& why) {

@@ -23,9 +23,9 @@ namespace tool {
     X(cairo_status) X(cairo_stroke) X(cairo_surface_destroy) X(cairo_surface_finish)          \
     X(cairo_surface_status) X(cairo_svg_surface_create_for_stream)                            \
     X(cairo_svg_surface_set_document_unit) X(cairo_text_extents) X(cairo_translate)            \
-    X(cairo_user_to_device) X(cairo_user_to_device_distance) X(cairo_text_path)               \
+    X(cairo_user_to_device) X(cairo_user_to_device_distance)                                  \
     X(cairo_image_surface_create) X(cairo_new_path) X(cairo_scaled_font_text_to_glyphs)        \
-    X(cairo_get_scaled_font) X(cairo_glyph_free) X(cairo_show_page)
+    X(cairo_get_scaled_font) X(cairo_glyph_free) X(cairo_show_page) X(cairo_show_text_glyphs)
 // clang-format on
 
 struct CairoLibrary {
