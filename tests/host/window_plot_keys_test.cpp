@@ -20,6 +20,7 @@
 #include "host/sdl_host.hpp"
 #include "host/window_picture.hpp"
 #include "platform/keyboard.hpp"
+#include "support/png_reading.hpp"
 #include "support/temporary_folder.hpp"
 
 namespace {
@@ -46,6 +47,7 @@ protected:
         Set("SDL_DISKAUDIOFILE", played_.c_str());
         // A buffer a millisecond: the sound is written in a blink.
         Set("SDL_DISKAUDIODELAY", "1");
+        Set("ZQ_PICTURES_DIR", folder_.String().c_str());
     }
     void TearDown() override {
         window_.reset();
@@ -219,6 +221,18 @@ TEST_F(WindowPlotKeys, TheTraceKeysMoveThePointReadOutMarkedOverThePictureAndHea
     EXPECT_EQ(Shown(x, y), 0u);
     EXPECT_EQ(Shown(x + 5 * unit, y), 0xFFFFFFu);
     EXPECT_EQ(Shown(x, y - 5 * unit), 0xFFFFFFu);
+    // An F12 picture is the program's alone.
+    PushKey(SDLK_F12);
+    EXPECT_TRUE(KeysAfterAWait().empty());
+    const auto saved = testing_support::EntriesOf(folder_.Path());
+    const auto png = std::find_if(saved.begin(), saved.end(), [](const std::string& name) {
+        return name.size() > 4 && name.substr(name.size() - 4) == ".png";
+    });
+    ASSERT_NE(png, saved.end());
+    const auto picture12 = testing_support::ReadPng((folder_ / *png).string());
+    ASSERT_TRUE(picture12);
+    EXPECT_EQ(std::count(picture12->pixels.begin(), picture12->pixels.end(), 0xFFFFFFu), 0);
+    now_ += host::kNoticeMilliseconds + 1;  // its notice gone
 
     // The pointer moved reads instead, until a key moves the trace again.
     PushPointer(x, y);
