@@ -189,7 +189,8 @@
           const differs = words.slice(1).filter((line) => !old.has(line));
           return [heading, ...differs, highlightText].filter((part) => part !== '').join('\n');
         }
-        if (words.length === 0) return kind === 'graphics' ? `${name}A picture without words.` : '';
+        // A page still blank says nothing, unless it is a screen chosen.
+        if (words.length === 0) return kind === 'graphics' && name !== '' ? `${name}A picture without words.` : '';
         const said = `${name}${whole}`;
         return highlightText !== '' ? `${said}\nSelected: ${highlightText}` : said;
       }
@@ -197,8 +198,9 @@
                                                   (kind === 'text' || !before.includes(line)));
       const parts = changed.map((line) => line.trim());
       // A highlight that moved is said after what else changed, unless a
-      // changed line says it already.
-      if (highlightMoved && highlightText !== '' && !parts.some((part) => part.includes(highlight.text))) {
+      // changed line of a text screen is the highlighted one.
+      const saysIt = kind === 'text' && highlight !== null && parts.some((part) => part.includes(highlight.text));
+      if (highlightMoved && highlightText !== '' && !saysIt) {
         parts.push(highlightText);
       }
       if (this.heard.has(words[0] || '')) this.heard.set(words[0] || '', words.join('\n'));

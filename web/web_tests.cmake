@@ -65,6 +65,9 @@ foreach(part ${ZQ_CLASSROOM_PARTS})
             ${CMAKE_SOURCE_DIR}/tests/web/classroom.test.js)
   list(APPEND ZQ_CLASSROOM_TESTS web_classroom_${name})
 endforeach()
+# What a screen reader hears, screen by screen and through a lesson.
+add_test(NAME web_reader
+  COMMAND ${ZQ_NODE} --test --test-concurrency=1 ${CMAKE_SOURCE_DIR}/tests/web/reader.test.js)
 # A new build put in place replaces the old one whole.
 add_test(NAME web_update
   COMMAND ${ZQ_NODE} --test --test-concurrency=1 ${CMAKE_SOURCE_DIR}/tests/web/update.test.js)
@@ -98,7 +101,7 @@ add_test(NAME web_sound
   COMMAND ${ZQ_NODE} --test --test-concurrency=1 ${CMAKE_SOURCE_DIR}/tests/web/sound.test.js)
 # make serve's server: another port when the one asked for is busy.
 add_test(NAME web_serve COMMAND ${ZQ_NODE} --test ${CMAKE_SOURCE_DIR}/tests/web/serve.test.js)
-set(ZQ_WEB_TEST_BROWSERS web_page web_keeping web_update web_sound ${ZQ_CLASSROOM_TESTS})
+set(ZQ_WEB_TEST_BROWSERS web_page web_keeping web_update web_sound web_reader ${ZQ_CLASSROOM_TESTS})
 if(ZQ_FIREFOX)
   list(APPEND ZQ_WEB_TEST_BROWSERS web_firefox)
 endif()
