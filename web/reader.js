@@ -219,7 +219,8 @@
         : ` ${count} of interest: PageDown and PageUp go to the next and the previous, ` +
           'and they are listed with the screen\'s text (Read the screen).';
       return `A plot is on the screen, ${window}. ${drawn}${interest} Left and Right trace along a curve, ` +
-             'Up and Down choose the curve, Home and End go to the ends. The point under the pointer or the ' +
+             'Up and Down choose the curve, Home and End go to the ends, Space plays the plot as sound. ' +
+             'The point under the pointer or the ' +
              'trace, and the curves\' values there, are shown below the picture. Enter leaves it.';
     }
   }
