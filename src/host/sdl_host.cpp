@@ -267,6 +267,11 @@ void SdlHost::Take(const SDL_Event& event) {
             KeyEventMeaning meaning = MeaningOfKeyEvent(event);
             if (meaning.windowKey == WindowKey::ToggleFullscreen) ToggleFullscreen();
             if (meaning.windowKey == WindowKey::SaveScreenshot) TakeScreenshot();
+            // A held Space comes as repeated key-downs, each with its text:
+            // the sound starts over only when Space is pressed anew.
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_SPACE) {
+                spaceHeld_ = event.key.repeat != 0;
+            }
             TakeKeysOf(meaning.keys);
             break;
         }
@@ -310,7 +315,7 @@ void SdlHost::TakeKeysOf(const std::vector<KeyPress>& keys) {
     for (const PlotKeyAction& action : split.actions) {
         if (action.kind == PlotKeyKind::Trace) {
             MoveTrace(action.move);
-        } else if (readout_.sound) {
+        } else if (readout_.sound && !spaceHeld_) {
             Play(readout_.sound());
         }
     }

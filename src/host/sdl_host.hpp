@@ -158,6 +158,7 @@ private:
     PlotWait plotWait_ = PlotWait::None;
     std::optional<platform::TracePoint> trace_;  // once a key has moved it
     bool keysRead_ = false;                      // the trace moved since the pointer last did
+    bool spaceHeld_ = false;                     // the last Space pressed is a held key's repeat
     SdlSound sound_;
 
     std::optional<CloseQuestion> question_;  // up while the close asks

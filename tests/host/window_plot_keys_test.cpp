@@ -96,11 +96,12 @@ protected:
         SDL_strlcpy(event.text.text, text, sizeof event.text.text);
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
-    void PushKey(SDL_Keycode key) const {
+    void PushKey(SDL_Keycode key, bool repeat = false) const {
         SDL_Event event{};
         event.type = SDL_KEYDOWN;
         event.key.windowID = SDL_GetWindowID(window_->Window());
         event.key.state = SDL_PRESSED;
+        event.key.repeat = repeat ? 1 : 0;
         event.key.keysym.sym = key;
         event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
@@ -178,6 +179,14 @@ TEST_F(WindowPlotKeys, SpaceWhileAPlotWaitsPlaysItsSamplesAndIsNeverTheProgramsK
     EXPECT_EQ(asked_, 2);
     EXPECT_TRUE(window_->NoticeLines().empty());
     EXPECT_TRUE(PlayedHolds(sound)) << "the disk driver never played the plot's samples";
+
+    // Space held: its repeats start nothing over; pressed anew, it does.
+    for (const bool repeat : {false, true, true, false}) {
+        PushKey(SDLK_SPACE, repeat);
+        PushText(" ");
+    }
+    EXPECT_TRUE(KeysAfterAWait().empty());
+    EXPECT_EQ(asked_, 4);
 }
 
 // Enter leaves the plot: a Space typed with it or after it is the program's
