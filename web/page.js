@@ -125,7 +125,7 @@
     const key = window.zqKeys.keyOfEvent(event);
     if (key === null) return;
     event.preventDefault();
-    send(key);
+    send({ ...key, repeat: event.repeat });
   });
 
   // The line under the picture says whether keys reach the program.

@@ -60,7 +60,8 @@ window.zqPlotSound = (function () {
       if (!offered) stop();
     },
     // Whether a typed key is the plot's: Space, which asks the program for
-    // the plot's sound (playSound), until Enter goes on.
+    // the plot's sound (playSound), until Enter goes on. A held Space's
+    // repeats are the plot's too, but start nothing over.
     takes(key, playSound) {
       if (!plotWaits || leaving || key.extended) return false;
       if (key.code === kEnter) {
@@ -68,7 +69,7 @@ window.zqPlotSound = (function () {
         return false;
       }
       if (key.code !== kSpace) return false;
-      playSound();
+      if (!key.repeat) playSound();
       return true;
     },
   };

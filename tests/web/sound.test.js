@@ -99,6 +99,14 @@ test('Space on a waiting plot plays the samples zqtool listen writes, each trace
     assert.ok(tone.count > 0 && tone.count < handed.count / 10, `a tone of ${tone.count} samples`);
     assert.equal(tone.differ, 0);
 
+    // A held Space's repeats start nothing over, and reach no program.
+    await page.$eval('#screen', (canvas) => {
+      canvas.dispatchEvent(new KeyboardEvent('keydown', { key: ' ', repeat: true, bubbles: true }));
+    });
+    await session.settle();
+    assert.equal((await soundHanded(page)).sha256, tone.sha256, 'a repeat played nothing');
+    assert.equal(await program(), before.picture, 'nor went to the program');
+
     // Enter and a Space typed at once: the Space follows Enter to the
     // program, and nothing more is played.
     await page.$eval('#screen', (canvas) => {
