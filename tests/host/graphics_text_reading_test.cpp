@@ -11,6 +11,7 @@
 #include "shell/program.hpp"
 #include "support/program_session.hpp"
 #include "support/reading_host.hpp"
+#include "platform/machine.hpp"
 
 namespace {
 
@@ -96,6 +97,55 @@ TEST_F(GraphicsTextReading, WhatIsErasedOrRewrittenIsNoLongerSaid) {
     for (const auto& c : cases) {
         const Lines said = SaidLast(c.keys);
         EXPECT_EQ(std::count(said.begin(), said.end(), c.gone), 0) << c.screen;
+    }
+}
+
+// The line a screen works on is in another colour than its kind, and the
+// field chosen in it in yet another: a reader tells them by their colours.
+TEST_F(GraphicsTextReading, TheChosenLineAndFieldStandOutByTheirColours) {
+    const struct {
+        const char* screen;
+        const char* keys;
+        const char* line;    // the one line of its kind in its colour
+        const char* marked;  // the letters of it in another colour
+    } cases[] = {
+        {"edit F(x), the first field", "D",
+         "F(x) = {-0.25x^2/1 + -0.5x^1/1 + 1x^0/1 + 0x^1/1 + 0x^1/1 + 0}^1/1", "-0.25"},
+        {"edit F(x), the third field", "D<Right><Right>",
+         "F(x) = {-0.25x^2/1 + -0.5x^1/1 + 1x^0/1 + 0x^1/1 + 0x^1/1 + 0}^1/1", "-0.5"},
+        {"edit F(x), an exponent", "D<Right>",
+         "F(x) = {-0.25x^2/1 + -0.5x^1/1 + 1x^0/1 + 0x^1/1 + 0x^1/1 + 0}^1/1", "2/1"},
+        {"edit F(x), the next form", "D<Down>",
+         "F(x) = {(1x^1/1 + 2)^1/1 (3x^1/1 + 4)^1/1 (5x^1/1 + 0)^1/1 }^1/1", "1"},
+        {"edit H(x)", "F<Down>", "H(x) = F(x) - G(x)", ""},
+    };
+    for (const auto& c : cases) {
+        host::HeadlessOptions options;
+        options.script = host::ParseKeyScript(c.keys).groups;
+        testing_support::ReadingHost reading(options);
+        ::testing::internal::CaptureStderr();
+        shell::RunProgram(reading);
+        ::testing::internal::GetCapturedStderr();
+        const std::vector<platform::ShownLine> lines = reading.shown.LinesOf(
+            platform::TheMachine().display, 1);
+        const std::string kind = std::string(c.line).substr(0, 4);
+        std::vector<platform::ShownLine> ofKind;
+        for (const platform::ShownLine& line : lines) {
+            if (line.text.rfind(kind, 0) == 0) ofKind.push_back(line);
+        }
+        std::vector<std::string> odd;
+        for (const platform::ShownLine& line : ofKind) {
+            const auto same = std::count_if(ofKind.begin(), ofKind.end(), [&](const auto& other) {
+                return other.colour == line.colour;
+            });
+            if (same == 1) odd.push_back(line.text);
+        }
+        EXPECT_EQ(odd, Lines{c.line}) << c.screen;
+        for (const platform::ShownLine& line : ofKind) {
+            if (line.text != c.line) continue;
+            EXPECT_EQ(line.text.substr(line.markStart, line.markEnd - line.markStart), c.marked)
+                << c.screen;
+        }
     }
 }
 
