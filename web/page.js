@@ -99,8 +99,10 @@
     if (!running()) return;
     // Space on a waiting plot plays it (web/plot_sound.js).
     if (plotSound.takes(key, () => Module._zq_play_plot())) return;
-    // A plot waiting for Enter ignores every other key: the trace takes these.
-    if (readoutOn && key.extended && traceMove(key.code)) return;
+    // A plot waiting for Enter ignores every other key: the trace takes these,
+    // until an Enter has gone on; the keys after it are the program's.
+    if (readoutOn && !key.extended && key.code === kEnterCode) plotLeft = true;
+    if (readoutOn && !plotLeft && key.extended && traceMove(key.code)) return;
     typed.push(key.extended ? 256 + key.code : key.code);
     reader.keyTyped(key.extended ? 256 + key.code : key.code);
     wake();
@@ -432,6 +434,7 @@
       },
       readoutOffered(offered, curves, window, points) {
         readoutOn = offered;
+        plotLeft = false;
         plotSound.plotOffered(offered);
         // A finger on a plot reads it rather than moving the page.
         canvas.classList.toggle('reading', offered);
@@ -662,6 +665,8 @@
   // resting on the picture, in the plot's own units below it.
   const readout = document.getElementById('readout');
   let readoutOn = false;
+  let plotLeft = false;
+  const kEnterCode = 13;
   zqgraph.readout = false;
   function readAt(event) {
     if (!readoutOn || typeof Module._zq_readout_at !== 'function') return;

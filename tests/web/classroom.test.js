@@ -592,9 +592,17 @@ describe('reading a plot', () => {
       assert.equal(await program(), shownBefore, 'the program\'s picture is as it was');
       assert.equal(await page.evaluate(() => window.zqgraph.frames), framesBefore);
 
-      await page.keyboard.press('Enter');
+      // Enter and Down typed at once: the Down follows Enter to the main
+      // menu, which moves its highlight from Edit F(x) to the item below.
+      const said = () => page.$eval('#said', (region) => region.textContent);
+      const saidBefore = await said();
+      await page.$eval('#screen', (canvas) => {
+        for (const key of ['Enter', 'ArrowDown']) canvas.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true }));
+      });
       await session.settle();
       assert.equal(await page.evaluate(() => window.zqgraph.trace), null, 'a plot left has no trace');
+      await page.waitForFunction((before) => document.getElementById('said').textContent !== before, { timeout: 5000 }, saidBefore);
+      assert.match(await said(), /Edit G\(x\), E, 5 of 15$/, 'the Down after Enter went to the menu');
       const cleared = await page.$eval('#trace-mark', (c) =>
         c.getContext('2d').getImageData(0, 0, c.width, c.height).data.every((v, i) => i % 4 !== 3 || v === 0));
       assert.ok(cleared, 'its mark is gone');
