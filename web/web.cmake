@@ -25,6 +25,16 @@ set(ZQ_STROKED_FACES rowmant rowmans futural gothiceng)
 # WebAssembly's sign extension has them) instead of a range test around a
 # trapping one; both give the same integers wherever C++ defines one.
 set(ZQ_WEB_CODE_OPTIONS -O3 -mnontrapping-fptoint)
+# Emulated exceptions route every call that may throw through JavaScript
+# where a catch or a destructor waits above it, and ASYNCIFY then counts each
+# such call as one that may wait. The program catches its halt only where it
+# ends (the web host never asks the unsaved work to be saved or kept, whose
+# callers catch too): everywhere else a halt passes straight through, and the
+# destructors it skips do not matter, as the program then ends. The name is
+# shell::RunProgram's, mangled; the page's tests of full storage fail when it
+# names nothing.
+set(ZQ_WEB_CATCHERS _ZN5shell10RunProgramERN8platform4HostE)
+list(APPEND ZQ_WEB_CODE_OPTIONS "SHELL:-s EXCEPTION_CATCHING_ALLOWED=[${ZQ_WEB_CATCHERS}]")
 add_compile_options(${ZQ_WEB_CODE_OPTIONS} -fexceptions
                     "SHELL:-include ${CMAKE_SOURCE_DIR}/web/library_gaps.hpp")
 set(ZQ_STRICT_WARNINGS "")
@@ -53,12 +63,14 @@ foreach(name ${ZQ_SHIPPED_FILES})
 endforeach()
 
 # ASYNCIFY makes every function that may be on the stack at a wait able to
-# stop and resume, at a cost on every call. Allocation and the
-# standard library's throws never wait, though its analysis cannot tell
-# (operator new may call a new-handler, which this program never sets): left
-# out, the drawing primitives under a plot need none of that cost.
+# stop and resume, at a cost on every call. Allocation, strings, formatting
+# into a buffer and the standard library's throws never wait, though its
+# analysis cannot tell (operator new may call a new-handler, which this
+# program never sets; printf writes through a pointer): left out, the drawing
+# primitives and labels under a plot need none of that cost, nor does the
+# key test a drawing makes after every step need it for finding the host.
 set(ZQ_ASYNCIFY_NEVER_WAITS ${CMAKE_BINARY_DIR}/asyncify_never_waits.txt)
-file(WRITE ${ZQ_ASYNCIFY_NEVER_WAITS} "operator new*\nstd::__2::__throw_*\nplatform::TheMachine*\nplatform::OutText*\ngraphics::FrameText*\nhost::WebHost::Show*\nhost::TurnChangedRows*\nplatform::RecorderInstalled*\nplatform::TellRecorder*\n")
+file(WRITE ${ZQ_ASYNCIFY_NEVER_WAITS} "operator new*\nstd::__2::__throw_*\nplatform::TheMachine*\nplatform::OutText*\ngraphics::FrameText*\nhost::WebHost::Show*\nhost::TurnChangedRows*\nplatform::RecorderInstalled*\nplatform::TellRecorder*\nplatform::TheHost*\nstd::__2::basic_string*\nprintf_core\nvsnprintf\nsnprintf\n")
 
 target_link_options(zqgraph_web PRIVATE
   ${ZQ_WEB_CODE_OPTIONS} -fexceptions

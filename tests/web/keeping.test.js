@@ -53,6 +53,7 @@ async function press(session, script) {
 
 const state = (page) => page.evaluate(() => ({ ...window.zqgraph }));
 const statusOf = (page) => page.$eval('#status', (e) => e.textContent);
+const screenTextOf = (page) => page.$eval('#screen-text', (e) => e.textContent);
 
 // The files of the program's folder in memory, name -> bytes.
 async function folderFiles(page) {
@@ -317,6 +318,8 @@ describe('full storage', () => {
         if (ended === null) await press(session, '5');
       }
       assert.equal(ended, 101, 'the create the browser refused ends with run-time error 101');
+      // The halt reaches the program's end with its report on the screen.
+      assert.match(await screenTextOf(page), new RegExp(`^Runtime error 101 at write F${made}\\.ZQN\\.$`, 'm'));
       const status = await statusOf(page);
       assert.match(status, new RegExp(`^zqgraph has ended: the browser's storage for this site is full, so F${made}\\.ZQN was not saved\\. To free space, delete function files`));
       const left = await folderFiles(page);
@@ -335,6 +338,7 @@ describe('full storage', () => {
       await press(session, kEditF + 'j');
       assert.equal((await state(page)).ended, 101);
       assert.match(await statusOf(page), /so DEFAULT\.ZQN was not saved\. The DEFAULT\.ZQN kept before is unchanged\./);
+      assert.match(await screenTextOf(page), /^Runtime error 101 at write DEFAULT\.ZQN\.$/m);
       await setQuota(kQuota);
       started = await session.reload();
       assert.equal(started.ended, null);
