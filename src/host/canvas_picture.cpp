@@ -29,10 +29,27 @@ bool SameRow(const std::uint8_t* a, const std::uint8_t* b) {
     return true;
 }
 
-void TurnRow(CanvasPicture& picture, const std::uint8_t* from, std::uint32_t* to) {
-    for (int x = 0; x < kScreenWidth; x += 2) {
-        const int pair = (from[x] & 0x0F) | ((from[x + 1] & 0x0F) << 4);
-        std::memcpy(to + x, &picture.pairs[static_cast<std::size_t>(pair)], sizeof(std::uint64_t));
+// Eight pixels at a time: a stretch of one colour, as most of a picture is,
+// takes one word pair for all four of its pairs.
+void TurnRow(const CanvasPicture& picture, const std::uint8_t* from, std::uint32_t* to) {
+    constexpr std::uint64_t kLowBits = 0x0F0F0F0F0F0F0F0Full;
+    constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
+    for (int x = 0; x < kScreenWidth; x += 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, from + x, sizeof eight);
+        eight &= kLowBits;
+        const std::uint64_t first = eight & 0x0F;
+        if (eight == first * kEveryByte) {
+            const std::uint64_t pair = picture.pairs[static_cast<std::size_t>(first * 0x11)];
+            for (int i = 0; i < 8; i += 2) std::memcpy(to + x + i, &pair, sizeof pair);
+            continue;
+        }
+        // Little-endian: pixel x + i is byte i, its neighbour byte i + 1.
+        for (int i = 0; i < 8; i += 2) {
+            const std::uint64_t two = eight >> (8 * i);
+            const auto pair = static_cast<std::size_t>((two & 0x0F) | ((two >> 4) & 0xF0));
+            std::memcpy(to + x + i, &picture.pairs[pair], sizeof(std::uint64_t));
+        }
     }
 }
 

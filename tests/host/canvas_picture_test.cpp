@@ -61,13 +61,36 @@ platform::Image Pattern() {
     return image;
 }
 
+// Stretches of one colour (most of a picture) against every pair of
+// neighbours; high bits never count.
+platform::Image Stretches() {
+    platform::Image image(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
+    for (std::size_t i = 0; i < image.size(); ++i) {
+        const std::size_t x = i % kScreenWidth;
+        const std::size_t y = i / kScreenWidth;
+        // Eight wide from x = 0, each row its colour, with high bits that
+        // vary along the stretch; where x / 8 is odd one pixel of the eight
+        // differs in the low bits, in a place that moves from row to row.
+        auto index = static_cast<std::uint8_t>((y % 16) | ((x % 3) << 4));
+        if ((x / 8) % 2 == 1 && x % 8 == y % 8) index = static_cast<std::uint8_t>(index ^ 0x01);
+        image[i] = index;
+    }
+    return image;
+}
+
 TEST(CanvasPicture, TheFirstPictureIsTurnedWholeInThePaletteColours) {
-    host::CanvasPicture picture = host::MakeCanvasPicture();
-    const platform::Image image = Pattern();
-    const host::ChangedRows changed = host::TurnChangedRows(picture, image);
-    EXPECT_EQ(changed.top, 0);
-    EXPECT_EQ(changed.count, kScreenHeight);
-    ExpectShows(picture, image);
+    const std::vector<std::pair<const char*, platform::Image>> cases = {
+        {"every pair of neighbours", Pattern()},
+        {"stretches of one colour, some broken by one pixel", Stretches()},
+    };
+    for (const auto& [what, image] : cases) {
+        SCOPED_TRACE(what);
+        host::CanvasPicture picture = host::MakeCanvasPicture();
+        const host::ChangedRows changed = host::TurnChangedRows(picture, image);
+        EXPECT_EQ(changed.top, 0);
+        EXPECT_EQ(changed.count, kScreenHeight);
+        ExpectShows(picture, image);
+    }
 }
 
 struct Change {
