@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "graphics/function_colour.hpp"
 #include "model/function_set.hpp"
@@ -65,6 +66,7 @@ PlotPicture PictureOfPlot(const FinishedPlot& plot, Ink ink, double rowHeight) {
     for (const Curve& curve : kCurves)
         picture.unrounded[graphics::FunctionColour(curve.which)] = true;
     picture.shapes = ShownShapes(plot.recording, plot.page, plot.picture, picture.unrounded);
+    picture.shapes = GatheredShapes(std::move(picture.shapes), picture);
     std::vector<platform::WrittenText> shown;
     for (const platform::WrittenText& text : plot.texts) {
         if (text.page == plot.page) shown.push_back(text);

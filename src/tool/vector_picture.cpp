@@ -11,6 +11,7 @@
 #include "tool/private/cairo_library.hpp"
 #include "tool/private/curve_paths.hpp"
 #include "tool/private/plot_legend.hpp"
+#include "tool/private/tick_rows.hpp"
 #include "tool/private/word_layer.hpp"
 
 namespace tool {
@@ -201,6 +202,17 @@ bool IsReference(const PlotPicture& picture, const DrawnShape& shape) {
     return !shape.textStroke && (shape.colour & 0x0F) == picture.reference.colour;
 }
 
+// A piece of a line drawn in pieces (an arc, a circle) keeps its joins;
+// only marks on their own go into rows.
+bool JoinsNeighbour(const std::vector<DrawnShape>& shapes, std::size_t first, std::size_t end,
+                    std::size_t i) {
+    const auto meets = [](const DrawnShape& a, const DrawnShape& b) {
+        return a.x2 == b.x1 && a.y2 == b.y1;
+    };
+    return (i > first && meets(shapes[i - 1], shapes[i])) ||
+           (i + 1 < end && meets(shapes[i], shapes[i + 1]));
+}
+
 void DrawBatch(cairo_t* cr, const PlotPicture& picture, std::size_t first, std::size_t end) {
     const std::vector<DrawnShape>& shapes = picture.shapes;
     const DrawnShape& head = shapes[first];
@@ -233,18 +245,30 @@ void DrawBatch(cairo_t* cr, const PlotPicture& picture, std::size_t first, std::
     bool penAt = false;
     Point pen;
     bool anyDot = false;
+    std::vector<const DrawnShape*> rounded;
     for (std::size_t i = first; i < end; ++i) {
         if (IsDot(shapes[i], Unrounded(picture, shapes[i])) && !shapes[i].thick) {
             anyDot = true;
             continue;
         }
-        AddLine(cr, shapes[i], Unrounded(picture, shapes[i]), penAt, pen);
+        if (Unrounded(picture, shapes[i])) {
+            AddLine(cr, shapes[i], true, penAt, pen);
+        } else if (JoinsNeighbour(shapes, first, end, i)) {
+            AddLine(cr, shapes[i], false, penAt, pen);
+        } else {
+            rounded.push_back(&shapes[i]);
+        }
     }
+    const TickRows ticks = RowsOfTicks(rounded);
+    for (const DrawnShape* line : ticks.others) AddLine(cr, *line, false, penAt, pen);
     if (reference && !head.thick) {
         StrokeWithPen(cr, picture, {LinePattern::Solid, picture.reference.width},
                       CAIRO_LINE_CAP_SQUARE);
+        for (const TickRow& row : ticks.rows)
+            StrokeTickRow(cr, row, picture.reference.width, picture.rowHeight);
     } else {
         Cairo().cairo_stroke(cr);
+        for (const TickRow& row : ticks.rows) StrokeTickRow(cr, row, 1, 1);
     }
     if (anyDot) {
         for (std::size_t i = first; i < end; ++i) {
@@ -307,7 +331,88 @@ cairo_status_t Append(void* bytes, const unsigned char* data, unsigned int lengt
     return CAIRO_STATUS_SUCCESS;
 }
 
+// Where a run of shapes may paint, in pixels.
+struct Area {
+    double left = 0, top = 0, right = -1, bottom = -1;
+};
+
+bool Meet(const Area& a, const Area& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+Area Joined(const Area& a, const Area& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+Area AreaOf(const PlotPicture& picture, const DrawnShape& shape) {
+    const auto x1 = static_cast<double>(shape.x1), y1 = static_cast<double>(shape.y1);
+    if (shape.kind != ShapeKind::Line) {
+        const double x2 = shape.kind == ShapeKind::Pixel ? x1 : static_cast<double>(shape.x2);
+        const double y2 = shape.kind == ShapeKind::Pixel ? y1 : static_cast<double>(shape.y2);
+        return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1};
+    }
+    const bool unrounded = Unrounded(picture, shape);
+    const Point from = FromOf(shape, unrounded), to = ToOf(shape, unrounded);
+    // A pixel's pen covers the pixel; a thick line a pixel more each side;
+    // a curve's pen on paper (2.4 units at most) up to 1.2 from its middle.
+    double half = 0.5;
+    if (shape.thick) half = 1.5;
+    if (unrounded && !shape.textStroke) half = 1.5;
+    return {std::min(from.x, to.x) + 0.5 - half, std::min(from.y, to.y) + 0.5 - half,
+            std::max(from.x, to.x) + 0.5 + half, std::max(from.y, to.y) + 0.5 + half};
+}
+
+// Lines through pixels and letters' strokes may be drawn earlier, beside
+// the like ones before them; curves and fills stay where they are.
+bool Gatherable(const PlotPicture& picture, const DrawnShape& shape) {
+    return shape.kind == ShapeKind::Line && (shape.textStroke || !Unrounded(picture, shape));
+}
+
 }  // namespace
+
+std::vector<DrawnShape> GatheredShapes(std::vector<DrawnShape> shapes, const PlotPicture& picture) {
+    struct Group {
+        std::vector<std::pair<std::size_t, std::size_t>> runs;  // [first, end) of shapes
+        Area area;
+        bool gatherable = false;
+    };
+    std::vector<Group> groups;
+    for (std::size_t first = 0; first < shapes.size();) {
+        std::size_t end = first + 1;
+        while (end < shapes.size() && SameBatch(shapes[first], shapes[end])) ++end;
+        Area area = AreaOf(picture, shapes[first]);
+        for (std::size_t i = first + 1; i < end; ++i)
+            area = Joined(area, AreaOf(picture, shapes[i]));
+        const bool gatherable = Gatherable(picture, shapes[first]);
+        // A run joins the last like group when nothing drawn since meets it:
+        // drawn earlier, it is covered by nothing it was not covered by.
+        Group* into = nullptr;
+        for (std::size_t g = groups.size(); gatherable && g-- > 0;) {
+            Group& group = groups[g];
+            if (group.gatherable && SameBatch(shapes[group.runs.front().first], shapes[first])) {
+                into = &group;
+                break;
+            }
+            if (Meet(group.area, area)) break;
+        }
+        if (into != nullptr) {
+            into->runs.push_back({first, end});
+            into->area = Joined(into->area, area);
+        } else {
+            groups.push_back({{{first, end}}, area, gatherable});
+        }
+        first = end;
+    }
+    std::vector<DrawnShape> gathered;
+    gathered.reserve(shapes.size());
+    for (const Group& group : groups) {
+        for (const auto& [first, end] : group.runs) {
+            for (std::size_t i = first; i < end; ++i) gathered.push_back(std::move(shapes[i]));
+        }
+    }
+    return gathered;
+}
 
 int ScreenRowOf(int y, int rows) {
     const int row = static_cast<int>((2LL * y + 1) * platform::kScreenHeight / (2LL * rows));

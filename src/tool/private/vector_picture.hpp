@@ -84,8 +84,21 @@ struct PlotPicture {
     std::vector<LegendLine> legend;  // none: no legend
 };
 
+// The shapes in an order that draws the same picture in fewer runs: a run of
+// lines through pixels or of letters' strokes moves up beside the last run
+// like it (one colour, clip and pen) when nothing drawn in between comes
+// near it, so that an axis's ticks and numbers, drawn in turn, become a
+// run of ticks and a run of numbers.
 // How tall the picture and its legend are, 640 units wide.
 double PictureHeight(const PlotPicture& picture);
+
+// The shapes in an order that draws the same picture in fewer runs: a run of
+// lines through pixels or of letters' strokes moves up beside the last run
+// like it (one colour, clip and pen) when nothing drawn in between comes
+// near it, so that an axis's ticks and numbers, drawn in turn, become a
+// run of ticks and a run of numbers. By the picture's curves and pens.
+std::vector<platform::DrawnShape> GatheredShapes(std::vector<platform::DrawnShape> shapes,
+                                                 const PlotPicture& picture);
 
 // Draws the picture with its top-left corner at the origin, and its legend
 // under it. Every shape is painted in order in its palette colour: lines as
