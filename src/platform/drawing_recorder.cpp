@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "platform/machine.hpp"
 
@@ -139,6 +140,17 @@ ShapesOnPage WhatShows(const std::vector<DrawnShape>& shapes, int page, const Im
         if (shape.page != page) continue;
         const auto colour = static_cast<std::uint8_t>(shape.colour & 0x0F);
         const auto mark = static_cast<std::uint32_t>(i + 1);
+        if (shape.kind != ShapeKind::Line) {
+            // A whole page cleared is a quarter of a million pixels: row by row.
+            const Area area = ReachOf(shape);
+            for (long long y = area.top; !area.Empty() && y <= area.bottom; ++y) {
+                const auto from = static_cast<std::ptrdiff_t>(At(area.left, y));
+                const auto to = static_cast<std::ptrdiff_t>(At(area.right, y)) + 1;
+                std::fill(owner.begin() + from, owner.begin() + to, mark);
+                std::fill(replay.begin() + from, replay.begin() + to, colour);
+            }
+            continue;
+        }
         ForEachPaintedPixel(shape, scratch, [&](long long x, long long y) {
             owner[At(x, y)] = mark;
             replay[At(x, y)] = colour;
@@ -146,11 +158,17 @@ ShapesOnPage WhatShows(const std::vector<DrawnShape>& shapes, int page, const Im
     }
     ShapesOnPage what;
     what.shows.assign(shapes.size(), false);
+    // Neighbours mostly share their owner: each run is told once.
+    std::uint32_t last = 0;
     for (const std::uint32_t mark : owner) {
+        if (mark == last) continue;
+        last = mark;
         if (mark != 0) what.shows[mark - 1] = true;
     }
     // What the shapes do not explain, as runs along each row.
     for (long long y = 0; y < kScreenHeight; ++y) {
+        if (std::memcmp(picture.data() + At(0, y), replay.data() + At(0, y), kScreenWidth) == 0)
+            continue;
         for (long long x = 0; x < kScreenWidth;) {
             const std::uint8_t colour = picture[At(x, y)];
             if (replay[At(x, y)] == colour) {
