@@ -131,8 +131,7 @@ void DrawCaptionRow(cairo_t* cr, const PlotPicture& picture, const LegendLine& l
 void DrawLegend(cairo_t* cr, const PlotPicture& picture) {
     if (picture.legend.empty()) return;
     Cairo().cairo_save(cr);
-    Cairo().cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
-                                   CAIRO_FONT_WEIGHT_NORMAL);
+    SelectSans(cr, CAIRO_FONT_WEIGHT_NORMAL);
     double y = kLegendLine * 0.5 + 4;
     for (const LegendLine& line : picture.legend) {
         // The curve's own line, as it is drawn.
@@ -163,8 +162,7 @@ bool WrapLegend(PlotPicture& picture) {
     if (!OpenCairo(why)) return false;
     cairo_surface_t* surface = Cairo().cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
     cairo_t* cr = Cairo().cairo_create(surface);
-    Cairo().cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
-                                   CAIRO_FONT_WEIGHT_NORMAL);
+    SelectSans(cr, CAIRO_FONT_WEIGHT_NORMAL);
     for (LegendLine& line : picture.legend) line.rows = WrappedRows(cr, line.caption);
     const bool ok = Cairo().cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     Cairo().cairo_destroy(cr);

@@ -297,8 +297,7 @@ bool Layable(const platform::WrittenText& text) {
 void LayTexts(cairo_t* cr, const PlotPicture& picture) {
     Cairo().cairo_save(cr);
     SetColour(cr, picture.palette, platform::kBlack);
-    Cairo().cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
-                                   CAIRO_FONT_WEIGHT_NORMAL);
+    SelectSans(cr, CAIRO_FONT_WEIGHT_NORMAL);
     for (const platform::WrittenText& text : picture.texts) {
         if (!Layable(text)) continue;
         LayWords(cr, text.text, text.left, text.baseline, text.width, text.capHeight);

@@ -50,8 +50,11 @@ constexpr const char* kFaces[] = {"DejaVu Sans", "WenQuanYi Micro Hei", "Symbola
 constexpr int kNoFace = -1;
 
 void SelectFace(cairo_t* cr, int face, cairo_font_weight_t weight) {
-    Cairo().cairo_select_font_face(cr, kFaces[face < 0 ? 0 : face], CAIRO_FONT_SLANT_NORMAL,
-                                   weight);
+    if (face <= 0) {
+        SelectSans(cr, weight);
+        return;
+    }
+    Cairo().cairo_select_font_face(cr, kFaces[face], CAIRO_FONT_SLANT_NORMAL, weight);
 }
 
 bool FaceDraws(cairo_t* cr, int face, cairo_font_weight_t weight, const std::string& character) {

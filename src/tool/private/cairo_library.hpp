@@ -25,7 +25,8 @@ namespace tool {
     X(cairo_svg_surface_set_document_unit) X(cairo_text_extents) X(cairo_translate)            \
     X(cairo_user_to_device) X(cairo_user_to_device_distance)                                  \
     X(cairo_image_surface_create) X(cairo_new_path) X(cairo_scaled_font_text_to_glyphs)        \
-    X(cairo_get_scaled_font) X(cairo_glyph_free) X(cairo_show_page) X(cairo_show_text_glyphs)
+    X(cairo_get_scaled_font) X(cairo_glyph_free) X(cairo_show_page) X(cairo_show_text_glyphs)  \
+    X(cairo_set_font_face) X(cairo_font_face_destroy)
 // clang-format on
 
 struct CairoLibrary {
@@ -33,12 +34,24 @@ struct CairoLibrary {
     ZQ_CAIRO_CALLS(ZQ_CAIRO_FIELD)
 #undef ZQ_CAIRO_FIELD
     void (*FcFini)() = nullptr;  // fontconfig's, which cairo loads
+    // FreeType's and cairo's own, for a face read straight from its file
+    // (a library and a face are pointers to FreeType's records).
+    int (*FT_Init_FreeType)(void** library) = nullptr;
+    int (*FT_New_Face)(void* library, const char* path, long index, void** face) = nullptr;
+    int (*FT_Done_Face)(void* face) = nullptr;
+    int (*FT_Done_FreeType)(void* library) = nullptr;
+    cairo_font_face_t* (*cairo_ft_font_face_create_for_ft_face)(void* face, int flags) = nullptr;
 };
 
 // Opens cairo the first time; false, and why, when it cannot be.
 bool OpenCairo(std::string& why);
 // The library opened; only after OpenCairo succeeded.
 const CairoLibrary& Cairo();
+
+// Makes DejaVu Sans, upright, in this weight the current face. Read from
+// the file Debian installs it as, where it is there: asking fontconfig
+// first reads every font configuration file, a tenth of a sheet's time.
+void SelectSans(cairo_t* cr, cairo_font_weight_t weight);
 
 // Gives back cairo's and fontconfig's caches, once no cairo object is left:
 // a process that writes one file needs them no more.
