@@ -48,6 +48,7 @@ void SdlHost::Open() {
     // Closing the window sends its window event only, not a quit event as
     // well, so that unsaved edits are asked about once.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    KeepGoingAfterFailedRequests();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         failure_ = SDL_GetError();
         if (failure_.empty()) failure_ = "the video system could not be started";

@@ -36,6 +36,17 @@ void SetHandler(LostConnectionHandler handler) {
 
 void HangUp(int) { ::raise(SIGTERM); }
 
+using FailedRequestHandler = int (*)(void* display, void* error);
+using SetFailedRequestHandler = FailedRequestHandler (*)(FailedRequestHandler);
+
+// Xlib's own handler of a failed request ends the process with exit code 1.
+// SDL's wake-up of a window that is closing fails so, harmlessly, as SDL
+// ends; the program goes on, and ends as it would have.
+int RequestFailed(void*, void*) {
+    std::fputs("zqgraph: a request to the display failed; going on\n", stderr);
+    return 0;
+}
+
 }  // namespace
 
 void KeepUnansweredWork(const platform::UnsavedWork& work, const std::string& why) {
@@ -46,6 +57,18 @@ void KeepUnansweredWork(const platform::UnsavedWork& work, const std::string& wh
     } else {
         std::fprintf(stderr, "zqgraph: %s; the unsaved changes are kept in %s\n", why.c_str(),
                      name.c_str());
+    }
+}
+
+void KeepGoingAfterFailedRequests() {
+    // SDL keeps the handler it finds and puts it back at its end, before its
+    // last requests are answered: so Xlib is loaded and told now, where SDL
+    // will speak X, and stays loaded for SDL to find it so.
+    if (std::getenv("DISPLAY") == nullptr) return;
+    void* x11 = ::dlopen("libX11.so.6", RTLD_NOW);
+    if (x11 == nullptr) return;
+    if (auto set = reinterpret_cast<SetFailedRequestHandler>(::dlsym(x11, "XSetErrorHandler"))) {
+        set(&RequestFailed);
     }
 }
 

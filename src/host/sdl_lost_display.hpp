@@ -12,6 +12,10 @@ namespace host {
 // where.
 void KeepUnansweredWork(const platform::UnsavedWork& work, const std::string& why);
 
+// A request the display refuses (one to a window already gone) is said on
+// standard error and the program goes on; called before SDL starts.
+void KeepGoingAfterFailedRequests();
+
 // While a window is open: a lost connection to the X server keeps the work
 // before the program ends (with exit code 1, as before), and a hang-up
 // (the terminal closed, an ssh session dropped) is a quit signal like
