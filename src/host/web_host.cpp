@@ -46,6 +46,17 @@ EM_ASYNC_JS(void, PageBreathe, (), {
         channel.port2.postMessage(0);
     });
 });
+// Until the page has painted what it was given (or a tenth of a second, in
+// a tab the browser does not paint).
+EM_ASYNC_JS(void, PageAfterPaint, (), {
+    await new Promise(resolve => {
+        const late = setTimeout(resolve, 100);
+        requestAnimationFrame(() => setTimeout(() => {
+            clearTimeout(late);
+            resolve();
+        }, 0));
+    });
+});
 EM_JS(double, PageNow, (), { return performance.now(); });
 EM_JS(double, PageTimeOfDay, (), {
     const now = new Date();
@@ -182,12 +193,20 @@ std::vector<KeyPress> WebHost::Poll(const platform::DisplayAdapter& display) {
     return TakeKeys();
 }
 
+// A plot's picture is painted before the page hears of the plot, and its
+// words come after what the page is told of it.
 void WebHost::Waiting(const platform::DisplayAdapter& display, platform::WaitKind) {
     lastDisplay_ = &display;
     Show(display);
-    ShowText(display);
+    const bool plotOffered = readoutOwed_;
+    if (!plotOffered) ShowText(display);
     ++frames_;
     Publish();
+    if (!plotOffered) return;
+    readoutOwed_ = false;
+    PageAfterPaint();
+    OfferReadout();
+    ShowText(display);
 }
 
 std::vector<KeyPress> WebHost::AwaitKeys(const platform::DisplayAdapter& display) {
@@ -261,8 +280,16 @@ EM_JS(void, PageReadoutOffered, (int offered, const char* curves, const char* wi
 });
 // clang-format on
 
+// Finding a plot's points of interest takes longer than drawing many a plot:
+// the picture goes on the screen first, and the page hears of the plot after.
+// Leaving a plot is told at once.
 void WebHost::ReadoutIs(platform::PointerReadout readout) {
     readout_ = std::move(readout);
+    readoutOwed_ = static_cast<bool>(readout_.linesAt);
+    if (!readoutOwed_) OfferReadout();
+}
+
+void WebHost::OfferReadout() {
     std::string curves;
     for (const std::string& caption : readout_.curves) {
         if (!curves.empty()) curves += '\n';

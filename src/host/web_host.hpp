@@ -70,6 +70,8 @@ private:
     void Publish();
     // Typed keys, and the page's requests between them.
     std::vector<platform::KeyPress> TakeKeys();
+    // Tells the page what the readout offers, with its points of interest.
+    void OfferReadout();
 
     WebOptions options_;
     std::int64_t clock_ = 0;  // the fixed clock
@@ -88,6 +90,9 @@ private:
     int shownCursorColumn_ = -1;
     platform::UnsavedWork work_;
     platform::PointerReadout readout_;
+    // A plot's readout not yet told to the page: it is, once the plot's
+    // picture is on the screen.
+    bool readoutOwed_ = false;
 };
 
 }  // namespace host
