@@ -37,7 +37,7 @@ public:
 }  // namespace
 
 PlotRun DrawFinishedPlot(const model::CalibrationRecord& calibration, char letter,
-                         model::FunctionSet set, Shapes shapes) {
+                         model::FunctionSet set, Shapes shapes, Faces faces) {
     host::HeadlessOptions options;
     options.script = host::ParseKeyScript("<Enter>").groups;
     PlotHost host(std::move(options));
@@ -47,6 +47,7 @@ PlotRun DrawFinishedPlot(const model::CalibrationRecord& calibration, char lette
     if (shapes == Shapes::Recorded) recording.shapes.reserve(1 << 15);
     // Started as the program starts, so that the screen finds what it would.
     platform::StartMachine(host);
+    platform::TheMachine().fonts = std::move(faces);
     try {
         platform::TextMode80x25();
         graphics::CheckGraphicsHardware();
@@ -57,16 +58,16 @@ PlotRun DrawFinishedPlot(const model::CalibrationRecord& calibration, char lette
             plot::PlotScreen(calibration, *item, set, plot::Progress::Unseen);
     } catch (const platform::Halt& halt) {
         platform::InstallDrawingRecorder(nullptr);
-        return {std::nullopt, halt.exitCode};
+        return {std::nullopt, halt.exitCode, nullptr};
     }
     platform::InstallDrawingRecorder(nullptr);
     if (!host.picture) {
         std::cerr << "zqtool: the plot screen closed without showing a plot\n";
-        return {std::nullopt, 1};
+        return {std::nullopt, 1, nullptr};
     }
     return {FinishedPlot{std::move(*host.picture), host.page, std::move(recording.shapes),
                          std::move(recording.texts)},
-            0};
+            0, platform::TheMachine().fonts};
 }
 
 }  // namespace tool

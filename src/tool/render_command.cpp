@@ -285,9 +285,11 @@ int RenderCommand(const std::vector<std::string>& args, SetReader readSet) {
     if (!refusal.empty()) return CannotWrite(call.output, refusal);
     const Shapes shapes = call.format == OutputFormat::Png ? Shapes::NotRecorded : Shapes::Recorded;
     std::vector<Plot> plots;
+    Faces faces;
     for (std::size_t i = 0; i < sets.size(); ++i) {
         for (const char letter : call.letters) {
-            PlotRun run = DrawFinishedPlot(calibration, letter, sets[i], shapes);
+            PlotRun run = DrawFinishedPlot(calibration, letter, sets[i], shapes, faces);
+            faces = run.faces;
             if (!run.plot) return run.exitCode == 0 ? kFileFailure : run.exitCode;
             plots.push_back({call.setFiles[i], letter, sets[i].coordMode, std::move(*run.plot)});
         }
