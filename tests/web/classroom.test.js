@@ -16,6 +16,7 @@ const {
   startSiteAndBrowser,
   closeSiteAndBrowser,
 } = require('./support.js');
+const support = require('./support.js');
 
 let server;
 let browser;
@@ -28,14 +29,7 @@ after(async () => {
   await closeSiteAndBrowser({ server, browser });
 });
 
-async function freshPage(viewport = { width: 1024, height: 768 }) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport(viewport);
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  return { context, page, errors };
-}
+const freshPage = (viewport) => support.freshPage(browser, viewport);
 
 const clocked = (base = server.url) => `${base}?clock=${kClock}`;
 const focused = (page) => page.evaluate(() => document.activeElement && (document.activeElement.id || document.activeElement.tagName));

@@ -12,6 +12,7 @@ const {
   kClock, programFolder, runNative, parseKeyScript, PageSession, startSiteAndBrowser, closeSiteAndBrowser,
   downloadsOf, downloaded,
 } = require('./support.js');
+const support = require('./support.js');
 
 let server;
 let browser;
@@ -24,14 +25,7 @@ after(async () => {
   await closeSiteAndBrowser({ server, browser });
 });
 
-async function freshPage(viewport) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport(viewport);
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  return { context, page, errors };
-}
+const freshPage = (viewport) => support.freshPage(browser, viewport);
 const clocked = () => `${server.url}?clock=${kClock}`;
 const sizeName = (v) => `${v.width} x ${v.height}${v.deviceScaleFactor ? ` at ${v.deviceScaleFactor}x` : ''}`;
 

@@ -15,6 +15,7 @@ const {
   startSiteAndBrowser,
   closeSiteAndBrowser,
 } = require('./support.js');
+const support = require('./support.js');
 
 let server;
 let browser;
@@ -27,16 +28,7 @@ after(async () => {
   await closeSiteAndBrowser({ server, browser });
 });
 
-// A page in a browser context of its own: a folder of its own, like a fresh
-// program folder.
-async function freshPage() {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport({ width: 1024, height: 768 });
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  return { context, page, errors };
-}
+const freshPage = (viewport) => support.freshPage(browser, viewport);
 
 const clocked = () => `${server.url}?clock=${kClock}`;
 

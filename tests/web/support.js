@@ -392,7 +392,19 @@ async function closeSiteAndBrowser({ server, browser }) {
   if (server) await server.close();
 }
 
+// A page in a browser context of its own (a folder of its own, like a
+// fresh program folder), with the page's uncaught errors kept.
+async function freshPage(browser, viewport = { width: 1024, height: 768 }) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(viewport);
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  return { context, page, errors };
+}
+
 module.exports = {
+  freshPage,
   settings, kClock, temporaryFolder, startServer, launchChromium, launchFirefox, readPalettePng, parseKeyScript,
   programFolder, runNative, expectedPicture, PageSession, sharePointCount, startSiteAndBrowser,
   closeSiteAndBrowser, downloadsOf, downloaded,
