@@ -1,6 +1,7 @@
 #include "editor/private/entry_fields.hpp"
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <string_view>
 
@@ -74,15 +75,24 @@ constexpr LineItem kLogarithmicLine[] = {
 };
 // clang-format on
 
-std::span<const LineItem> LineOf(int form) {
-    switch (form) {
-        case model::PolynomialForm: return kPolynomialLine;
-        case model::ProductForm: return kProductLine;
-        case model::TrigForm: return kTrigLine;
-        case model::ExponentialForm: return kExponentialLine;
-        case model::LogarithmicForm: return kLogarithmicLine;
-        default: return {};
-    }
+// Each form's line and how many fields it has, form k at [k - 1].
+struct FormLine {
+    std::span<const LineItem> items;
+    int fieldCount;
+};
+
+constexpr std::array<FormLine, model::kFormCount> kFormLines = {{
+    {kPolynomialLine, 12},
+    {kProductLine, 13},
+    {kTrigLine, 8},
+    {kExponentialLine, 7},
+    {kLogarithmicLine, 7},
+}};
+
+// A form code outside 1..kFormCount (a damaged file's) has no line and no fields.
+FormLine FormLineOf(int form) {
+    if (!model::IsFormKind(form)) return {{}, 0};
+    return kFormLines[static_cast<std::size_t>(form - 1)];
 }
 
 std::size_t Clamped(int value, int low, int high) {
@@ -103,32 +113,25 @@ std::string BaseText(const model::FormSlot& slot) {
 
 EntryField& EntryAt(EntryTable& table, model::Function which, int form, int field) {
     const std::size_t function = which == model::Function::F ? 0 : 1;
-    return table.entries[function][Clamped(form, 1, 5)][Clamped(field, 1, kMaxFields)];
+    return table
+        .entries[function][Clamped(form, 1, model::kFormCount)][Clamped(field, 1, kMaxFields)];
 }
 
 const EntryField& EntryAt(const EntryTable& table, model::Function which, int form, int field) {
     const std::size_t function = which == model::Function::F ? 0 : 1;
-    return table.entries[function][Clamped(form, 1, 5)][Clamped(field, 1, kMaxFields)];
+    return table
+        .entries[function][Clamped(form, 1, model::kFormCount)][Clamped(field, 1, kMaxFields)];
 }
 
 const EntryField& SelectedEntry(const EditingState& state) {
     return EntryAt(state.table, state.which, state.form, state.field);
 }
 
-int FieldCount(int form) {
-    switch (form) {
-        case model::PolynomialForm: return 12;
-        case model::ProductForm: return 13;
-        case model::TrigForm: return 8;
-        case model::ExponentialForm:
-        case model::LogarithmicForm: return 7;
-        default: return 0;
-    }
-}
+int FieldCount(int form) { return FormLineOf(form).fieldCount; }
 
 int FormLineY(int form) { return 70 + 42 * form; }
 
-int EditableForm(int code) { return std::clamp(code, 1, 5); }
+int EditableForm(int code) { return std::clamp(code, 1, model::kFormCount); }
 
 void DrawFormLine(EditingState& state, const model::FunctionSet& set, int form) {
     if (!model::IsFormKind(form)) return;  // no line to clear or draw
@@ -136,7 +139,7 @@ void DrawFormLine(EditingState& state, const model::FunctionSet& set, int form) 
     graphics::ClearBand(static_cast<std::int16_t>(y));
     platform::MoveTo(40, y);
     if (state.which == model::Function::H) return;
-    for (const LineItem& item : LineOf(form)) {
+    for (const LineItem& item : FormLineOf(form).items) {
         switch (item.type) {
             case LineItem::Literal:
                 platform::OutText(item.text.empty()
@@ -153,7 +156,7 @@ void DrawFormLine(EditingState& state, const model::FunctionSet& set, int form) 
 }
 
 void DrawFormList(EditingState& state, const model::FunctionSet& set) {
-    for (int form = 1; form <= 5; ++form) DrawFormLine(state, set, form);
+    for (int form = 1; form <= model::kFormCount; ++form) DrawFormLine(state, set, form);
 }
 
 void HighlightFormLine(EditingState& state, const model::FunctionSet& set) {

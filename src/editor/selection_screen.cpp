@@ -79,9 +79,9 @@ bool CanMove(int current, int count, Direction direction, bool ok) {
 
 void MoveForm(EditingState& state, model::FunctionSet& set, Direction direction) {
     const bool ok = ProcessEntry(state, set, false);
-    if (!CanMove(state.form, 5, direction, ok)) return;
+    if (!CanMove(state.form, model::kFormCount, direction, ok)) return;
     DrawFormLine(state, set, state.form);
-    Step(state.form, 5, direction);
+    Step(state.form, model::kFormCount, direction);
     state.field = 1;
     ProcessEntry(state, set, false);
 }

@@ -92,7 +92,7 @@ FunctionDef ReadDef(Reader& r) {
     return def;
 }
 
-std::size_t SlotIndex(int k) { return static_cast<std::size_t>(std::clamp(k, 1, 5) - 1); }
+std::size_t SlotIndex(int k) { return static_cast<std::size_t>(std::clamp(k, 1, kFormCount) - 1); }
 
 }  // namespace
 
@@ -153,7 +153,7 @@ void SetStandardValues(FunctionSet& set) {
     const Real48 e = ToReal48(2.7182818);
 
     for (const Function which : {Function::F, Function::G}) {
-        for (int k = 1; k <= 5; ++k) {
+        for (int k = 1; k <= kFormCount; ++k) {
             FormSlot& slot = SlotOf(DefinitionOf(set, which), k);
             slot.coef.fill(zero);
             slot.expNum.fill(one);

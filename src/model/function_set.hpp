@@ -12,10 +12,6 @@
 
 namespace model {
 
-inline constexpr std::size_t kFormSlotSize = 203;
-inline constexpr std::size_t kFunctionDefSize = 5 * kFormSlotSize;  // 1015
-inline constexpr std::size_t kFunctionSetSize = 2085;
-
 enum FormKind : std::int16_t {
     PolynomialForm = 1,
     ProductForm = 2,
@@ -23,6 +19,14 @@ enum FormKind : std::int16_t {
     ExponentialForm = 4,
     LogarithmicForm = 5,
 };
+
+// The function file keeps five slots for each function, one per form, so the
+// number of forms is fixed by the file's layout: a sixth form needs a new file.
+inline constexpr int kFormCount = LogarithmicForm;
+
+inline constexpr std::size_t kFormSlotSize = 203;
+inline constexpr std::size_t kFunctionDefSize = kFormCount * kFormSlotSize;  // 1015
+inline constexpr std::size_t kFunctionSetSize = 2085;
 
 enum HCombination : std::int16_t {
     HFPlusG = 1,
@@ -36,7 +40,7 @@ enum HCombination : std::int16_t {
 };
 
 // Codes from a file are taken as stored; these say whether one is meaningful.
-constexpr bool IsFormKind(int code) { return code >= PolynomialForm && code <= LogarithmicForm; }
+constexpr bool IsFormKind(int code) { return code >= PolynomialForm && code <= kFormCount; }
 constexpr bool IsHCombination(int code) { return code >= HFPlusG && code <= HGOfF; }
 
 // The constants of one form. label, varLetter and slotTrigName are written
@@ -51,10 +55,10 @@ struct FormSlot {
 };
 
 struct FunctionDef {
-    std::array<FormSlot, 5> slots{};  // slot k (1..5) is slots[k - 1]
+    std::array<FormSlot, kFormCount> slots{};  // slot k (1..kFormCount) is slots[k - 1]
 };
 
-// Slot k of a definition, k = 1..5 (a FormKind). A k outside that range can
+// Slot k of a definition, k = 1..kFormCount (a FormKind). A k outside that range can
 // only come from a damaged file; it is clamped so it never reads out of bounds.
 FormSlot& SlotOf(FunctionDef& def, int k);
 const FormSlot& SlotOf(const FunctionDef& def, int k);

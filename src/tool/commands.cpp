@@ -115,7 +115,7 @@ std::string Joined(std::size_t count, Format format) {
 }
 
 void DumpSlots(const model::FunctionDef& def, const char* function) {
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= model::kFormCount; ++k) {
         const model::FormSlot& slot = model::SlotOf(def, k);
         const std::string prefix = std::string(function) + "." + std::to_string(k) + ".";
         std::cout << prefix << "coef "

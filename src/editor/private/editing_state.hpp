@@ -46,9 +46,9 @@ struct EntryField {
     std::int16_t fieldY = 0;  // the text is centred vertically on it
 };
 
-// Entries by function (F, G), form (1..5) and field (1..13).
+// Entries by function (F, G), form (1..kFormCount) and field (1..13).
 struct EntryTable {
-    std::array<std::array<std::array<EntryField, kMaxFields>, 5>, 2> entries{};
+    std::array<std::array<std::array<EntryField, kMaxFields>, model::kFormCount>, 2> entries{};
 };
 
 // One visit to an edit screen: its page, the function edited, the selected
