@@ -36,7 +36,7 @@ std::string_view EntryInstruction(FieldKind kind) {
     return "";
 }
 
-bool ProcessEntry(EditingState& state, model::FunctionSet& set, bool first) {
+bool ProcessEntry(EditingState& state, model::FunctionSet& set, Showing showing) {
     (state.which == model::Function::F ? set.fForm
                                        : set.gForm) = static_cast<std::int16_t>(state.form);
     const bool ok = state.text.empty() || AcceptEntry(state, set);
@@ -44,7 +44,7 @@ bool ProcessEntry(EditingState& state, model::FunctionSet& set, bool first) {
     graphics::DrawFormulaCaption(state.frame, state.style, state.which, set);
     HighlightFormLine(state, set);
     DrawFieldValue(state, state.form, state.field);
-    ShowEntryPrompt(state.frame, state.style, first, ok, SelectedEntry(state).fieldKind);
+    ShowEntryPrompt(state.frame, state.style, showing, ok, SelectedEntry(state).fieldKind);
     state.text.clear();
     return ok;
 }
@@ -104,7 +104,7 @@ void StoreExponent(model::Function which, std::string_view name, const model::Re
     slot.expDen[static_cast<std::size_t>(index)] = denominator;
 }
 
-void ShowEntryPrompt(model::CalibrationRecord& frame, graphics::TextStyle& style, bool first,
+void ShowEntryPrompt(model::CalibrationRecord& frame, graphics::TextStyle& style, Showing showing,
                      bool ok, FieldKind kind) {
     const int remembered = platform::GetColor();
     platform::SetColor(graphics::kCurrentColour);
@@ -114,7 +114,7 @@ void ShowEntryPrompt(model::CalibrationRecord& frame, graphics::TextStyle& style
     graphics::ClearBand(static_cast<std::int16_t>(y));
     platform::MoveTo(100, y);
     platform::OutText(EntryInstruction(kind));
-    if (!first && !ok) platform::OutText("  Try again.");
+    if (showing == Showing::Again && !ok) platform::OutText("  Try again.");
     platform::SetColor(remembered);
     style.colour = static_cast<std::int16_t>(remembered);
     graphics::ApplyTextStyle(frame, style);

@@ -42,7 +42,7 @@ void EditFG(EditingState& state, model::FunctionSet& set) {
 
     const model::FormSlot& slot = model::SlotOf(model::DefinitionOf(set, state.which), state.form);
     state.text = model::NumberToText(slot.coef[state.form == model::PolynomialForm ? 5 : 1]);
-    ProcessEntry(state, set, true);
+    ProcessEntry(state, set, Showing::First);
 
     while (!done) {
         const char key = LowerCaseLetter(static_cast<char>(platform::ReadKey()));

@@ -78,24 +78,24 @@ bool CanMove(int current, int count, Direction direction, bool ok) {
 }
 
 void MoveForm(EditingState& state, model::FunctionSet& set, Direction direction) {
-    const bool ok = ProcessEntry(state, set, false);
+    const bool ok = ProcessEntry(state, set, Showing::Again);
     if (!CanMove(state.form, model::kFormCount, direction, ok)) return;
     DrawFormLine(state, set, state.form);
     Step(state.form, model::kFormCount, direction);
     state.field = 1;
-    ProcessEntry(state, set, false);
+    ProcessEntry(state, set, Showing::Again);
 }
 
 void MoveField(EditingState& state, model::FunctionSet& set, Direction direction) {
-    const bool ok = ProcessEntry(state, set, false);
+    const bool ok = ProcessEntry(state, set, Showing::Again);
     const int count = FieldCount(model::FormOf(set, state.which));
     if (!CanMove(state.field, count, direction, ok)) return;
     Step(state.field, count, direction);
-    ProcessEntry(state, set, false);
+    ProcessEntry(state, set, Showing::Again);
 }
 
 bool FinishEntry(EditingState& state, model::FunctionSet& set, ExitKey key) {
-    const bool ok = ProcessEntry(state, set, false);
+    const bool ok = ProcessEntry(state, set, Showing::Again);
     return key == ExitKey::Escape || ok;
 }
 

@@ -33,23 +33,19 @@ void FrameLine(const model::CalibrationRecord& frame, double x1, double y1, doub
     FrameLine(model::MappingOf(frame), x1, y1, x2, y2);
 }
 
-bool FramePixel(const model::FrameMapping& mapping, double x, double y, int& px, int& py) {
-    if (!HasArea(mapping)) return false;
-    double realX = 0, realY = 0;
-    model::WorldToScreenRotated(realX, realY, x, y, mapping);
-    px = platform::ToPixel(realX);
-    py = platform::ToPixel(realY);
-    return true;
+std::optional<Pixel> FramePixel(const model::FrameMapping& mapping, double x, double y) {
+    if (!HasArea(mapping)) return std::nullopt;
+    const platform::Point real = model::WorldToScreenRotated(x, y, mapping);
+    return Pixel{platform::ToPixel(real.x), platform::ToPixel(real.y)};
 }
 
 void FrameLine(const model::FrameMapping& mapping, double x1, double y1, double x2, double y2) {
     if (!HasArea(mapping)) return;
-    double px1 = 0, py1 = 0, px2 = 0, py2 = 0;
-    model::WorldToScreenRotated(px1, py1, x1, y1, mapping);
-    model::WorldToScreenRotated(px2, py2, x2, y2, mapping);
+    const platform::Point from = model::WorldToScreenRotated(x1, y1, mapping);
+    const platform::Point to = model::WorldToScreenRotated(x2, y2, mapping);
     // Painted at the pixels FramePixel gives; a vector picture draws
     // through the points themselves.
-    platform::LineBetween(px1, py1, px2, py2);
+    platform::LineBetween(from.x, from.y, to.x, to.y);
 }
 
 void FrameLineInside(const model::CalibrationRecord& frame, double x1, double y1, double x2,
@@ -107,9 +103,8 @@ void FrameText(const model::CalibrationRecord& frame, const TextStyle& style, do
     platform::SetTextStyle(style.font, platform::kHorizontalDirection, platform::kUserCharSize);
     platform::SetTextJustify(style.horizJustify, style.vertJustify);
     if (!HasArea(frame)) return;
-    double px = 0, py = 0;
-    model::WorldToScreenRotated(px, py, x, y, frame);
-    platform::OutTextXY(platform::ToPixel(px), platform::ToPixel(py),
+    const platform::Point at = model::WorldToScreenRotated(x, y, frame);
+    platform::OutTextXY(platform::ToPixel(at.x), platform::ToPixel(at.y),
                         text.substr(0, kMaxTextLength));
 }
 
@@ -129,19 +124,16 @@ void FrameArc(const model::CalibrationRecord& frame, double cx, double cy, doubl
     // TurnAbout, not RotateAbout: that one puts every point less than 0.00001
     // across from the centre onto the vertical through it, which flattens
     // the circles of small windows.
-    auto pointAt = [&](double t, double& x, double& y) {
-        model::TurnAbout(x, y, rotation, cx + radius * std::cos(t),
-                         cy + radius * std::sin(tilt) * std::sin(t), cx, cy);
+    auto pointAt = [&](double t) {
+        return model::TurnAbout(rotation, cx + radius * std::cos(t),
+                                cy + radius * std::sin(tilt) * std::sin(t), cx, cy);
     };
     const model::FrameMapping mapping = model::MappingOf(frame);
-    double qx = 0, qy = 0;
-    pointAt(start, qx, qy);
+    platform::Point q = pointAt(start);
     for (int i = 0; i <= static_cast<int>(count); ++i) {
-        double rx = 0, ry = 0;
-        pointAt(i * d + start, rx, ry);
-        FrameLine(mapping, qx, qy, rx, ry);
-        qx = rx;
-        qy = ry;
+        const platform::Point r = pointAt(i * d + start);
+        FrameLine(mapping, q.x, q.y, r.x, r.y);
+        q = r;
     }
 }
 

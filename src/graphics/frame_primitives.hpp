@@ -1,5 +1,6 @@
 #pragma once
 // Drawing in world coordinates through a screen frame.
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -16,9 +17,15 @@ void FrameLineInside(const model::CalibrationRecord& frame, double x1, double y1
 void FrameLine(const model::FrameMapping& mapping, double x1, double y1, double x2, double y2);
 void FrameLineInside(const model::FrameMapping& mapping, double x1, double y1, double x2,
                      double y2);
-// The pixel FrameLine draws a world point at; false when the frame maps
+// A pixel of the screen.
+struct Pixel {
+    int x = 0;
+    int y = 0;
+};
+
+// The pixel FrameLine draws a world point at; none when the frame maps
 // nothing (a window of no width or height), and FrameLine draws nothing.
-bool FramePixel(const model::FrameMapping& mapping, double x, double y, int& px, int& py);
+std::optional<Pixel> FramePixel(const model::FrameMapping& mapping, double x, double y);
 void FrameRectangle(const model::CalibrationRecord& frame, double x1, double y1, double x2,
                     double y2, int colour, int thickness);
 void FrameFloodFill(const model::CalibrationRecord& frame, double x, double y, int borderColour,

@@ -41,75 +41,60 @@ double Log10(double value) {
 namespace {
 
 // ToPolar, with the vertical branch taken up to |dx| <= vertical.
-void PolarOf(double& angle, double& radius, double dx, double dy, double vertical) {
+PolarPoint PolarOf(double dx, double dy, double vertical) {
     if (std::fabs(dx) > vertical) {
         // atan keeps |a0| below pi/2, so cos(a0) is never 0.
         const double a0 = std::atan(dy / dx);
-        radius = std::fabs(dx / std::cos(a0));
-        if (dx > 0) {
-            angle = a0;
-        } else if (dy >= 0) {
-            angle = a0 - kPi;
-        } else {
-            angle = a0 + kPi;
-        }
-    } else {
-        radius = std::fabs(dy);
-        angle = dy >= 0 ? kPi / 2 : (kPi / 2) * 3;
+        const double radius = std::fabs(dx / std::cos(a0));
+        if (dx > 0) return {a0, radius};
+        return {dy >= 0 ? a0 - kPi : a0 + kPi, radius};
     }
+    return {dy >= 0 ? kPi / 2 : (kPi / 2) * 3, std::fabs(dy)};
 }
 
 // The point turned about the centre, through PolarOf.
-void Turn(double& newX, double& newY, double degrees, double dx, double dy, double centreX,
-          double centreY, double vertical) {
+platform::Point Turn(double degrees, double dx, double dy, double centreX, double centreY,
+                     double vertical) {
     const double r = (degrees / 180) * kPi;
-    double angle = 0;
-    double radius = 0;
-    PolarOf(angle, radius, dx, dy, vertical);
-    const double t = angle + r;
-    newX = radius * std::cos(t) + centreX;
-    newY = radius * std::sin(t) + centreY;
+    const PolarPoint polar = PolarOf(dx, dy, vertical);
+    const double t = polar.angle + r;
+    return {polar.radius * std::cos(t) + centreX, polar.radius * std::sin(t) + centreY};
 }
 
 }  // namespace
 
-void ToPolar(double& angle, double& radius, double originX, double originY, double pointX,
-             double pointY) {
-    PolarOf(angle, radius, pointX - originX, pointY - originY, 0.00001);
+PolarPoint ToPolar(double originX, double originY, double pointX, double pointY) {
+    return PolarOf(pointX - originX, pointY - originY, 0.00001);
 }
 
-void RotateAbout(double& newX, double& newY, double degrees, double pointX, double pointY,
-                 double centreX, double centreY) {
-    Turn(newX, newY, degrees, pointX - centreX, pointY - centreY, centreX, centreY, 0.00001);
+platform::Point RotateAbout(double degrees, double pointX, double pointY, double centreX,
+                            double centreY) {
+    return Turn(degrees, pointX - centreX, pointY - centreY, centreX, centreY, 0.00001);
 }
 
-void TurnAbout(double& newX, double& newY, double degrees, double pointX, double pointY,
-               double centreX, double centreY) {
+platform::Point TurnAbout(double degrees, double pointX, double pointY, double centreX,
+                          double centreY) {
     const double dx = pointX - centreX, dy = pointY - centreY;
     // Nearer the vertical than that, the atan branch would lose the radius
     // (cos a0 all but 0); the vertical branch misses it by less.
-    Turn(newX, newY, degrees, dx, dy, centreX, centreY, 0.00001 * std::fabs(dy));
+    return Turn(degrees, dx, dy, centreX, centreY, 0.00001 * std::fabs(dy));
 }
 
-void WorldToScreenRotated(double& pixelX, double& pixelY, double worldX, double worldY,
-                          const CalibrationRecord& frame) {
-    WorldToScreenRotated(pixelX, pixelY, worldX, worldY, MappingOf(frame));
+platform::Point WorldToScreenRotated(double worldX, double worldY, const CalibrationRecord& frame) {
+    return WorldToScreenRotated(worldX, worldY, MappingOf(frame));
 }
 
-void WorldToScreenRotated(double& pixelX, double& pixelY, double worldX, double worldY,
-                          const FrameMapping& mapping) {
+platform::Point WorldToScreenRotated(double worldX, double worldY, const FrameMapping& mapping) {
     const double degrees = mapping.rotationDeg;
     // Unturned, a point maps as it is: going through polar coordinates would
     // snap points near the centre onto it and distort narrow windows.
-    double rx = worldX;
-    double ry = worldY;
+    platform::Point turned{worldX, worldY};
     if (degrees != 0) {
         const double mx = (mapping.windowXMax + mapping.windowXMin) / 2;
         const double my = (mapping.windowYMax + mapping.windowYMin) / 2;
-        TurnAbout(rx, ry, degrees, worldX, worldY, mx, my);
+        turned = TurnAbout(degrees, worldX, worldY, mx, my);
     }
-    pixelX = WorldToScreen(rx, 'x', mapping);
-    pixelY = WorldToScreen(ry, 'y', mapping);
+    return {WorldToScreen(turned.x, 'x', mapping), WorldToScreen(turned.y, 'y', mapping)};
 }
 
 bool IsBetween(double a, double value, double b) {
@@ -130,19 +115,16 @@ bool InsideWindow(const FrameMapping& mapping, double worldX, double worldY) {
            IsBetween(mapping.windowYMin - tol, worldY, mapping.windowYMax + tol);
 }
 
-void PolarToRect(double angle, double radius, double centreX, double centreY, double& x,
-                 double& y) {
-    x = std::cos(angle) * radius + centreX;
-    y = std::sin(angle) * radius + centreY;
+platform::Point PolarToRect(double angle, double radius, double centreX, double centreY) {
+    return {std::cos(angle) * radius + centreX, std::sin(angle) * radius + centreY};
 }
 
-void EllipticToRect(double a, double u, double v, double& x, double& y) {
+platform::Point EllipticToRect(double a, double u, double v) {
     const double up = std::exp(u);
     const double down = std::exp(-u);
     const double sinhU = (up - down) / 2;
     const double coshU = (up + down) / 2;
-    x = (a * coshU) * std::cos(v);
-    y = (a * sinhU) * std::sin(v);
+    return {(a * coshU) * std::cos(v), (a * sinhU) * std::sin(v)};
 }
 
 }  // namespace model

@@ -4,6 +4,7 @@
 // mapping, and plane geometry. All arithmetic is in double; nothing is kept
 // between calls.
 #include "model/calibration_record.hpp"
+#include "platform/point.hpp"
 
 namespace model {
 
@@ -28,27 +29,30 @@ double Log10(double value);
 double NonNegativeBtoP(double base, double power);
 double PositiveLog10(double value);
 
+// A point as angle (radians) and radius about some origin.
+struct PolarPoint {
+    double angle = 0;
+    double radius = 0;
+};
+
 // Angle and radius of the point about the origin. The angle is fixed only up
 // to a whole turn; callers use it through its sine and cosine.
-void ToPolar(double& angle, double& radius, double originX, double originY, double pointX,
-             double pointY);
+PolarPoint ToPolar(double originX, double originY, double pointX, double pointY);
 
 // Rotates the point about the centre, counter-clockwise (y up) for positive degrees.
-void RotateAbout(double& newX, double& newY, double degrees, double pointX, double pointY,
-                 double centreX, double centreY);
+platform::Point RotateAbout(double degrees, double pointX, double pointY, double centreX,
+                            double centreY);
 // The same turn for drawing, without ToPolar's fixed 0.00001: a point counts
 // as straight above or below the centre when it lies within 0.00001 of its
 // height from that line, so a small figure turns as a large one scaled, and
 // a large one as RotateAbout turns it.
-void TurnAbout(double& newX, double& newY, double degrees, double pointX, double pointY,
-               double centreX, double centreY);
+platform::Point TurnAbout(double degrees, double pointX, double pointY, double centreX,
+                          double centreY);
 
 // Pixel position (not rounded) of a world point, the frame's rotation applied
 // about the centre of its window.
-void WorldToScreenRotated(double& pixelX, double& pixelY, double worldX, double worldY,
-                          const CalibrationRecord& frame);
-void WorldToScreenRotated(double& pixelX, double& pixelY, double worldX, double worldY,
-                          const FrameMapping& mapping);
+platform::Point WorldToScreenRotated(double worldX, double worldY, const CalibrationRecord& frame);
+platform::Point WorldToScreenRotated(double worldX, double worldY, const FrameMapping& mapping);
 
 // a <= value <= b with the bounds in either order.
 bool IsBetween(double a, double value, double b);
@@ -60,9 +64,9 @@ bool InsideWindow(const FrameMapping& mapping, double worldX, double worldY);
 // How far outside the window a point still counts as inside, either way.
 double InsideTolerance(const FrameMapping& mapping);
 
-void PolarToRect(double angle, double radius, double centreX, double centreY, double& x, double& y);
+platform::Point PolarToRect(double angle, double radius, double centreX, double centreY);
 
 // Elliptic coordinates (u, v) with foci at +-a on the x axis.
-void EllipticToRect(double a, double u, double v, double& x, double& y);
+platform::Point EllipticToRect(double a, double u, double v);
 
 }  // namespace model

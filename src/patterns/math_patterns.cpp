@@ -93,22 +93,17 @@ void DrawRoseCurve(const model::CalibrationRecord& frame, double rotation, doubl
                    int thickness, int shape, PetalSeed petalSeed) {
     platform::SetColor(lineColour);
     platform::SetLineStyle(platform::kSolidLine, 0, thickness);
-    auto pointAt = [&](double t, double r, double& x, double& y) {
-        double px = 0, py = 0;
-        if (shape < 6) {
-            model::EllipticToRect(0.6, r, t, px, py);
-        } else {
-            model::PolarToRect(t, r, cx, cy, px, py);
-        }
-        model::RotateAbout(x, y, rotation, px, py, cx, cy);
+    auto pointAt = [&](double t, double r) {
+        const platform::Point p = shape < 6 ? model::EllipticToRect(0.6, r, t)
+                                            : model::PolarToRect(t, r, cx, cy);
+        return model::RotateAbout(rotation, p.x, p.y, cx, cy);
     };
     const int steps = 24 * lobes;
     const double d = 2 * kPi / steps;
     double previousX = 0, previousY = 0;
     for (int i = 0; i <= steps; ++i) {
         const double t = i * d;
-        double x = 0, y = 0;
-        pointAt(t, amplitude * std::cos(lobes * t) + offset, x, y);
+        const auto [x, y] = pointAt(t, amplitude * std::cos(lobes * t) + offset);
         if (i == 0) {
             previousX = x;
             previousY = y;
@@ -125,9 +120,8 @@ void DrawRoseCurve(const model::CalibrationRecord& frame, double rotation, doubl
     std::vector<graphics::FrameFillSeed> seeds;
     for (int i = 0; i <= 2 * lobes - 1; ++i) {
         const double t = i * petal;
-        double x = 0, y = 0;
-        pointAt(t, 0.9 * (amplitude * std::cos(lobes * t) + offset), x, y);
-        seeds.push_back({x, y, i % 2 == 0 ? fillColour : second});
+        const platform::Point seed = pointAt(t, 0.9 * (amplitude * std::cos(lobes * t) + offset));
+        seeds.push_back({seed.x, seed.y, i % 2 == 0 ? fillColour : second});
     }
     graphics::FrameFloodFills(frame, seeds, lineColour, platform::kSolidFill);
 }
@@ -150,7 +144,8 @@ void PolygonVertices(const model::CalibrationRecord&, double cx, double cy, doub
     for (int i = 0; i <= n; ++i) {
         const double x = std::cos(i * d) * radius + cx;
         const double y = std::sin(i * d) * radius + cy;
-        model::RotateAbout(vertices[i].x, vertices[i].y, 90, x, y, cx, cy);
+        const platform::Point turned = model::RotateAbout(90, x, y, cx, cy);
+        vertices[i] = {turned.x, turned.y};
     }
 }
 
@@ -190,11 +185,9 @@ void EllipticGrid(const model::CalibrationRecord& frame, int lineColour, int fil
     platform::SetLineStyle(platform::kSolidLine, 0, platform::kNormalWidth);
     for (int i = 5; i >= 0; --i) {
         const double u = i * h;
-        double previousX = 0, previousY = 0;
-        model::EllipticToRect(kFocus, u, 0, previousX, previousY);
+        auto [previousX, previousY] = model::EllipticToRect(kFocus, u, 0);
         for (int j = 1; j <= 18; ++j) {
-            double x = 0, y = 0;
-            model::EllipticToRect(kFocus, u, j * h, x, y);
+            const auto [x, y] = model::EllipticToRect(kFocus, u, j * h);
             graphics::FrameLine(frame, previousX, previousY, x, y);
             previousX = x;
             previousY = y;
@@ -205,11 +198,9 @@ void EllipticGrid(const model::CalibrationRecord& frame, int lineColour, int fil
     }
     for (int i = 0; i <= 9; ++i) {
         const double v = i * h;
-        double previousX = 0, previousY = 0;
-        model::EllipticToRect(kFocus, 4 * h - kPi, v, previousX, previousY);
+        auto [previousX, previousY] = model::EllipticToRect(kFocus, 4 * h - kPi, v);
         for (int j = 4; j <= 14; ++j) {
-            double x = 0, y = 0;
-            model::EllipticToRect(kFocus, j * h - kPi, v, x, y);
+            const auto [x, y] = model::EllipticToRect(kFocus, j * h - kPi, v);
             graphics::FrameLine(frame, previousX, previousY, x, y);
             previousX = x;
             previousY = y;

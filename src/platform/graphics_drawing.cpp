@@ -46,9 +46,12 @@ void TellRectangle(const ClipBox& clip, long long left, long long top, long long
         FilledRectangle(TheMachine().display.activePage, colour, clip, left, top, right, bottom));
 }
 
+// Whether a line is a stroke of a letter, which a recorder tells apart.
+enum class Stroke { OfLine, OfText };
+
 // The ends as painted, and where the drawing meant them (viewport-relative).
 void DrawLine(long long x1, long long y1, long long x2, long long y2, Point from, Point to,
-              bool textStroke) {
+              Stroke stroke) {
     const GraphicsState& graphics = Graphics();
     const long long left = graphics.viewPort.left, top = graphics.viewPort.top;
     const ClipBox clip = ClipOf(graphics.viewPort);
@@ -58,7 +61,7 @@ void DrawLine(long long x1, long long y1, long long x2, long long y2, Point from
     if (!RecorderInstalled()) return;
     DrawnShape shape = ShapeOnPage(ShapeKind::Line, graphics.colour, clip);
     shape.thick = thick;
-    shape.textStroke = textStroke;
+    shape.textStroke = stroke == Stroke::OfText;
     shape.x1 = Clamp(x1) + left;
     shape.y1 = Clamp(y1) + top;
     shape.x2 = Clamp(x2) + left;
@@ -70,7 +73,7 @@ void DrawLine(long long x1, long long y1, long long x2, long long y2, Point from
 
 void DrawLine(long long x1, long long y1, long long x2, long long y2) {
     DrawLine(x1, y1, x2, y2, {static_cast<double>(Clamp(x1)), static_cast<double>(Clamp(y1))},
-             {static_cast<double>(Clamp(x2)), static_cast<double>(Clamp(y2))}, false);
+             {static_cast<double>(Clamp(x2)), static_cast<double>(Clamp(y2))}, Stroke::OfLine);
 }
 
 // Bit (x, y) of each 8 x 8 fill pattern, rows top to bottom, bit 7 leftmost.
@@ -155,7 +158,8 @@ void SetFillStyle(int pattern, int colour) {
 void Line(int x1, int y1, int x2, int y2) { DrawLine(x1, y1, x2, y2); }
 
 void StrokeLine(double x1, double y1, double x2, double y2) {
-    DrawLine(ToPixel(x1), ToPixel(y1), ToPixel(x2), ToPixel(y2), {x1, y1}, {x2, y2}, true);
+    DrawLine(ToPixel(x1), ToPixel(y1), ToPixel(x2), ToPixel(y2), {x1, y1}, {x2, y2},
+             Stroke::OfText);
 }
 
 void LineBetween(double x1, double y1, double x2, double y2) {
@@ -170,7 +174,7 @@ void LineBetween(double x1, double y1, double x2, double y2) {
         return std::fabs(real - static_cast<double>(Clamp(painted))) <= 0.5;
     };
     if (near(x1, px1) && near(y1, py1) && near(x2, px2) && near(y2, py2)) {
-        DrawLine(px1, py1, px2, py2, {x1, y1}, {x2, y2}, false);
+        DrawLine(px1, py1, px2, py2, {x1, y1}, {x2, y2}, Stroke::OfLine);
     } else {
         DrawLine(px1, py1, px2, py2);
     }

@@ -230,10 +230,9 @@ void DrawAngleLabel(const model::CalibrationRecord& frame, const graphics::TextS
     graphics::FrameText(frame, centred, 0, y, kTexts[i]);
     platform::RetellLastText(kTexts[i], kReadings[i]);
     if (i == kUnlabelledRay) return;
-    double px = 0, py = 0;
-    model::WorldToScreenRotated(px, py, 0, y, frame);
-    const int x = platform::ToPixel(px);
-    const int row = platform::ToPixel(py);
+    const platform::Point at = model::WorldToScreenRotated(0, y, frame);
+    const int x = platform::ToPixel(at.x);
+    const int row = platform::ToPixel(at.y);
     platform::Line(x + kPiBars[i].from, row + kPiBarRow, x + kPiBars[i].to, row + kPiBarRow);
     platform::RetellLastShapeAsLetter();
 }

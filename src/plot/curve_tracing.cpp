@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "graphics/frame_primitives.hpp"
 #include "graphics/function_colour.hpp"
@@ -102,8 +103,11 @@ bool BarPixel(CurveTracer& t, double x, BarEnd& end) {
         end.px = BarColumn(t, x);
         end.py = t.barRow;
     } else {
-        graphics::FramePixel(t.mapping, BarX(t, x), ProgressRow(WindowOf(t.mapping)), end.px,
-                             end.py);
+        // barMaps says the frame maps, so there is a pixel.
+        const graphics::Pixel pixel = *graphics::FramePixel(t.mapping, BarX(t, x),
+                                                            ProgressRow(WindowOf(t.mapping)));
+        end.px = pixel.x;
+        end.py = pixel.y;
     }
     return true;
 }
@@ -170,8 +174,7 @@ void DrawSegment(CurveTracer& t, double x, double y) {
         graphics::FrameLineInside(t.mapping, x, y, t.previousX, t.previousY);
         DrawProgress(t, x, t.previousX);
     } else if (t.set.coordMode == 'P') {
-        platform::Point current;
-        model::PolarToRect(x, y, 0, 0, current.x, current.y);
+        const platform::Point current = model::PolarToRect(x, y, 0, 0);
         if (t.first) {
             t.previousX = x;
             t.previousY = y;
@@ -199,8 +202,9 @@ CurveTracer StartTrace(const model::CalibrationRecord& frame, const model::Funct
     t.farOut = FarOut(set);
     t.barXMin = ToDouble(set.xMin);
     t.barXRatio = Ratio(w.xMax - w.xMin, ToDouble(set.xMax) - t.barXMin);
-    int px = 0;
-    t.barMaps = graphics::FramePixel(t.mapping, 0, ProgressRow(w), px, t.barRow);
+    const std::optional<graphics::Pixel> bar = graphics::FramePixel(t.mapping, 0, ProgressRow(w));
+    t.barMaps = bar.has_value();
+    if (bar) t.barRow = bar->y;
     return t;
 }
 
@@ -253,11 +257,12 @@ bool BarLeavesNoTrace(const CurveTracer& t) {
     if (t.barRow < 0 || t.barRow >= platform::kScreenHeight) return false;
     const Window w = WindowOf(t.mapping);
     const double tolerance = model::InsideTolerance(t.mapping);
-    int px = 0, low = 0, high = 0;
-    if (!graphics::FramePixel(t.mapping, 0, w.yMin - tolerance, px, low) ||
-        !graphics::FramePixel(t.mapping, 0, w.yMax + tolerance, px, high)) {
-        return false;
-    }
+    const std::optional<graphics::Pixel> bottom = graphics::FramePixel(t.mapping, 0,
+                                                                       w.yMin - tolerance);
+    const std::optional<graphics::Pixel> top = graphics::FramePixel(t.mapping, 0,
+                                                                    w.yMax + tolerance);
+    if (!bottom || !top) return false;
+    const int low = bottom->y, high = top->y;
     constexpr int kSpare = 3;
     return t.barRow < std::min(low, high) - kSpare || t.barRow > std::max(low, high) + kSpare;
 }

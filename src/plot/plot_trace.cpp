@@ -167,10 +167,9 @@ platform::TracePoint PointOf(const Trace& t) {
     point.tone = ForHost(TracePointSound(t.set, which, x));
     if (Polar(t)) {
         if (value && std::fabs(*value) <= t.mapping.windowYMax) {
-            double px = 0, py = 0;
-            model::PolarToRect(x, *value, 0, 0, px, py);
-            point.x = platform::ToPixel(model::WorldToScreen(px, 'x', t.mapping));
-            point.y = platform::ToPixel(model::WorldToScreen(py, 'y', t.mapping));
+            const platform::Point at = model::PolarToRect(x, *value, 0, 0);
+            point.x = platform::ToPixel(model::WorldToScreen(at.x, 'x', t.mapping));
+            point.y = platform::ToPixel(model::WorldToScreen(at.y, 'y', t.mapping));
         }
         return point;
     }

@@ -98,12 +98,10 @@ TEST(NumericHelpersTest, ToPolarGivesRadiusAndAnAngleOfTheRightDirection) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        double angle = 99;
-        double radius = 99;
-        model::ToPolar(angle, radius, c.ox, c.oy, c.px, c.py);
-        EXPECT_NEAR(radius, c.radius, kClose);
+        const model::PolarPoint polar = model::ToPolar(c.ox, c.oy, c.px, c.py);
+        EXPECT_NEAR(polar.radius, c.radius, kClose);
         // pi differs from std::numbers::pi in the eleventh digit.
-        EXPECT_NEAR(angle, c.angle, 1e-9);
+        EXPECT_NEAR(polar.angle, c.angle, 1e-9);
     }
 }
 
@@ -123,9 +121,7 @@ TEST(NumericHelpersTest, RotateAboutTurnsCounterClockwise) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        double x = 99;
-        double y = 99;
-        model::RotateAbout(x, y, c.degrees, c.px, c.py, c.cx, c.cy);
+        const auto [x, y] = model::RotateAbout(c.degrees, c.px, c.py, c.cx, c.cy);
         EXPECT_NEAR(x, c.x, kClose);
         EXPECT_NEAR(y, c.y, kClose);
     }
@@ -142,22 +138,19 @@ TEST(NumericHelpersTest, TurnAboutTurnsSmallFiguresAsLargeOnesScaled) {
         for (const auto& p : points) {
             SCOPED_TRACE(std::to_string(degrees) + " " + std::to_string(p.px) + "," +
                          std::to_string(p.py));
-            double x = 99, y = 99, rx = 99, ry = 99;
-            model::TurnAbout(x, y, degrees, p.px, p.py, 0, 0);
-            model::RotateAbout(rx, ry, degrees, p.px, p.py, 0, 0);
+            const auto [x, y] = model::TurnAbout(degrees, p.px, p.py, 0, 0);
+            const auto [rx, ry] = model::RotateAbout(degrees, p.px, p.py, 0, 0);
             EXPECT_EQ(x, rx);
             EXPECT_EQ(y, ry);
             for (const double scale : {1e-5, 1e-9, 1e5}) {
-                double sx = 99, sy = 99;
-                model::TurnAbout(sx, sy, degrees, p.px * scale, p.py * scale, 0, 0);
+                const auto [sx, sy] = model::TurnAbout(degrees, p.px * scale, p.py * scale, 0, 0);
                 EXPECT_NEAR(sx / scale, x, 1e-12) << scale;
                 EXPECT_NEAR(sy / scale, y, 1e-12) << scale;
             }
         }
     }
     // Nearer the vertical than 0.00001 of its height, a point turns as if on it.
-    double x = 99, y = 99;
-    model::TurnAbout(x, y, 90, 1e-7, 1, 0, 0);
+    const auto [x, y] = model::TurnAbout(90, 1e-7, 1, 0, 0);
     EXPECT_NEAR(x, -1, kClose);
     EXPECT_NEAR(y, 0, kClose);
 }
@@ -192,9 +185,7 @@ TEST(NumericHelpersTest, WorldToScreenRotatedTurnsAboutTheWindowCentre) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto frame = TestFrame(c.rotation);
-        double sx = 0;
-        double sy = 0;
-        model::WorldToScreenRotated(sx, sy, c.wx, c.wy, frame);
+        const auto [sx, sy] = model::WorldToScreenRotated(c.wx, c.wy, frame);
         EXPECT_NEAR(sx, c.sx, 1e-7);
         EXPECT_NEAR(sy, c.sy, 1e-7);
     }
@@ -209,8 +200,7 @@ TEST(NumericHelpersTest, WorldToScreenRotatedLeavesPointsAsTheyAreAtAngleZero) {
         frame.windowXMax = model::ToReal48(1 + width);
         const double centre = 1 + width / 2;
         for (const double wx : {centre, centre + width * 0.004, centre - width * 0.3, 1.0}) {
-            double sx = 0, sy = 0;
-            model::WorldToScreenRotated(sx, sy, wx, 2.5, frame);
+            const auto [sx, sy] = model::WorldToScreenRotated(wx, 2.5, frame);
             EXPECT_EQ(sx, model::WorldToScreen(wx, 'x', frame)) << width << " " << wx;
             EXPECT_EQ(sy, model::WorldToScreen(2.5, 'y', frame)) << width << " " << wx;
         }
@@ -265,31 +255,29 @@ TEST(NumericHelpersTest, InsideWindowWidensBothRangesByAMillionthOfTheXSpan) {
 TEST(NumericHelpersTest, PolarAndEllipticCoordinates) {
     const struct {
         const char* name;
-        std::function<void(double&, double&)> call;
+        std::function<platform::Point()> call;
         double x, y;
         // clang-format off
     } cases[] = {
         {"polar, quarter turn about a centre",
-         [](double& x, double& y) { model::PolarToRect(kPi / 2, 2, 1, 1, x, y); }, 1, 3},
+         [] { return model::PolarToRect(kPi / 2, 2, 1, 1); }, 1, 3},
         {"polar, radius 0 is the centre",
-         [](double& x, double& y) { model::PolarToRect(1.234, 0, -3, 4, x, y); }, -3, 4},
+         [] { return model::PolarToRect(1.234, 0, -3, 4); }, -3, 4},
         {"polar, half turn",
-         [](double& x, double& y) { model::PolarToRect(kPi, 1, 0, 0, x, y); }, -1, 0},
+         [] { return model::PolarToRect(kPi, 1, 0, 0); }, -1, 0},
         {"elliptic, u = 0 is the focal segment",
-         [](double& x, double& y) { model::EllipticToRect(2, 0, kPi / 3, x, y); }, 1, 0},
+         [] { return model::EllipticToRect(2, 0, kPi / 3); }, 1, 0},
         {"elliptic, on the minor axis",
-         [](double& x, double& y) { model::EllipticToRect(1, 1, std::numbers::pi / 2, x, y); }, 0,
+         [] { return model::EllipticToRect(1, 1, std::numbers::pi / 2); }, 0,
          std::sinh(1.0)},
         {"elliptic, general",
-         [](double& x, double& y) { model::EllipticToRect(0.6, 0.5, 2, x, y); },
+         [] { return model::EllipticToRect(0.6, 0.5, 2); },
          0.6 * std::cosh(0.5) * std::cos(2.0), 0.6 * std::sinh(0.5) * std::sin(2.0)},
     };
     // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        double x = 99;
-        double y = 99;
-        c.call(x, y);
+        const auto [x, y] = c.call();
         EXPECT_NEAR(x, c.x, kClose);
         EXPECT_NEAR(y, c.y, kClose);
     }

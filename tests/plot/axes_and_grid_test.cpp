@@ -499,8 +499,7 @@ TEST_F(Axes, EveryAngleLabelButZeroGetsABarThatTurnsItsNIntoPi) {
         auto frame = plain;
         frame.rotationDeg = ToReal48(45 * i);
         model::UpdateScreenTransform(frame);
-        double px = 0, py = 0;
-        model::WorldToScreenRotated(px, py, 0, 1.07 * radius, frame);
+        const auto [px, py] = model::WorldToScreenRotated(0, 1.07 * radius, frame);
         platform::ClearDevice();
         plot::DrawAngleLabel(frame, style, i);
         EXPECT_EQ(hasPi(Page(), platform::ToPixel(px), platform::ToPixel(py)), i != 6)

@@ -17,10 +17,13 @@ namespace editor {
 
 constexpr std::size_t kMaxTypedLength = 20;
 
-// The entry step on the typed text; first only for the first display of a
-// screen. The typed text is used up. True when the text was accepted (an
-// empty one always is).
-bool ProcessEntry(EditingState& state, model::FunctionSet& set, bool first);
+// Whether an entry step is the first display of a screen, where a refused
+// entry cannot have happened yet.
+enum class Showing { First, Again };
+
+// The entry step on the typed text. The typed text is used up. True when the
+// text was accepted (an empty one always is).
+bool ProcessEntry(EditingState& state, model::FunctionSet& set, Showing showing);
 // Checks the typed text by the selected field's kind and stores it when it
 // is accepted; true then.
 bool AcceptEntry(EditingState& state, model::FunctionSet& set);
@@ -31,7 +34,7 @@ void StoreConstant(model::Function which, std::string_view name, const model::Re
 void StoreExponent(model::Function which, std::string_view name, const model::Real48& numerator,
                    const model::Real48& denominator, model::FunctionSet& set);
 // The instruction line of a field kind at the bottom of the screen.
-void ShowEntryPrompt(model::CalibrationRecord& frame, graphics::TextStyle& style, bool first,
+void ShowEntryPrompt(model::CalibrationRecord& frame, graphics::TextStyle& style, Showing showing,
                      bool ok, FieldKind kind);
 // The instruction of a kind; empty for an empty entry.
 std::string_view EntryInstruction(FieldKind kind);
