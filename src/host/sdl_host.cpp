@@ -140,12 +140,12 @@ void SdlHost::ReadoutIs(platform::PointerReadout readout) {
 }
 
 std::pair<int, int> SdlHost::WindowToOutput(int x, int y) const {
-    int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
+    int windowWidth = 0, windowHeight = 0;
     if (window_ != nullptr) SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    OutputSize(outputWidth, outputHeight);
+    const Extent output = OutputSize();
     if (windowWidth <= 0 || windowHeight <= 0) return {-1, -1};
-    return {static_cast<int>(static_cast<long long>(x) * outputWidth / windowWidth),
-            static_cast<int>(static_cast<long long>(y) * outputHeight / windowHeight)};
+    return {static_cast<int>(static_cast<long long>(x) * output.width / windowWidth),
+            static_cast<int>(static_cast<long long>(y) * output.height / windowHeight)};
 }
 
 void SdlHost::UpdateReadout() {
@@ -153,11 +153,9 @@ void SdlHost::UpdateReadout() {
     if (readout_.linesAt && pointerInside_ && window_ != nullptr && !keysRead_) {
         // Then to the display pixel shown there.
         const auto [x, y] = WindowToOutput(pointerX_, pointerY_);
-        int outputWidth = 0, outputHeight = 0;
-        OutputSize(outputWidth, outputHeight);
-        int px = 0, py = 0;
-        if (DisplayPixelAt(PlacePicture(outputWidth, outputHeight), x, y, px, py)) {
-            lines = readout_.linesAt(px, py);
+        const Extent output = OutputSize();
+        if (const auto pixel = DisplayPixelAt(PlacePicture(output.width, output.height), x, y)) {
+            lines = readout_.linesAt(pixel->x, pixel->y);
         }
     }
     // The pointer and the trace share the readout: the one moved last reads,
@@ -212,9 +210,9 @@ CloseAnswer SdlHost::AskBeforeClosing() {
         std::optional<CloseAnswer> answer;
         if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
             const auto [x, y] = WindowToOutput(event.button.x, event.button.y);
-            int width = 0, height = 0;
-            OutputSize(width, height);
-            answer = AnswerAt(PlaceCloseQuestion(*question_, PlacePicture(width, height)), x, y);
+            const Extent output = OutputSize();
+            answer = AnswerAt(
+                PlaceCloseQuestion(*question_, PlacePicture(output.width, output.height)), x, y);
         } else if (event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT) {
             for (const KeyPress key : MeaningOfKeyEvent(event).keys) {
                 if (!answer) answer = AnswerOfKey(*question_, key);
@@ -368,14 +366,14 @@ std::vector<OutputBox> SdlHost::TextBoxes(int outputWidth, int outputHeight,
     return boxes;
 }
 
-void SdlHost::OutputSize(int& width, int& height) const {
-    width = 0;
-    height = 0;
+Extent SdlHost::OutputSize() const {
+    Extent output;
     if (onSurface_) {
-        if (window_ != nullptr) SDL_GetWindowSizeInPixels(window_, &width, &height);
+        if (window_ != nullptr) SDL_GetWindowSizeInPixels(window_, &output.width, &output.height);
     } else if (rendered_.Opened()) {
-        SDL_GetRendererOutputSize(rendered_.Renderer(), &width, &height);
+        SDL_GetRendererOutputSize(rendered_.Renderer(), &output.width, &output.height);
     }
+    return output;
 }
 
 bool SdlHost::ShowOnSurface(const platform::Image& image) {
@@ -412,11 +410,10 @@ PictureScaling SdlHost::Scaling(const PicturePlace& place) const {
 }
 
 bool SdlHost::ShowWithRenderer(const platform::Image& image) {
-    int width = 0;
-    int height = 0;
-    OutputSize(width, height);
-    const PicturePlace place = PlacePicture(width, height);
-    return rendered_.Show(image, place, Scaling(place), TextBoxes(width, height, place), colours_);
+    const Extent output = OutputSize();
+    const PicturePlace place = PlacePicture(output.width, output.height);
+    return rendered_.Show(image, place, Scaling(place),
+                          TextBoxes(output.width, output.height, place), colours_);
 }
 
 void SdlHost::Show(const platform::DisplayAdapter& display) {

@@ -32,6 +32,7 @@
 #include "host/sdl_sound.hpp"
 #include "host/window_frame.hpp"
 #include "host/window_notice.hpp"
+#include "host/window_picture.hpp"
 #include "platform/display_adapter.hpp"
 #include "platform/host.hpp"
 
@@ -122,7 +123,7 @@ private:
     // The readout of the pointer's place, the title and the strip with it.
     void UpdateReadout();
     // The window's size in output pixels.
-    void OutputSize(int& width, int& height) const;
+    Extent OutputSize() const;
     bool ShowOnSurface(const platform::Image& image);
     bool ShowWithRenderer(const platform::Image& image);
     PictureScaling Scaling(const PicturePlace& place) const;

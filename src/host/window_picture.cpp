@@ -41,13 +41,15 @@ PictureScaling FullscreenScaling(const PicturePlace& place) {
     return whole ? PictureScaling::Nearest : PictureScaling::Sharp;
 }
 
-bool DisplayPixelAt(const PicturePlace& place, int outputX, int outputY, int& x, int& y) {
+std::optional<DisplayPixel> DisplayPixelAt(const PicturePlace& place, int outputX, int outputY) {
     const int across = outputX - place.x;
     const int down = outputY - place.y;
-    if (across < 0 || down < 0 || across >= place.width || down >= place.height) return false;
-    x = static_cast<int>((2LL * across + 1) * platform::kScreenWidth / (2LL * place.width));
-    y = static_cast<int>((2LL * down + 1) * platform::kScreenHeight / (2LL * place.height));
-    return true;
+    if (across < 0 || down < 0 || across >= place.width || down >= place.height) {
+        return std::nullopt;
+    }
+    return DisplayPixel{
+        static_cast<int>((2LL * across + 1) * platform::kScreenWidth / (2LL * place.width)),
+        static_cast<int>((2LL * down + 1) * platform::kScreenHeight / (2LL * place.height))};
 }
 
 platform::Image StretchedPicture(const platform::Image& image, int width, int height) {

@@ -2,6 +2,8 @@
 // What the window shows of the display, and where: the picture with the text
 // cursor, stretched to 4:3 as on the monitors of the day. No SDL here, so the
 // screenshot and the tests share it.
+#include <optional>
+
 #include "platform/display_adapter.hpp"
 
 namespace host {
@@ -25,6 +27,18 @@ struct PicturePlace {
     friend bool operator==(const PicturePlace&, const PicturePlace&) = default;
 };
 
+// A width and a height, in pixels.
+struct Extent {
+    int width = 0;
+    int height = 0;
+};
+
+// A pixel of the display.
+struct DisplayPixel {
+    int x = 0;
+    int y = 0;
+};
+
 // The 4:3 picture centred in an output of the given size, as large as fits
 // (fullscreen too: a 1366 x 768 screen shows it 1024 x 768).
 PicturePlace PlacePicture(int outputWidth, int outputHeight);
@@ -41,8 +55,8 @@ enum class PictureScaling { Nearest, Sharp };
 PictureScaling FullscreenScaling(const PicturePlace& place);
 
 // The display pixel the window shows at an output pixel, as
-// StretchedPicture picks it; false outside the picture.
-bool DisplayPixelAt(const PicturePlace& place, int outputX, int outputY, int& x, int& y);
+// StretchedPicture picks it; none outside the picture.
+std::optional<DisplayPixel> DisplayPixelAt(const PicturePlace& place, int outputX, int outputY);
 
 // A 640 x 350 image stretched to width x height, each pixel taking the
 // nearest display pixel.

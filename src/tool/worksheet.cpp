@@ -22,8 +22,10 @@ constexpr double kLabelSpace = kLabelSize + 5;  // a label and the space under i
 // read them.
 constexpr double kReadable = 2 / 25.4 * 72;
 
+// Which way up a page is printed.
+enum class Orientation { Upright, Landscape };
+
 struct Layout {
-    bool landscape = false;
     int columns = 1, rows = 1;  // on each page
     int perPage = 1, pages = 1;
     double scale = 0;  // points per picture unit
@@ -50,11 +52,11 @@ double SmallestNumbers(const Sheet& sheet) {
 }
 
 // The largest common scale at which this many columns and rows fit a page.
-Layout Fit(const Sheet& sheet, double tallest, bool landscape, int columns, int rows) {
+Layout Fit(const Sheet& sheet, double tallest, Orientation orientation, int columns, int rows) {
     Layout layout;
-    layout.landscape = landscape;
     const PageSize upright = UprightSize(sheet.paper);
-    layout.page = landscape ? PageSize{upright.height, upright.width} : upright;
+    layout.page = orientation == Orientation::Landscape ? PageSize{upright.height, upright.width}
+                                                        : upright;
     const int count = static_cast<int>(sheet.plots.size());
     layout.columns = columns;
     layout.rows = rows;
@@ -76,13 +78,13 @@ Layout BestLayout(const Sheet& sheet) {
     const int count = static_cast<int>(sheet.plots.size());
     const double tallest = Tallest(sheet), smallest = SmallestNumbers(sheet);
     std::optional<Layout> best;
-    Layout largest = Fit(sheet, tallest, false, 1, 1);
-    for (const bool landscape : {false, true}) {
+    Layout largest = Fit(sheet, tallest, Orientation::Upright, 1, 1);
+    for (const Orientation orientation : {Orientation::Upright, Orientation::Landscape}) {
         for (int columns = 1; columns <= count; ++columns) {
             for (int rows = 1; (rows - 1) * columns < count; ++rows) {
                 // No row left empty on the first page.
                 if (columns * rows - count >= columns) break;
-                const Layout layout = Fit(sheet, tallest, landscape, columns, rows);
+                const Layout layout = Fit(sheet, tallest, orientation, columns, rows);
                 if (layout.perPage == 1 && layout.scale > largest.scale * 1.001) largest = layout;
                 if (layout.scale * smallest < kReadable) continue;
                 if (!best || layout.perPage > best->perPage ||
@@ -99,9 +101,12 @@ Layout BestLayout(const Sheet& sheet) {
     return largest;
 }
 
+// Where x stands on a written line.
+enum class Anchor { Left, Centre };
+
 void Write(cairo_t* cr, const std::string& text, double size, cairo_font_weight_t weight, double x,
-           double baseline, bool centred) {
-    const double left = centred ? x - WidthInFaces(cr, text, size, weight) / 2 : x;
+           double baseline, Anchor anchor) {
+    const double left = anchor == Anchor::Centre ? x - WidthInFaces(cr, text, size, weight) / 2 : x;
     Cairo().cairo_move_to(cr, left, baseline);
     ShowInFaces(cr, text, size, weight);
 }
@@ -112,7 +117,7 @@ void DrawPage(cairo_t* cr, const Sheet& sheet, const Layout& layout, int pageInd
     double top = kMargin;
     if (!sheet.title.empty()) {
         Write(cr, sheet.title, kTitleSize, CAIRO_FONT_WEIGHT_BOLD, width / 2, top + kTitleSize,
-              true);
+              Anchor::Centre);
         top += kTitleSize * 2;
     }
     const double cellWidth = kPictureWidth * layout.scale;
@@ -133,7 +138,7 @@ void DrawPage(cairo_t* cr, const Sheet& sheet, const Layout& layout, int pageInd
         const double y = top + row * (cellHeight + kLabelSpace + kGap);
         Cairo().cairo_set_source_rgb(cr, 0, 0, 0);
         Write(cr, sheet.plots[i].label, kLabelSize, CAIRO_FONT_WEIGHT_NORMAL, x, y + kLabelSize,
-              false);
+              Anchor::Left);
         Cairo().cairo_save(cr);
         Cairo().cairo_translate(cr, x, y + kLabelSpace);
         Cairo().cairo_scale(cr, layout.scale, layout.scale);
@@ -148,7 +153,7 @@ void DrawPage(cairo_t* cr, const Sheet& sheet, const Layout& layout, int pageInd
                                                      " of " + std::to_string(layout.pages);
     // Its descenders too above the margin.
     Write(cr, sheet.footer + page, kFooterSize, CAIRO_FONT_WEIGHT_NORMAL, width / 2,
-          height - kMargin - kFooterSize * 0.3, true);
+          height - kMargin - kFooterSize * 0.3, Anchor::Centre);
 }
 
 void DrawSheet(cairo_t* cr, const Sheet& sheet, const Layout& layout) {
