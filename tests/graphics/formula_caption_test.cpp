@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "graphics/formula_caption.hpp"
-#include "graphics/function_colour.hpp"
 #include "model/function_set.hpp"
 #include "platform/graphics_drawing.hpp"
 #include "platform/graphics_text.hpp"
@@ -30,6 +29,15 @@ Token N(std::string text) { return {Piece::Normal, std::move(text)}; }
 Token S(std::string text) { return {Piece::Small, std::move(text)}; }
 const Token kUp{Piece::Up, ""};
 const Token kDown{Piece::Down, ""};
+
+// Each function's caption in its curve's colour: F yellow, G light blue, H light magenta.
+int CaptionColour(model::Function which) {
+    switch (which) {
+        case model::Function::F: return 14;
+        case model::Function::G: return 9;
+        default: return 13;
+    }
+}
 
 struct CaptionCase {
     const char* name;
@@ -72,7 +80,7 @@ TEST_P(Caption, WritesTheExpectedPieces) {
     const platform::Image actual = Draw(
         [&] { graphics::DrawFormulaCaption(frame, style, c.which, set); });
     EXPECT_EQ(platform::GetColor(), 15);  // the caller's colour comes back
-    const int colour = graphics::FunctionColour(c.which);
+    const int colour = CaptionColour(c.which);
     const platform::Image expected = Draw([&] {
         platform::SetColor(colour);
         style.colour = static_cast<std::int16_t>(colour);

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "model/evaluation.hpp"
 #include "model/function_set.hpp"
 #include "model/real48.hpp"
 
@@ -39,18 +38,6 @@ std::vector<std::string> Fields(const std::string& line, char separator) {
     std::istringstream in(line);
     for (std::string field; std::getline(in, field, separator);) fields.push_back(field);
     return fields;
-}
-
-// The fewest significant digits (%.Ng) that read back as the same six-byte real.
-std::string Printed(const model::Value& value) {
-    if (model::IsUndefined(value)) return "undefined";
-    char text[32];
-    for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, *value);
-        if (model::NearestSixByte(std::strtod(text, nullptr)) == model::NearestSixByte(*value))
-            break;
-    }
-    return text;
 }
 
 class ZqTool : public ::testing::Test {
@@ -158,8 +145,7 @@ TEST_F(ZqTool, EvalRoundsTheExactSumOnce) {
     ASSERT_EQ(fields.size(), 4u);
     EXPECT_EQ(fields[1], "1");  // F
     // G = x, a six-byte real, in as few digits as read back as it.
-    EXPECT_EQ(fields[2],
-              Printed(model::EvaluateFunction(9.094947017712739e-13, set, model::Function::G)));
+    EXPECT_EQ(fields[2], "9.09494701771e-13");
     EXPECT_EQ(fields[3], "1");  // H = F + G
 }
 
@@ -167,21 +153,27 @@ TEST_F(ZqTool, EvalShowsEachXAsTypedWithTheModelsValues) {
     model::FunctionSet set = standard_;
     set.hCombination = model::HGOverF;
     WriteSet("SET.ZQN", set);
-    const std::vector<std::string> xs = {"+2.50", "-0", "7.3", "1e-300", "1e300", "-9.999"};
+    // x, F, G and H = G / F, each value in the fewest digits that read back as
+    // its six-byte real. F has no value at 0, nor at 1e-300, which is 0 as a
+    // six-byte real, and so H has none; past the six-byte range none has.
+    // clang-format off
+    const std::vector<std::vector<std::string>> rows = {
+        {"+2.50",  "-1.8125",      "646.875",         "-356.896551724"},
+        {"-0",     "undefined",    "0",               "undefined"},
+        {"7.3",    "-15.9725",     "8791.75500001",   "-550.430740335"},
+        {"1e-300", "undefined",    "0",               "undefined"},
+        {"1e300",  "undefined",    "undefined",       "undefined"},
+        {"-9.999", "-18.99550025", "-10396.46039999", "547.31174558"},
+    };
+    // clang-format on
     std::vector<std::string> args = {"eval", Path("SET.ZQN")};  // a path, not a name
-    args.insert(args.end(), xs.begin(), xs.end());
+    for (const auto& row : rows) args.push_back(row[0]);
     const auto result = Run(args);
     EXPECT_EQ(result.exitCode, 0);
     const auto lines = Lines(result.out);
-    ASSERT_EQ(lines.size(), xs.size());
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-        SCOPED_TRACE(xs[i]);
-        const double x = std::strtod(xs[i].c_str(), nullptr);
-        const std::vector<std::string> expected = {
-            xs[i], Printed(model::EvaluateFunction(x, set, model::Function::F)),
-            Printed(model::EvaluateFunction(x, set, model::Function::G)),
-            Printed(model::EvaluateH(x, set))};
-        EXPECT_EQ(Fields(lines[i], '\t'), expected);
+    ASSERT_EQ(lines.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(Fields(lines[i], '\t'), rows[i]);
     }
 }
 
@@ -458,23 +450,27 @@ TEST_F(ZqToolTable, CsvHasAHeaderAndLeavesValuesWithoutValueEmpty) {
 }
 
 TEST_F(ZqToolTable, DigitsRoundEachValueToThatManySignificantDigits) {
-    for (const int digits : {1, 4, 17}) {
-        SCOPED_TRACE(digits);
-        const auto table = Table({"0.1", "0.9", "0.4"}, {"--digits", std::to_string(digits)});
+    // F = -0.25x^2 - 0.5x + 1, G = (x + 2)(3x + 4)(5x), H = G / F: at 0.1 they
+    // are 0.9475, 4.515 and 4.7651...; at 0.5 and 1.5 a double holds them exactly.
+    const struct {
+        int digits;
+        std::vector<std::string> bounds;
+        std::vector<std::vector<std::string>> rows;
+    } cases[] = {
+        {1, {"0.1", "0.1", "1"}, {{"0.1", "0.9", "5", "5"}}},
+        {4, {"0.1", "0.1", "1"}, {{"0.1", "0.9475", "4.515", "4.765"}}},
+        {17,
+         {"0.5", "1.5", "1"},
+         {{"0.5", "0.6875", "34.375", "50"}, {"1.5", "-0.3125", "223.125", "-714"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.digits);
+        const auto table = Table(c.bounds, {"--digits", std::to_string(c.digits)});
         ASSERT_EQ(table.exitCode, 0) << table.err;
         const auto rows = Lines(table.out);
-        ASSERT_EQ(rows.size(), 4u);
-        for (std::size_t i = 1; i < rows.size(); ++i) {
-            const auto fields = Fields(rows[i], '\t');
-            const double x = std::strtod(fields[0].c_str(), nullptr);
-            const model::Value values[] = {model::EvaluateFunction(x, set_, model::Function::F),
-                                           model::EvaluateFunction(x, set_, model::Function::G),
-                                           model::EvaluateH(x, set_)};
-            for (int f = 0; f < 3; ++f) {
-                char expected[40];
-                std::snprintf(expected, sizeof expected, "%.*g", digits, *values[f]);
-                EXPECT_EQ(fields[1 + f], expected);
-            }
+        ASSERT_EQ(rows.size(), 1 + c.rows.size());
+        for (std::size_t i = 0; i < c.rows.size(); ++i) {
+            EXPECT_EQ(Fields(rows[1 + i], '\t'), c.rows[i]);
         }
     }
 }
@@ -498,12 +494,28 @@ TEST_F(ZqToolTable, DecimalsGiveEveryValueThatManyDecimals) {
     }
 }
 
-TEST_F(ZqToolTable, AMillionRowsArePrinted) {
-    const std::string command =
-        "cd '" + folder_.string() +
-        "' && '" ZQ_TOOL "' table SET.ZQN --from 1 --to 1e6 --step 1 --csv | wc -l > count.txt";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_EQ(Read("count.txt"), "1000001\n");  // the header and a million rows
+// A grid of a million rows starts printing and one more is refused. The
+// reader takes the first rows only, so the tool stops at its next write.
+TEST_F(ZqToolTable, AMillionRowsAreTheMost) {
+    const struct {
+        const char* bounds;
+        std::vector<std::string> firstRows;  // none when refused
+    } cases[] = {
+        {"--from 1 --to 1e6 --step 1", {"x,F(x),G(x),H(x)", "1,0.25,105,4.2e+02"}},
+        {"--from 0 --to 99999.9 --step 0.1", {"x,F(x),G(x),H(x)", "0.0,,0,"}},
+        {"--from 0 --to 1e6 --step 1", {}},
+        {"--from 0 --to 100000 --step 0.1", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bounds);
+        const std::string command = "cd '" + folder_.string() +
+                                    "' && '" ZQ_TOOL "' table SET.ZQN --csv " + c.bounds +
+                                    " 2> err.txt | head -n 2 > first.txt";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        EXPECT_EQ(Lines(Read("first.txt")), c.firstRows);
+        const bool refused = Read("err.txt").rfind("zqtool: table: ", 0) == 0;
+        EXPECT_EQ(refused, c.firstRows.empty()) << Read("err.txt");
+    }
 }
 
 // Refused before the file is read: nothing on standard output, one line.
