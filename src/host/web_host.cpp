@@ -325,16 +325,19 @@ EM_JS(void, PagePlays, (const std::int16_t* samples, int count, int rate, int to
 
 namespace {
 
-void Play(const platform::StereoSamples& sound, bool tone) {
+// Which sound the page is given, which it is told with the samples.
+enum class Playing { PlotSound, TraceTone };
+
+void Play(const platform::StereoSamples& sound, Playing playing) {
     PagePlays(sound.samples.data(), static_cast<int>(sound.samples.size()), sound.rate,
-              tone ? 1 : 0);
+              playing == Playing::TraceTone ? 1 : 0);
 }
 
 }  // namespace
 
 bool WebHost::PlayPlotSound() {
     if (!readout_.sound) return false;
-    Play(readout_.sound(), false);
+    Play(readout_.sound(), Playing::PlotSound);
     return true;
 }
 
@@ -342,7 +345,7 @@ std::string WebHost::TraceAfter(int move) {
     if (!readout_.trace || move < 0 || move > static_cast<int>(platform::TraceMove::NextPoint))
         return {};
     const platform::TracePoint point = readout_.trace(static_cast<platform::TraceMove>(move));
-    if (!point.tone.samples.empty()) Play(point.tone, true);
+    if (!point.tone.samples.empty()) Play(point.tone, Playing::TraceTone);
     std::string text = std::to_string(point.x) + " " + std::to_string(point.y);
     for (const std::string& line : point.lines) text += "\n" + line;
     return text;
