@@ -87,7 +87,7 @@ HostChoice ChooseHostFromEnvironment() {
     if (kind.empty() || kind == "window" || kind == "sdl") {
         return HostChoice{std::make_unique<SdlHost>(), 0};
     }
-    return Refuse("ZQ_HOST must be headless or window");
+    return Refuse("ZQ_HOST must be headless, or window or sdl for the window");
 }
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #pragma once
 // The program's window: the display shown as a 4:3 picture in a resizable SDL2
-// window, keys from the keyboard. Nothing outside src/host/ sees SDL.
+// window, keys from the keyboard. Only the window's units in src/host/ are
+// built against SDL's headers; SDL itself is opened at run time.
 // The window keeps three keys for itself: F11 and Alt+Enter switch
 // fullscreen on and off, F12 saves the picture in the folder ZQ_PICTURES_DIR
 // names (the installed command sets it), else in the program's folder, and

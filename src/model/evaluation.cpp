@@ -75,7 +75,7 @@ double SixByteQuotient(double a, double b) {
     return RoundedToSixBytes(real48_bits::QuotientToRound(a, b));
 }
 
-// Rounding to a 32-bit integer, as the old Round did, has no result outside.
+// Rounding to a 32-bit integer, as Round does, has no result outside.
 bool FitsLongint(double rounded) { return rounded >= -2147483648.0 && rounded <= 2147483647.0; }
 
 // std::round without the library call (a zero keeps no sign); v is finite.

@@ -2,7 +2,7 @@
 // F(x), G(x) and H(x) of a function set. A point without a value is
 // UndefinedValue, never an error: the plots leave such points out.
 //
-// Values are six-byte reals, as in the old arithmetic: every step of a
+// Values are six-byte reals: every step of a
 // formula (each power, term, sum, product, quotient, sine, logarithm) is
 // rounded to the nearest six-byte real, and one that falls outside their range
 // (magnitude from 2^127 up, or not a number) has no value. A term, sum,
@@ -11,8 +11,8 @@
 // double rounded), so that exact cases such as 3^2 come out exact. Every
 // defined result is therefore a six-byte real (ToReal48 keeps it unchanged).
 //
-// "No value" is a state of its own, not a reserved number: the old marker
-// 999.999 made a function whose value is exactly 999.999 vanish.
+// "No value" is a state of its own, not a reserved number: a marker value
+// such as 999.999 would make a function whose value is exactly that vanish.
 #include <array>
 #include <cstddef>
 #include <cstdint>

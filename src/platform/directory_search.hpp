@@ -1,5 +1,5 @@
 #pragma once
-// Searching the current directory, as the old directory services did.
+// Searching the current directory by name pattern and attributes.
 #include <string>
 #include <string_view>
 #include <vector>

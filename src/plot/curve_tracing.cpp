@@ -31,9 +31,9 @@ Window WindowOf(const model::CalibrationRecord& frame) { return WindowOf(model::
 // The row of the progress bar, below the box.
 double ProgressRow(const Window& w) { return w.yMin - 0.07 * (w.yMax - w.yMin); }
 
-// A sample without a value steers the step as the old marker value 999.999
-// did (far outside most value ranges), so the samples of every defined
-// stretch stay where they always were; it is never drawn as a point.
+// A sample without a value steers the step as the six-byte real nearest
+// 999.999 (far outside most value ranges), so the samples of every defined
+// stretch fall where the plot's pictures have them; it is never drawn.
 constexpr double kNoValueStepValue = static_cast<double>(0xF9FFEF9DB2LL) / 0x1p30;
 
 // a / b, with a zero divisor giving no number instead of a fault.

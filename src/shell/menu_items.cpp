@@ -74,7 +74,16 @@ constexpr std::array<std::array<MenuItem, 8>, 2> kItems = {{
        }}}},
 }};
 
-constexpr int kLastRow[2] = {7, 8};
+// A column ends at its last lettered item; the cells after it are empty.
+constexpr int LastLetteredRow(const std::array<MenuItem, 8>& column) {
+    int last = 0;
+    for (std::size_t row = 0; row < column.size(); ++row) {
+        if (column[row].letter != 0) last = static_cast<int>(row) + 1;
+    }
+    return last;
+}
+
+constexpr int kLastRow[2] = {LastLetteredRow(kItems[0]), LastLetteredRow(kItems[1])};
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #pragma once
-// Picture files of a page, written with cairo: the recorded shapes as vectors
-// (SVG, PDF), or the page's pixels as blocks (PNG).
+// Picture files of a page: the recorded shapes as vectors through cairo (SVG,
+// PDF), or the page's pixels as blocks in a palette PNG (host/palette_png).
 #include <array>
 #include <cstdint>
 #include <functional>
