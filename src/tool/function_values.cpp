@@ -24,16 +24,25 @@ std::optional<double> NumberOf(const std::string& text) {
 
 namespace {
 
+// Beyond 10^15 a number is shown with its power of ten.
+constexpr int kLargestPlain = 15;
+
 // The fewest significant digits whose decimal reads back as the same
 // six-byte real, as a typed number does.
 std::string ShortestSixByte(double value) {
     char text[40];
-    for (int digits = 1; digits < kRoundTripDigits; ++digits) {
+    int digits = 1;
+    for (; digits < kRoundTripDigits; ++digits) {
         std::snprintf(text, sizeof text, "%.*g", digits, value);
         if (model::NearestSixByte(std::strtod(text, nullptr)) == model::NearestSixByte(value))
-            return text;
+            break;
     }
-    std::snprintf(text, sizeof text, "%.*g", kRoundTripDigits, value);
+    // A whole number below 10^15 reads as one (420, not 4.2e+02): as many
+    // digits as its whole part has, which read back as it all the more.
+    const char* power = std::strchr(text, 'e');
+    const int exponent = power != nullptr ? std::atoi(power + 1) : 0;
+    if (exponent >= digits && exponent < kLargestPlain) digits = exponent + 1;
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
     return text;
 }
 

@@ -501,7 +501,7 @@ TEST_F(ZqToolTable, AMillionRowsAreTheMost) {
         const char* bounds;
         std::vector<std::string> firstRows;  // none when refused
     } cases[] = {
-        {"--from 1 --to 1e6 --step 1", {"x,F(x),G(x),H(x)", "1,0.25,105,4.2e+02"}},
+        {"--from 1 --to 1e6 --step 1", {"x,F(x),G(x),H(x)", "1,0.25,105,420"}},
         {"--from 0 --to 99999.9 --step 0.1", {"x,F(x),G(x),H(x)", "0.0,,0,"}},
         {"--from 0 --to 1e6 --step 1", {}},
         {"--from 0 --to 100000 --step 0.1", {}},
