@@ -22,6 +22,7 @@
 #include "host/window_notice.hpp"
 #include "host/window_picture.hpp"
 #include "platform/halt.hpp"
+#include "support/environment_settings.hpp"
 #include "support/png_reading.hpp"
 #include "support/temporary_folder.hpp"
 
@@ -56,24 +57,10 @@ protected:
     }
     void TearDown() override {
         window_.reset();
-        // Backwards, so that a variable set twice ends as it began.
-        for (auto entry = saved_.rbegin(); entry != saved_.rend(); ++entry) {
-            const auto& [name, value] = *entry;
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
+        environment_.Restore();
         std::filesystem::current_path(previous_);
     }
-    void Set(const std::string& name, const char* value) {
-        const char* old = std::getenv(name.c_str());
-        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        if (value != nullptr)
-            setenv(name.c_str(), value, 1);
-        else
-            unsetenv(name.c_str());
-    }
+    void Set(const std::string& name, const char* value) { environment_.Set(name, value); }
 
     void PushKey(SDL_Keycode key, Uint16 modifiers = KMOD_NONE, bool repeat = false) const {
         SDL_Event event{};
@@ -189,7 +176,7 @@ protected:
 
     testing_support::TemporaryFolder folder_;
     std::filesystem::path previous_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    testing_support::EnvironmentSettings environment_;
     std::optional<host::SdlHost> window_;
     platform::DisplayAdapter display_;
     std::function<std::uint64_t()> clock_;  // SDL's when empty

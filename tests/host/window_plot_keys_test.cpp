@@ -20,6 +20,7 @@
 #include "host/sdl_host.hpp"
 #include "host/window_picture.hpp"
 #include "platform/keyboard.hpp"
+#include "support/environment_settings.hpp"
 #include "support/png_reading.hpp"
 #include "support/temporary_folder.hpp"
 
@@ -51,22 +52,9 @@ protected:
     }
     void TearDown() override {
         window_.reset();
-        for (auto entry = saved_.rbegin(); entry != saved_.rend(); ++entry) {
-            const auto& [name, value] = *entry;
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
+        environment_.Restore();
     }
-    void Set(const std::string& name, const char* value) {
-        const char* old = std::getenv(name.c_str());
-        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        if (value != nullptr)
-            setenv(name.c_str(), value, 1);
-        else
-            unsetenv(name.c_str());
-    }
+    void Set(const std::string& name, const char* value) { environment_.Set(name, value); }
     // Opens the window, and offers a plot whose sound is `sound`.
     bool OpenWithPlot(platform::StereoSamples sound) {
         window_.emplace([this] { return now_; });
@@ -162,7 +150,7 @@ protected:
 
     testing_support::TemporaryFolder folder_;
     std::string played_ = (folder_ / "played.raw").string();
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    testing_support::EnvironmentSettings environment_;
     std::uint64_t now_ = 1000;
     std::optional<host::SdlHost> window_;
     platform::DisplayAdapter display_;

@@ -14,6 +14,7 @@
 #include "host/sdl_host.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/machine.hpp"
+#include "support/environment_settings.hpp"
 
 namespace {
 
@@ -31,18 +32,9 @@ protected:
     }
     void TearDown() override {
         window_.reset();
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
+        environment_.Restore();
     }
-    void Set(const std::string& name, const char* value) {
-        const char* old = std::getenv(name.c_str());
-        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        setenv(name.c_str(), value, 1);
-    }
+    void Set(const std::string& name, const char* value) { environment_.Set(name, value); }
     platform::DisplayAdapter& Display() { return platform::TheMachine().display; }
 
     // The colour in the middle of the window, as last presented.
@@ -62,7 +54,7 @@ protected:
     }
 
     std::optional<host::SdlHost> window_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    testing_support::EnvironmentSettings environment_;
 };
 
 TEST_F(WindowPresenting, AWaitShowsThePictureUnlessKeysTypedAheadEndItAtOnce) {
