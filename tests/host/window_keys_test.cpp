@@ -23,6 +23,7 @@
 #include "host/window_picture.hpp"
 #include "platform/halt.hpp"
 #include "support/environment_settings.hpp"
+#include "support/sdl_key_event.hpp"
 #include "support/png_reading.hpp"
 #include "support/temporary_folder.hpp"
 
@@ -63,15 +64,10 @@ protected:
     void Set(const std::string& name, const char* value) { environment_.Set(name, value); }
 
     void PushKey(SDL_Keycode key, Uint16 modifiers = KMOD_NONE, bool repeat = false) const {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.windowID = SDL_GetWindowID(window_->Window());
-        event.key.state = SDL_PRESSED;
-        event.key.repeat = repeat ? 1 : 0;
-        event.key.keysym.sym = key;
-        event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-        event.key.keysym.mod = modifiers;
-        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        ASSERT_TRUE(testing_support::PushKeyDown(
+            window_->Window(), key, modifiers,
+            repeat ? testing_support::KeyRepeat::Yes : testing_support::KeyRepeat::No))
+            << SDL_GetError();
     }
     void PushText(const char* text) const {
         SDL_Event event{};

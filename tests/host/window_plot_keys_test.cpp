@@ -21,6 +21,7 @@
 #include "host/window_picture.hpp"
 #include "platform/keyboard.hpp"
 #include "support/environment_settings.hpp"
+#include "support/sdl_key_event.hpp"
 #include "support/png_reading.hpp"
 #include "support/temporary_folder.hpp"
 
@@ -85,14 +86,10 @@ protected:
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
     void PushKey(SDL_Keycode key, bool repeat = false) const {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.windowID = SDL_GetWindowID(window_->Window());
-        event.key.state = SDL_PRESSED;
-        event.key.repeat = repeat ? 1 : 0;
-        event.key.keysym.sym = key;
-        event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        ASSERT_TRUE(testing_support::PushKeyDown(
+            window_->Window(), key, KMOD_NONE,
+            repeat ? testing_support::KeyRepeat::Yes : testing_support::KeyRepeat::No))
+            << SDL_GetError();
     }
     void PushEnter() const { PushKey(SDLK_RETURN); }
     void PushPointer(int x, int y) const {
