@@ -64,7 +64,9 @@ ShownLine LineOf(const GraphicsWords& base, std::vector<GraphicsWords> pieces) {
     for (const GraphicsWords& piece : pieces) {
         if (previous != nullptr) {
             const int gap = piece.left - previous->right - 1;
-            if (Raised(base, piece) && !Raised(base, *previous)) {
+            // Raised off the line, or further off a raised piece (an
+            // exponent's own exponent).
+            if (Raised(base, piece) && (!Raised(base, *previous) || Raised(*previous, piece))) {
                 text += '^';
             } else if (Raised(piece, base) && !Raised(*previous, base)) {
                 text += '_';
