@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "host/palette_png.hpp"
@@ -88,45 +89,55 @@ bool NearScreen(Point& from, Point& to) {
     return true;
 }
 
+// Where a line's ends are taken from: the points the drawing meant, or the
+// pixels it painted.
+enum class Ends : std::uint8_t { Meant, Painted };
+
 // Curves and letters go through the points the drawing meant; the rest
 // through the pixels it painted.
-bool Unrounded(const PlotPicture& picture, const DrawnShape& shape) {
-    return shape.textStroke || picture.unrounded[static_cast<std::size_t>(shape.colour & 0x0F)];
+Ends EndsOf(const PlotPicture& picture, const DrawnShape& shape) {
+    const bool meant = shape.textStroke ||
+                       picture.unrounded[static_cast<std::size_t>(shape.colour & 0x0F)];
+    return meant ? Ends::Meant : Ends::Painted;
 }
 
 // The line's ends, as it is drawn.
-Point FromOf(const DrawnShape& shape, bool unrounded) {
-    return unrounded ? shape.from
-                     : Point{static_cast<double>(shape.x1), static_cast<double>(shape.y1)};
+Point FromOf(const DrawnShape& shape, Ends ends) {
+    return ends == Ends::Meant
+               ? shape.from
+               : Point{static_cast<double>(shape.x1), static_cast<double>(shape.y1)};
 }
-Point ToOf(const DrawnShape& shape, bool unrounded) {
-    return unrounded ? shape.to
-                     : Point{static_cast<double>(shape.x2), static_cast<double>(shape.y2)};
+Point ToOf(const DrawnShape& shape, Ends ends) {
+    return ends == Ends::Meant
+               ? shape.to
+               : Point{static_cast<double>(shape.x2), static_cast<double>(shape.y2)};
 }
 
 // Pixel (x, y) is the unit square from (x, y), so a line runs between the
 // centres of its end pixels; a thick one is three side by side, as painted.
-void AddLine(cairo_t* cr, const DrawnShape& shape, bool unrounded, bool& penAt, Point& pen) {
+// Letters are drawn stroke after stroke, so a stroke that starts where the
+// pen stopped (the returned point; none before the first) carries on.
+std::optional<Point> AddLine(cairo_t* cr, const DrawnShape& shape, Ends ends,
+                             std::optional<Point> pen) {
     const bool alongX = std::llabs(shape.x2 - shape.x1) >= std::llabs(shape.y2 - shape.y1);
     const int copies = shape.thick ? 3 : 1;
     for (int copy = 0; copy < copies; ++copy) {
         const double d = shape.thick ? copy - 1 : 0;
         const double dx = alongX ? 0 : d, dy = alongX ? d : 0;
-        const Point start = FromOf(shape, unrounded), end = ToOf(shape, unrounded);
+        const Point start = FromOf(shape, ends), end = ToOf(shape, ends);
         Point from{start.x + 0.5 + dx, start.y + 0.5 + dy};
         Point to{end.x + 0.5 + dx, end.y + 0.5 + dy};
         if (!NearScreen(from, to)) continue;
-        // Letters are drawn stroke after stroke: carry on from the last end.
-        if (!penAt || shape.thick || pen.x != from.x || pen.y != from.y)
+        if (!pen || shape.thick || pen->x != from.x || pen->y != from.y)
             Cairo().cairo_move_to(cr, from.x, from.y);
         Cairo().cairo_line_to(cr, to.x, to.y);
         pen = to;
-        penAt = true;
     }
+    return pen;
 }
 
-bool IsDot(const DrawnShape& shape, bool unrounded) {
-    const Point from = FromOf(shape, unrounded), to = ToOf(shape, unrounded);
+bool IsDot(const DrawnShape& shape, Ends ends) {
+    const Point from = FromOf(shape, ends), to = ToOf(shape, ends);
     return from.x == to.x && from.y == to.y;
 }
 
@@ -237,30 +248,26 @@ void DrawBatch(cairo_t* cr, const PlotPicture& picture, std::size_t first, std::
         Cairo().cairo_restore(cr);
         return;
     }
-    if (!head.textStroke && !head.thick && Unrounded(picture, head)) {
+    if (!head.textStroke && !head.thick && EndsOf(picture, head) == Ends::Meant) {
         DrawCurve(cr, picture, first, end);
         Cairo().cairo_restore(cr);
         return;
     }
-    bool penAt = false;
-    Point pen;
+    std::optional<Point> pen;
     bool anyDot = false;
     std::vector<const DrawnShape*> rounded;
     for (std::size_t i = first; i < end; ++i) {
-        if (IsDot(shapes[i], Unrounded(picture, shapes[i])) && !shapes[i].thick) {
+        const Ends ends = EndsOf(picture, shapes[i]);
+        if (IsDot(shapes[i], ends) && !shapes[i].thick) {
             anyDot = true;
-            continue;
-        }
-        if (Unrounded(picture, shapes[i])) {
-            AddLine(cr, shapes[i], true, penAt, pen);
-        } else if (JoinsNeighbour(shapes, first, end, i)) {
-            AddLine(cr, shapes[i], false, penAt, pen);
+        } else if (ends == Ends::Meant || JoinsNeighbour(shapes, first, end, i)) {
+            pen = AddLine(cr, shapes[i], ends, pen);
         } else {
             rounded.push_back(&shapes[i]);
         }
     }
     const TickRows ticks = RowsOfTicks(rounded);
-    for (const DrawnShape* line : ticks.others) AddLine(cr, *line, false, penAt, pen);
+    for (const DrawnShape* line : ticks.others) pen = AddLine(cr, *line, Ends::Painted, pen);
     if (reference && !head.thick) {
         StrokeWithPen(cr, picture, {LinePattern::Solid, picture.reference.width},
                       CAIRO_LINE_CAP_SQUARE);
@@ -273,8 +280,8 @@ void DrawBatch(cairo_t* cr, const PlotPicture& picture, std::size_t first, std::
     if (anyDot) {
         for (std::size_t i = first; i < end; ++i) {
             const DrawnShape& dot = shapes[i];
-            const bool unrounded = Unrounded(picture, dot);
-            if (IsDot(dot, unrounded) && !dot.thick) AddDot(cr, FromOf(dot, unrounded));
+            const Ends ends = EndsOf(picture, dot);
+            if (IsDot(dot, ends) && !dot.thick) AddDot(cr, FromOf(dot, ends));
         }
         Cairo().cairo_fill(cr);
     }
@@ -351,13 +358,13 @@ Area AreaOf(const PlotPicture& picture, const DrawnShape& shape) {
         const double y2 = shape.kind == ShapeKind::Pixel ? y1 : static_cast<double>(shape.y2);
         return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1};
     }
-    const bool unrounded = Unrounded(picture, shape);
-    const Point from = FromOf(shape, unrounded), to = ToOf(shape, unrounded);
+    const Ends ends = EndsOf(picture, shape);
+    const Point from = FromOf(shape, ends), to = ToOf(shape, ends);
     // A pixel's pen covers the pixel; a thick line a pixel more each side;
     // a curve's pen on paper (2.4 units at most) up to 1.2 from its middle.
     double half = 0.5;
     if (shape.thick) half = 1.5;
-    if (unrounded && !shape.textStroke) half = 1.5;
+    if (ends == Ends::Meant && !shape.textStroke) half = 1.5;
     return {std::min(from.x, to.x) + 0.5 - half, std::min(from.y, to.y) + 0.5 - half,
             std::max(from.x, to.x) + 0.5 + half, std::max(from.y, to.y) + 0.5 + half};
 }
@@ -365,7 +372,8 @@ Area AreaOf(const PlotPicture& picture, const DrawnShape& shape) {
 // Lines through pixels and letters' strokes may be drawn earlier, beside
 // the like ones before them; curves and fills stay where they are.
 bool Gatherable(const PlotPicture& picture, const DrawnShape& shape) {
-    return shape.kind == ShapeKind::Line && (shape.textStroke || !Unrounded(picture, shape));
+    return shape.kind == ShapeKind::Line &&
+           (shape.textStroke || EndsOf(picture, shape) == Ends::Painted);
 }
 
 }  // namespace
