@@ -55,9 +55,9 @@ void RequireOpen(const FileVariable& file, std::string_view step) {
 void OpenFor(FileVariable& file, int flags, std::string_view step) {
     if (!file.bound) Fail(file, step, 102);
     if (file.descriptor >= 0) CloseFile(file);
-    const int descriptor = OpenRegularFile(file.name, flags);
-    if (descriptor < 0) Fail(file, step, ErrorCodeOf(errno, kFileNotFound));
-    file.descriptor = descriptor;
+    const Outcome<int> descriptor = OpenRegularFile(file.name, flags);
+    if (!descriptor) Fail(file, step, ErrorCodeOf(descriptor.Reason().error, kFileNotFound));
+    file.descriptor = *descriptor;
     file.buffer.clear();
     file.bufferAt = 0;
     file.endOfData = false;
@@ -258,17 +258,16 @@ void BindFile(FileVariable& file, std::string_view name) {
     file.bound = true;
 }
 
-int OpenRegularFile(const std::string& name, int flags) {
+Outcome<int> OpenRegularFile(const std::string& name, int flags) {
     // A FIFO or a device is refused before it is opened, so that nothing of
     // it runs; opening without blocking covers one swapped in meanwhile.
     struct stat info {};
     if (::stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        errno = S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
-        return -1;
+        return FailedWith(S_ISDIR(info.st_mode) ? EISDIR : ENXIO);
     }
     const int descriptor = ::open(name.c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_CLOEXEC,
                                   kNewFileMode);
-    if (descriptor < 0) return -1;
+    if (descriptor < 0) return FailedWith(errno);
     int error = 0;
     if (::fstat(descriptor, &info) != 0) {
         error = errno;
@@ -280,8 +279,7 @@ int OpenRegularFile(const std::string& name, int flags) {
     }
     if (error != 0) {
         ::close(descriptor);
-        errno = error;
-        return -1;
+        return FailedWith(error);
     }
     return descriptor;
 }
@@ -344,14 +342,16 @@ Replacement BeginReplacement(std::string_view name, std::span<const std::uint8_t
     BindFile(file, name);
     const std::optional<mode_t> mode = ReplaceableMode(file);
     Replacement replacement = CreateReplacement(file, mode);
-    const int error = WriteWholeAndFlush(replacement.descriptor, record.data(), record.size());
-    if (error != 0) Abandon(replacement, "write", ErrorCodeOf(error, kDiskWriteError));
+    const Outcome<> written = WriteWholeAndFlush(replacement.descriptor, record.data(),
+                                                 record.size());
+    if (!written)
+        Abandon(replacement, "write", ErrorCodeOf(written.Reason().error, kDiskWriteError));
     return replacement;
 }
 
 void FinishReplacement(Replacement& replacement) {
-    const int error = RenameIntoPlace(replacement.temporaryName, replacement.name);
-    if (error != 0) Abandon(replacement, "write", ErrorCodeOf(error, kAccessDenied));
+    const Outcome<> renamed = RenameIntoPlace(replacement.temporaryName, replacement.name);
+    if (!renamed) Abandon(replacement, "write", ErrorCodeOf(renamed.Reason().error, kAccessDenied));
     // The lock is held until the temporary's name is gone. The record was
     // on the disk before the rename, so a failing close loses nothing, but
     // it is still reported.

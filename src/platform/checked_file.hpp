@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/outcome.hpp"
+
 namespace platform {
 
 constexpr int kFileNotFound = 2;
@@ -35,8 +37,8 @@ struct FileVariable {
 
 // Opens a regular file, or a link to one, with open(2) flags, and never
 // waits doing so: anything else is refused with errno EISDIR (a folder) or
-// ENXIO (a FIFO, a device, a socket). Returns the descriptor or -1.
-int OpenRegularFile(const std::string& name, int flags);
+// ENXIO (a FIFO, a device, a socket). The descriptor, or why not.
+Outcome<int> OpenRegularFile(const std::string& name, int flags);
 
 // Bind a name of the current directory to the variable.
 void BindFile(FileVariable& file, std::string_view name);

@@ -10,17 +10,18 @@
 
 namespace platform {
 
-int WriteWholeAndFlush(int descriptor, const void* bytes, std::size_t size) {
+Outcome<> WriteWholeAndFlush(int descriptor, const void* bytes, std::size_t size) {
     const char* next = static_cast<const char*>(bytes);
     std::size_t done = 0;
     while (done < size) {
         const ssize_t wrote = WriteSome(TheFileWatcher(), descriptor, next + done, size - done);
         if (wrote < 0 && errno == EINTR) continue;
-        if (wrote < 0) return errno;
-        if (wrote == 0) return ENOSPC;
+        if (wrote < 0) return FailedWith(errno);
+        if (wrote == 0) return FailedWith(ENOSPC);
         done += static_cast<std::size_t>(wrote);
     }
-    return SyncFile(TheFileWatcher(), descriptor) == 0 ? 0 : errno;
+    if (SyncFile(TheFileWatcher(), descriptor) != 0) return FailedWith(errno);
+    return Done{};
 }
 
 std::string FolderOf(const std::string& path) {
@@ -29,11 +30,11 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-int RenameIntoPlace(const std::string& temporary, const std::string& name) {
+Outcome<> RenameIntoPlace(const std::string& temporary, const std::string& name) {
     if (RenameAt(TheFileWatcher(), AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), 0) != 0)
-        return errno;
+        return FailedWith(errno);
     FlushFolderOf(name);
-    return 0;
+    return Done{};
 }
 
 void FlushFolderOf(const std::string& path) {

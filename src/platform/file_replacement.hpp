@@ -6,16 +6,18 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/outcome.hpp"
+
 namespace platform {
 
-// Writes all the bytes and flushes them to the disk: 0, or the error number
-// (ENOSPC for a write that takes nothing).
-int WriteWholeAndFlush(int descriptor, const void* bytes, std::size_t size);
+// Writes all the bytes and flushes them to the disk; a write that takes
+// nothing fails as a full disk (ENOSPC).
+Outcome<> WriteWholeAndFlush(int descriptor, const void* bytes, std::size_t size);
 
-// Renames the temporary over the name and flushes their folder: 0, or the
-// error number of the rename. A failed flush of the folder is not reported:
-// the bytes are safe under one name or the other.
-int RenameIntoPlace(const std::string& temporary, const std::string& name);
+// Renames the temporary over the name and flushes their folder; the failure
+// is the rename's. A failed flush of the folder is not reported: the bytes
+// are safe under one name or the other.
+Outcome<> RenameIntoPlace(const std::string& temporary, const std::string& name);
 
 // Flushes the folder of the path, so that a new name in it lasts through a
 // power cut; a failure is not reported.

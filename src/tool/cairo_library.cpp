@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <string>
+
 namespace tool {
 namespace {
 
@@ -44,46 +46,46 @@ cairo_font_face_t* SansFromFile(int bold) {
     return sansFace.cairoFace;
 }
 
-// The function's address, or why there is none.
+// The function's address, or none.
 template <typename Function>
-bool Find(void* handle, const char* name, Function& function, std::string& why) {
+bool Find(void* handle, const char* name, Function& function) {
     function = reinterpret_cast<Function>(dlsym(handle, name));
-    if (function == nullptr) why = std::string("libcairo.so.2 has no ") + name;
     return function != nullptr;
 }
 
 }  // namespace
 
-bool OpenCairo(std::string& why) {
-    if (opened) return true;
+platform::Outcome<> OpenCairo() {
+    if (opened) return platform::Done{};
     void* cairo = dlopen("libcairo.so.2", RTLD_NOW | RTLD_LOCAL);
     if (cairo == nullptr) {
         const char* error = dlerror();
-        why = error != nullptr ? error : "libcairo.so.2 cannot be loaded";
-        return false;
+        return platform::FailedBecause(error != nullptr ? error : "libcairo.so.2 cannot be loaded");
     }
     CairoLibrary& library = Library();
-    bool all = true;
-#define ZQ_CAIRO_FIND(name) all = all && Find(cairo, #name, library.name, why);
+    const char* missing = nullptr;
+#define ZQ_CAIRO_FIND(name) \
+    if (missing == nullptr && !Find(cairo, #name, library.name)) missing = #name;
     ZQ_CAIRO_CALLS(ZQ_CAIRO_FIND)
 #undef ZQ_CAIRO_FIND
-    if (!all) return false;
+    if (missing != nullptr) {
+        return platform::FailedBecause(std::string("libcairo.so.2 has no ") + missing);
+    }
     // Loaded with cairo already; without it nothing is given back at the end.
     if (void* fontconfig = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
         library.FcFini = reinterpret_cast<void (*)()>(dlsym(fontconfig, "FcFini"));
     }
     if (void* freetype = dlopen("libfreetype.so.6", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
-        std::string none;
-        const bool found = Find(freetype, "FT_Init_FreeType", library.FT_Init_FreeType, none) &&
-                           Find(freetype, "FT_New_Face", library.FT_New_Face, none) &&
-                           Find(freetype, "FT_Done_Face", library.FT_Done_Face, none) &&
-                           Find(freetype, "FT_Done_FreeType", library.FT_Done_FreeType, none) &&
+        const bool found = Find(freetype, "FT_Init_FreeType", library.FT_Init_FreeType) &&
+                           Find(freetype, "FT_New_Face", library.FT_New_Face) &&
+                           Find(freetype, "FT_Done_Face", library.FT_Done_Face) &&
+                           Find(freetype, "FT_Done_FreeType", library.FT_Done_FreeType) &&
                            Find(cairo, "cairo_ft_font_face_create_for_ft_face",
-                                library.cairo_ft_font_face_create_for_ft_face, none);
+                                library.cairo_ft_font_face_create_for_ft_face);
         if (!found) library.FT_New_Face = nullptr;
     }
     opened = true;
-    return true;
+    return platform::Done{};
 }
 
 const CairoLibrary& Cairo() { return Library(); }

@@ -2,8 +2,20 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iostream>
 
 namespace tool {
+
+int FileFailed(const platform::Failure& failure) {
+    std::cerr << "zqtool: " << failure.why << "\n";
+    return kFileFailure;
+}
+
+int Reported(const Outcome<>& outcome) { return outcome ? 0 : FileFailed(outcome.Reason()); }
+
+int CannotWrite(const std::string& output, const platform::Failure& failure) {
+    return FileFailed(FailedBecause(output + ": cannot be written: " + failure.why));
+}
 
 bool EndsWith(const std::string& text, const std::string& ending) {
     if (text.size() < ending.size()) return false;
@@ -12,15 +24,14 @@ bool EndsWith(const std::string& text, const std::string& ending) {
     });
 }
 
-std::optional<char> PlotLetterOf(const std::string& value) {
-    if (value.size() != 1) return std::nullopt;
-    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
-    if (upper < 'L' || upper > 'O') return std::nullopt;
+Outcome<char> PlotLetterOf(const std::string& value) {
+    const char upper = value.size() == 1
+                           ? static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])))
+                           : '\0';
+    if (upper < 'L' || upper > 'O') {
+        return FailedBecause("unknown plot letter " + value + " (L, M, N or O)");
+    }
     return upper;
-}
-
-std::string UnknownPlotLetter(const std::string& value) {
-    return "unknown plot letter " + value + " (L, M, N or O)";
 }
 
 }  // namespace tool

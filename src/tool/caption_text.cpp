@@ -195,13 +195,14 @@ std::string CharacterName(char32_t c) {
     return IsControl(c) ? std::string(code) : Utf8Of(c) + " (" + code + ")";
 }
 
-std::string WhyNotPrintable(const std::string& text) {
+platform::Outcome<> CheckPrintable(const std::string& text) {
     const auto decoded = DecodedUtf8(text);
-    if (!decoded) return "not UTF-8 text";
+    if (!decoded) return platform::FailedBecause("not UTF-8 text");
     for (const char32_t c : *decoded) {
-        if (IsControl(c)) return "a control character, " + CharacterName(c);
+        if (IsControl(c))
+            return platform::FailedBecause("a control character, " + CharacterName(c));
     }
-    return "";
+    return platform::Done{};
 }
 
 std::string ShownName(const std::string& bytes) {

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,7 +19,8 @@
 
 namespace {
 
-using tool::kFileFailure;
+using platform::Outcome;
+using tool::FileFailed;
 using tool::kWrongCall;
 
 constexpr const char* kUsage =
@@ -56,12 +56,12 @@ constexpr const char* kUsage =
     "       zqtool --help           this text\n"
     "FILE is a function file (*.ZQN); only its first 2085 bytes are read.\n";
 
-// The set in the file, as the program loads it; nothing (and one line on
-// standard error) when the file cannot give a whole record.
-std::optional<model::FunctionSet> ReadSet(const std::string& name) {
+// The set in the file, as the program loads it, or why the file cannot give
+// a whole record.
+Outcome<model::FunctionSet> ReadSet(const std::string& name) {
     const auto bytes = tool::ReadRecordFile(name, model::kFunctionSetSize, "function file",
                                             "a function set (2085 bytes)");
-    if (!bytes) return std::nullopt;
+    if (!bytes) return bytes.Reason();
     return model::DecodeFunctionSet(
         std::span<const std::uint8_t, model::kFunctionSetSize>(bytes->data(), bytes->size()));
 }
@@ -76,12 +76,15 @@ int Evaluate(const std::string& fileName, std::vector<std::string> xTexts) {
     // --digits N or --decimals N before the first x; no number starts with "--".
     while (xTexts.size() >= 2 && xTexts[0].starts_with("--")) {
         const bool known = xTexts[0] == "--digits" || xTexts[0] == "--decimals";
-        const std::string wrong = known ? tool::ReadValueFormat(xTexts[0], xTexts[1], format.value)
-                                        : "unknown option " + xTexts[0];
-        if (!wrong.empty()) {
-            std::cerr << "zqtool: eval: " << wrong << "\n";
+        const Outcome<tool::ValueFormat> read = known ? tool::ReadValueFormat(xTexts[0], xTexts[1],
+                                                                              format.value)
+                                                      : platform::FailedBecause("unknown option " +
+                                                                                xTexts[0]);
+        if (!read) {
+            std::cerr << "zqtool: eval: " << read.Reason().why << "\n";
             return kWrongCall;
         }
+        format.value = *read;
         xTexts.erase(xTexts.begin(), xTexts.begin() + 2);
     }
     if (xTexts.empty()) return WrongCall();
@@ -95,13 +98,11 @@ int Evaluate(const std::string& fileName, std::vector<std::string> xTexts) {
         xs.push_back(*x);
     }
     const auto set = ReadSet(fileName);
-    if (!set) {
-        return kFileFailure;
-    }
+    if (!set) return FileFailed(set.Reason());
     for (std::size_t i = 0; i < xs.size(); ++i) {
         tool::WriteRow(std::cout, xTexts[i], tool::ValuesAt(xs[i], *set), format);
     }
-    return tool::OutputWritten(std::cout) ? 0 : kFileFailure;
+    return tool::Reported(tool::OutputWritten(std::cout));
 }
 
 template <typename Format>
@@ -132,9 +133,7 @@ void DumpSlots(const model::FunctionDef& def, const char* function) {
 
 int Dump(const std::string& fileName) {
     const auto set = ReadSet(fileName);
-    if (!set) {
-        return kFileFailure;
-    }
+    if (!set) return FileFailed(set.Reason());
     std::cout << "fForm " << set->fForm << '\n'
               << "gForm " << set->gForm << '\n'
               << "hCombination " << set->hCombination << '\n'

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 
 #include "model/real48.hpp"
 
@@ -62,20 +61,19 @@ constexpr int kMostDecimals = 15;
 
 }  // namespace
 
-std::string ReadValueFormat(const std::string& option, const std::string& value,
-                            ValueFormat& format) {
+platform::Outcome<ValueFormat> ReadValueFormat(const std::string& option, const std::string& value,
+                                               const ValueFormat& sofar) {
     const bool digits = option == "--digits";
     const auto count = digits ? CountOf(value, 1, kRoundTripDigits)
                               : CountOf(value, 0, kMostDecimals);
     if (!count) {
-        return option + " " + value + ": not a whole number from " +
-               (digits ? "1 to 17" : "0 to 15");
+        return platform::FailedBecause(option + " " + value + ": not a whole number from " +
+                                       (digits ? "1 to 17" : "0 to 15"));
     }
     const Notation notation = digits ? Notation::Significant : Notation::Decimals;
-    if (format.notation != Notation::Shortest && format.notation != notation)
-        return "--digits and --decimals together";
-    format = {notation, *count};
-    return "";
+    if (sofar.notation != Notation::Shortest && sofar.notation != notation)
+        return platform::FailedBecause("--digits and --decimals together");
+    return ValueFormat{notation, *count};
 }
 
 std::string ValueText(const model::Value& value, const ValueFormat& format,
@@ -113,14 +111,15 @@ void WriteRow(std::ostream& out, const std::string& xText, const FunctionValues&
         << format.separator << ValueText(values.h, format.value, format.undefinedText) << '\n';
 }
 
-bool OutputWritten(std::ostream& out, int firstError) {
+platform::Outcome<> OutputWritten(std::ostream& out, int firstError) {
     errno = 0;
     out.flush();
-    if (out.good()) return true;
+    if (out.good()) return platform::Done{};
     const int error = firstError != 0 ? firstError : errno;
-    std::cerr << "zqtool: cannot write the output"
-              << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
-    return false;
+    return platform::Failure{
+        "cannot write the output" +
+            (error != 0 ? std::string(": ") + std::strerror(error) : std::string()),
+        error};
 }
 
 }  // namespace tool

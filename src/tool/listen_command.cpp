@@ -22,48 +22,42 @@ struct ListenCall {
 
 constexpr CallOption<ListenCall> kOptions[] = {
     {"--plot", true, TakeThePlotLetter<ListenCall>},
-    {"-o", true,
-     [](ListenCall& call, const std::string& value) {
-         call.output = value;
-         return std::string();
-     }},
+    {"-o", true, TakeValue<ListenCall, &ListenCall::output>},
 };
 
 // The call, or why it is wrong (one line).
-std::string ReadCall(const std::vector<std::string>& args, ListenCall& call) {
-    if (std::string wrong = ReadCallLine(args, kOptions, call, TakeTheSetFile<ListenCall>);
-        !wrong.empty())
-        return wrong;
-    if (call.setFile.empty()) return "no function file";
-    if (call.letter == 0) return "no plot: --plot L, M, N or O";
-    if (call.output.empty()) return "no output: -o OUT.wav";
-    if (!EndsWith(call.output, ".wav")) return call.output + ": the output ends in .wav";
-    return "";
-}
-
-int CannotWrite(const std::string& output, const std::string& why) {
-    std::cerr << "zqtool: " << output << ": cannot be written: " << why << "\n";
-    return kFileFailure;
+Outcome<ListenCall> ReadCall(const std::vector<std::string>& args) {
+    Outcome<ListenCall> call = ReadCallLine(args, kOptions, TakeTheSetFile<ListenCall>);
+    if (!call) return call;
+    if (call->setFile.empty()) return FailedBecause("no function file");
+    if (call->letter == 0) return FailedBecause("no plot: --plot L, M, N or O");
+    if (call->output.empty()) return FailedBecause("no output: -o OUT.wav");
+    if (!EndsWith(call->output, ".wav")) {
+        return FailedBecause(call->output + ": the output ends in .wav");
+    }
+    return call;
 }
 
 }  // namespace
 
 int ListenCommand(const std::vector<std::string>& args, SetReader readSet) {
-    ListenCall call;
-    if (const std::string why = ReadCall(args, call); !why.empty()) {
-        std::cerr << "zqtool: listen: " << why << "\n";
+    const Outcome<ListenCall> read = ReadCall(args);
+    if (!read) {
+        std::cerr << "zqtool: listen: " << read.Reason().why << "\n";
         return kWrongCall;
     }
+    const ListenCall& call = *read;
     const auto set = readSet(call.setFile);
-    if (!set) return kFileFailure;
-    const std::string refusal = WhyNotReplaceable(call.output);
-    if (!refusal.empty()) return CannotWrite(call.output, refusal);
+    if (!set) return FileFailed(set.Reason());
+    if (const Outcome<> replaceable = CheckReplaceable(call.output); !replaceable) {
+        return CannotWrite(call.output, replaceable.Reason());
+    }
     const sound::StereoSound heard = plot::PlotSound(
         *set, plot::CurvesOf(*plot::PlotItemOf(call.letter)));
     // A file-size limit is then a failed write, like a full disk.
     std::signal(SIGXFSZ, SIG_IGN);
-    const std::string failure = ReplaceOutputFile(call.output, sound::WaveFileBytes(heard));
-    if (!failure.empty()) return CannotWrite(call.output, failure);
+    const Outcome<> written = ReplaceOutputFile(call.output, sound::WaveFileBytes(heard));
+    if (!written) return CannotWrite(call.output, written.Reason());
     return 0;
 }
 

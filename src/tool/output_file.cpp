@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -20,7 +19,11 @@
 namespace tool {
 namespace {
 
+using platform::Done;
+using platform::FailedBecause;
+using platform::FailedWith;
 using platform::FolderOf;
+using platform::Outcome;
 using platform::TheFileWatcher;
 
 // The kernel gives up on a path after as many links.
@@ -32,57 +35,55 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string Reason(int error) { return std::strerror(error); }
-
 // The file to replace: the output with its links followed, so that a link
 // the user made stays and points at the new picture.
 struct Target {
     std::string path;
     std::optional<struct stat> old;  // the file there now
-    std::string refusal;             // why it cannot be replaced
 };
 
-Target Examine(const std::string& output) {
-    Target target{output, std::nullopt, ""};
+// What writing over the file in place would refuse, since a rename would
+// replace any of it without a question.
+Outcome<Target> Replaceable(Target target) {
+    if (target.old && S_ISDIR(target.old->st_mode)) return FailedBecause("it is a folder");
+    if (target.old && !S_ISREG(target.old->st_mode)) {
+        return FailedBecause("it is not a regular file");
+    }
+    if (target.old && ::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) {
+        if (errno == EACCES) return FailedBecause("it is write-protected");
+        return FailedWith(errno);
+    }
+    // The new file goes into the folder: one that takes none is refused
+    // before anything is drawn for it.
+    if (::faccessat(AT_FDCWD, FolderOf(target.path).c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        return FailedWith(errno);
+    }
+    return target;
+}
+
+Outcome<Target> Examine(const std::string& output) {
+    Target target{output, std::nullopt};
     for (int hop = 0;; ++hop) {
         struct stat info {};
         if (::lstat(target.path.c_str(), &info) != 0) {
             // A link to nothing yet is written through too, as the shell does.
-            if (errno != ENOENT) target.refusal = Reason(errno);
+            if (errno != ENOENT) return FailedWith(errno);
             break;
         }
         if (!S_ISLNK(info.st_mode)) {
             target.old = info;
             break;
         }
-        if (hop == kMostLinks) {
-            target.refusal = Reason(ELOOP);
-            return target;
-        }
+        if (hop == kMostLinks) return FailedWith(ELOOP);
         std::string link(PATH_MAX, '\0');
         const ssize_t size = ::readlink(target.path.c_str(), link.data(), link.size());
         if (size < 0 || static_cast<std::size_t>(size) == link.size()) {
-            target.refusal = Reason(size < 0 ? errno : ENAMETOOLONG);
-            return target;
+            return FailedWith(size < 0 ? errno : ENAMETOOLONG);
         }
         link.resize(static_cast<std::size_t>(size));
         target.path = link.front() == '/' ? link : FolderOf(target.path) + "/" + link;
     }
-    // What writing over the file in place would refuse, since a rename would
-    // replace any of it without a question.
-    if (!target.refusal.empty()) return target;
-    if (target.old && S_ISDIR(target.old->st_mode)) {
-        target.refusal = "it is a folder";
-    } else if (target.old && !S_ISREG(target.old->st_mode)) {
-        target.refusal = "it is not a regular file";
-    } else if (target.old && ::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) {
-        target.refusal = errno == EACCES ? "it is write-protected" : Reason(errno);
-    } else if (::faccessat(AT_FDCWD, FolderOf(target.path).c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
-        // The new file goes into the folder: one that takes none is
-        // refused before anything is drawn for it.
-        target.refusal = Reason(errno);
-    }
-    return target;
+    return Replaceable(std::move(target));
 }
 
 mode_t NewFileMode() {
@@ -138,8 +139,7 @@ void ChooseLettersOf(std::string& name, int attempt) {
 }
 
 // The whole new file on the disk, with the old one's owner and permissions.
-// The error number when that failed, else 0.
-int Fill(int descriptor, const Target& target, const std::string& bytes) {
+Outcome<> Fill(int descriptor, const Target& target, const std::string& bytes) {
     if (target.old) {
         const struct stat& old = *target.old;
         // Only a privileged user can give a file away; for others the owner
@@ -168,6 +168,9 @@ struct Finishing {
     bool shortFirst = false;
     std::string open;  // the unnamed file in /proc, for unprivileged links
 };
+
+// The finisher's steps run on borrowed memory and hand back its exit status,
+// so they allocate nothing and say how they failed by an error number.
 
 // Gives the unnamed file a name; 0, else the error number.
 int Link(const Finishing& f, const char* name) {
@@ -209,14 +212,18 @@ int Finish(void* finishing) {
     return LinkBesideAndRename(*static_cast<Finishing*>(finishing));
 }
 
+// How far the unnamed way went: the output replaced, or no further than
+// finding that this file system gives no unnamed file or cannot link one,
+// which leaves the named way.
+enum class UnnamedWay { Replaced, NotHere };
+
 // The whole unnamed file put in the target's place: linked there when
 // nothing is in the way, else linked beside it and renamed over it. A kill
 // between those two steps would leave the hidden name, so a process of its
 // own takes them: killing zqtool, or the terminal's whole process group,
 // cannot stop them half-way. It borrows this process's memory while this
 // one waits (as posix_spawn does), which costs a tenth of a copy of it.
-// Nothing when the file cannot be linked at all.
-std::optional<int> PlaceUnnamed(int descriptor, const Target& target) {
+Outcome<UnnamedWay> PlaceUnnamed(int descriptor, const Target& target) {
     Finishing finishing{TheFileWatcher(),
                         descriptor,
                         target.path.c_str(),
@@ -226,8 +233,8 @@ std::optional<int> PlaceUnnamed(int descriptor, const Target& target) {
                         "/proc/self/fd/" + std::to_string(descriptor)};
     if (!target.old) {
         const int error = Link(finishing, finishing.target);
-        if (error == 0) return 0;
-        if (error != EEXIST) return std::nullopt;
+        if (error == 0) return UnnamedWay::Replaced;
+        if (error != EEXIST) return UnnamedWay::NotHere;
     }
     int result = kCannotLink;
     // The finisher's own stack, left untouched until it runs.
@@ -260,32 +267,29 @@ std::optional<int> PlaceUnnamed(int descriptor, const Target& target) {
                          : EIO;
         }
     }
-    if (result == kCannotLink) return std::nullopt;
-    return result;
+    if (result == kCannotLink) return UnnamedWay::NotHere;
+    if (result != 0) return FailedWith(result);
+    return UnnamedWay::Replaced;
 }
 
-// Nothing when this file system has no unnamed files.
-std::optional<std::string> ReplaceThroughUnnamed(const Target& target, const std::string& bytes) {
+Outcome<UnnamedWay> ReplaceThroughUnnamed(const Target& target, const std::string& bytes) {
     const int descriptor = platform::CreateFileAt(TheFileWatcher(), AT_FDCWD,
                                                   FolderOf(target.path).c_str(),
                                                   O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (descriptor < 0) {
-        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return std::nullopt;
-        return Reason(errno);
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return UnnamedWay::NotHere;
+        return FailedWith(errno);
     }
-    int error = Fill(descriptor, target, bytes);
-    std::optional<int> placed = 0;
-    if (error == 0) placed = PlaceUnnamed(descriptor, target);
+    const Outcome<> filled = Fill(descriptor, target, bytes);
+    Outcome<UnnamedWay> placed = filled ? PlaceUnnamed(descriptor, target)
+                                        : Outcome<UnnamedWay>(filled.Reason());
     // Written and on the disk: closing cannot lose the bytes.
     ::close(descriptor);
-    if (!placed) return std::nullopt;
-    if (error == 0) error = *placed;
-    if (error != 0) return Reason(error);
-    platform::FlushFolderOf(target.path);
-    return "";
+    if (placed && *placed == UnnamedWay::Replaced) platform::FlushFolderOf(target.path);
+    return placed;
 }
 
-std::string ReplaceThroughNamed(const Target& target, const std::string& bytes) {
+Outcome<> ReplaceThroughNamed(const Target& target, const std::string& bytes) {
     std::string name;
     int descriptor = -1;
     HiddenName length = HiddenNameFor(target.path);
@@ -299,32 +303,33 @@ std::string ReplaceThroughNamed(const Target& target, const std::string& bytes) 
         if (errno == ENAMETOOLONG && length == HiddenName::Long) {
             length = HiddenName::Short;
         } else if (errno != EEXIST || attempt == kMostAttempts) {
-            return Reason(errno);
+            return FailedWith(errno);
         }
     }
-    int error = Fill(descriptor, target, bytes);
-    if (::close(descriptor) != 0 && error == 0 && errno != EINTR) error = errno;
-    if (error == 0) error = platform::RenameIntoPlace(name, target.path);
-    if (error != 0) {
-        platform::UnlinkAt(TheFileWatcher(), AT_FDCWD, name.c_str());
-        return Reason(error);
-    }
-    return "";
+    Outcome<> done = Fill(descriptor, target, bytes);
+    if (::close(descriptor) != 0 && done && errno != EINTR) done = FailedWith(errno);
+    if (done) done = platform::RenameIntoPlace(name, target.path);
+    if (!done) platform::UnlinkAt(TheFileWatcher(), AT_FDCWD, name.c_str());
+    return done;
 }
 
 }  // namespace
 
-std::string WhyNotReplaceable(const std::string& output) { return Examine(output).refusal; }
+Outcome<> CheckReplaceable(const std::string& output) {
+    const Outcome<Target> target = Examine(output);
+    if (!target) return target.Reason();
+    return Done{};
+}
 
-std::string ReplaceOutputFile(const std::string& output, const std::string& bytes,
-                              Temporary first) {
-    const Target target = Examine(output);
-    if (!target.refusal.empty()) return target.refusal;
+Outcome<> ReplaceOutputFile(const std::string& output, const std::string& bytes, Temporary first) {
+    const Outcome<Target> target = Examine(output);
+    if (!target) return target.Reason();
     if (first == Temporary::Unnamed) {
-        if (const std::optional<std::string> done = ReplaceThroughUnnamed(target, bytes))
-            return *done;
+        const Outcome<UnnamedWay> unnamed = ReplaceThroughUnnamed(*target, bytes);
+        if (!unnamed) return unnamed.Reason();
+        if (*unnamed == UnnamedWay::Replaced) return Done{};
     }
-    return ReplaceThroughNamed(target, bytes);
+    return ReplaceThroughNamed(*target, bytes);
 }
 
 }  // namespace tool

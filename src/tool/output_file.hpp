@@ -4,6 +4,8 @@
 // killed leaves the old one as it was and nothing beside it.
 #include <string>
 
+#include "platform/outcome.hpp"
+
 namespace tool {
 
 // Where the new bytes wait until they are whole: in a file without a name
@@ -11,14 +13,13 @@ namespace tool {
 // system has such files, else under a hidden name beside the output.
 enum class Temporary { Unnamed, Named };
 
-// Why the output cannot be replaced, before anything is made for it: it is
-// a folder, a FIFO or a device, or write-protected. Empty when it can be.
-std::string WhyNotReplaceable(const std::string& output);
+// Whether the output can be replaced, asked before anything is made for it:
+// not when it is a folder, a FIFO or a device, or write-protected.
+platform::Outcome<> CheckReplaceable(const std::string& output);
 
 // Writes bytes to the output, keeping the old file's permissions; a link is
-// written through, so the link stays and its file gets the bytes. The
-// reason, one line, when it failed; empty when done.
-std::string ReplaceOutputFile(const std::string& output, const std::string& bytes,
-                              Temporary first = Temporary::Unnamed);
+// written through, so the link stays and its file gets the bytes.
+platform::Outcome<> ReplaceOutputFile(const std::string& output, const std::string& bytes,
+                                      Temporary first = Temporary::Unnamed);
 
 }  // namespace tool

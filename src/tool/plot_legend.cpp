@@ -157,9 +157,8 @@ double LegendHeight(const PlotPicture& picture) {
     return picture.legend.empty() ? 0 : kLegendLine * static_cast<double>(rows) + 8;
 }
 
-bool WrapLegend(PlotPicture& picture) {
-    std::string why;
-    if (!OpenCairo(why)) return false;
+platform::Outcome<> WrapLegend(PlotPicture& picture) {
+    if (const platform::Outcome<> opened = OpenCairo(); !opened) return opened;
     cairo_surface_t* surface = Cairo().cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
     cairo_t* cr = Cairo().cairo_create(surface);
     SelectSans(cr, CAIRO_FONT_WEIGHT_NORMAL);
@@ -167,7 +166,8 @@ bool WrapLegend(PlotPicture& picture) {
     const bool ok = Cairo().cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     Cairo().cairo_destroy(cr);
     Cairo().cairo_surface_destroy(surface);
-    return ok;
+    if (!ok) return platform::FailedBecause("cairo could not measure the legend");
+    return platform::Done{};
 }
 
 }  // namespace tool

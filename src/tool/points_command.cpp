@@ -24,21 +24,16 @@ struct PointsCall {
 
 constexpr CallOption<PointsCall> kOptions[] = {
     {"--plot", true, TakeThePlotLetter<PointsCall>},
-    {"--csv", false,
-     [](PointsCall& call, const std::string&) {
-         call.csv = true;
-         return std::string();
-     }},
+    {"--csv", false, TakeFlag<PointsCall, &PointsCall::csv>},
 };
 
 // The call, or why it is wrong (one line).
-std::string ReadCall(const std::vector<std::string>& args, PointsCall& call) {
-    if (std::string wrong = ReadCallLine(args, kOptions, call, TakeTheSetFile<PointsCall>);
-        !wrong.empty())
-        return wrong;
-    if (call.setFile.empty()) return "no function file";
-    if (call.letter == 0) return "no plot: --plot L, M, N or O";
-    return "";
+Outcome<PointsCall> ReadCall(const std::vector<std::string>& args) {
+    Outcome<PointsCall> call = ReadCallLine(args, kOptions, TakeTheSetFile<PointsCall>);
+    if (!call) return call;
+    if (call->setFile.empty()) return FailedBecause("no function file");
+    if (call->letter == 0) return FailedBecause("no plot: --plot L, M, N or O");
+    return call;
 }
 
 // The shortest decimal that reads back as x, for a spreadsheet.
@@ -88,13 +83,14 @@ void WriteCsv(const plot::PointsOfInterest& found) {
 }  // namespace
 
 int PointsCommand(const std::vector<std::string>& args, SetReader readSet) {
-    PointsCall call;
-    if (const std::string why = ReadCall(args, call); !why.empty()) {
-        std::cerr << "zqtool: points: " << why << "\n";
+    const Outcome<PointsCall> read = ReadCall(args);
+    if (!read) {
+        std::cerr << "zqtool: points: " << read.Reason().why << "\n";
         return kWrongCall;
     }
+    const PointsCall& call = *read;
     const auto set = readSet(call.setFile);
-    if (!set) return kFileFailure;
+    if (!set) return FileFailed(set.Reason());
     // The plot's frame on the standard calibration: it sets only how densely
     // the window is sampled, a pixel column at least.
     model::CalibrationRecord frame{};
@@ -112,7 +108,7 @@ int PointsCommand(const std::vector<std::string>& args, SetReader readSet) {
     } else {
         WriteText(found, call, *set);
     }
-    return OutputWritten(std::cout) ? 0 : kFileFailure;
+    return Reported(OutputWritten(std::cout));
 }
 
 }  // namespace tool

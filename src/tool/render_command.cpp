@@ -45,120 +45,115 @@ struct RenderCall {
     OutputFormat format = OutputFormat::Png;
 };
 
-std::string ReadLetter(RenderCall& call, const std::string& value) {
-    const std::optional<char> letter = PlotLetterOf(value);
-    if (!letter) return UnknownPlotLetter(value);
+Outcome<> ReadLetter(RenderCall& call, const std::string& value) {
+    const Outcome<char> letter = PlotLetterOf(value);
+    if (!letter) return letter.Reason();
     call.letters.push_back(*letter);
-    return "";
+    return Done{};
 }
 
-std::string ReadPage(RenderCall& call, const std::string& value) {
+Outcome<> ReadPage(RenderCall& call, const std::string& value) {
     if (value == "a4" || value == "A4") {
         call.page = PaperSize::A4;
     } else if (value == "letter") {
         call.page = PaperSize::Letter;
     } else {
-        return "--page " + value + ": a4 or letter";
+        return FailedBecause("--page " + value + ": a4 or letter");
     }
-    return "";
+    return Done{};
 }
 
-std::string ReadMode(RenderCall& call, char mode) {
-    if (call.mode != 0 && call.mode != mode) return "--polar and --rect together";
-    call.mode = mode;
-    return "";
+template <char kMode>
+Outcome<> ReadMode(RenderCall& call, const std::string&) {
+    if (call.mode != 0 && call.mode != kMode) return FailedBecause("--polar and --rect together");
+    call.mode = kMode;
+    return Done{};
 }
 
-std::string ReadScale(RenderCall& call, const std::string& value) {
+Outcome<> ReadScale(RenderCall& call, const std::string& value) {
     if (value.size() == 1 && value[0] >= '1' && value[0] <= '0' + kLargestScale) {
         call.scale = value[0] - '0';
-        return "";
+        return Done{};
     }
-    return "--scale " + value + ": not a whole number from 1 to 8";
+    return FailedBecause("--scale " + value + ": not a whole number from 1 to 8");
+}
+
+Outcome<> ReadTitle(RenderCall& call, const std::string& value) {
+    call.title = value;
+    const Outcome<> printable = CheckPrintable(value);
+    if (!printable) return FailedBecause("--title: " + printable.Reason().why);
+    return Done{};
 }
 
 constexpr CallOption<RenderCall> kOptions[] = {
     {"--plot", true, ReadLetter},
-    {"--polar", false, [](RenderCall& call, const std::string&) { return ReadMode(call, 'P'); }},
-    {"--rect", false, [](RenderCall& call, const std::string&) { return ReadMode(call, 'R'); }},
-    {"--calibration", true,
-     [](RenderCall& call, const std::string& value) {
-         call.calibrationFile = value;
-         return std::string();
-     }},
-    {"--raw", false,
-     [](RenderCall& call, const std::string&) {
-         call.raw = true;
-         return std::string();
-     }},
-    {"--paper", false,
-     [](RenderCall& call, const std::string&) {
-         call.paper = true;
-         return std::string();
-     }},
+    {"--polar", false, ReadMode<'P'>},
+    {"--rect", false, ReadMode<'R'>},
+    {"--calibration", true, TakeValue<RenderCall, &RenderCall::calibrationFile>},
+    {"--raw", false, TakeFlag<RenderCall, &RenderCall::raw>},
+    {"--paper", false, TakeFlag<RenderCall, &RenderCall::paper>},
     {"--scale", true, ReadScale},
     {"--page", true, ReadPage},
-    {"--title", true,
-     [](RenderCall& call, const std::string& value) {
-         call.title = value;
-         const std::string why = WhyNotPrintable(value);
-         return why.empty() ? why : "--title: " + why;
-     }},
-    {"-o", true,
-     [](RenderCall& call, const std::string& value) {
-         call.output = value;
-         return std::string();
-     }},
+    {"--title", true, ReadTitle},
+    {"-o", true, TakeValue<RenderCall, &RenderCall::output>},
 };
 
-// What the options leave to be checked together; why the call is wrong, or nothing.
-std::string CheckCall(RenderCall& call) {
-    if (call.setFiles.empty()) return "no function file";
-    if (call.letters.empty()) return "no plot: --plot L, M, N or O";
-    if (call.output.empty()) return "no output: -o OUT.png, OUT.svg or OUT.pdf";
-    if (EndsWith(call.output, ".png")) {
-        call.format = OutputFormat::Png;
-    } else if (EndsWith(call.output, ".svg")) {
-        call.format = OutputFormat::Svg;
-    } else if (EndsWith(call.output, ".pdf")) {
-        call.format = OutputFormat::Pdf;
-    } else {
-        return call.output + ": the output ends in .png, .svg or .pdf";
-    }
+// The format an output's name asks for, or why it asks for none.
+Outcome<OutputFormat> FormatOf(const std::string& output) {
+    if (EndsWith(output, ".png")) return OutputFormat::Png;
+    if (EndsWith(output, ".svg")) return OutputFormat::Svg;
+    if (EndsWith(output, ".pdf")) return OutputFormat::Pdf;
+    return FailedBecause(output + ": the output ends in .png, .svg or .pdf");
+}
+
+// What the options leave to be checked together: the call, its format set,
+// or why it is wrong.
+Outcome<RenderCall> CheckCall(RenderCall call) {
+    if (call.setFiles.empty()) return FailedBecause("no function file");
+    if (call.letters.empty()) return FailedBecause("no plot: --plot L, M, N or O");
+    if (call.output.empty()) return FailedBecause("no output: -o OUT.png, OUT.svg or OUT.pdf");
+    const Outcome<OutputFormat> format = FormatOf(call.output);
+    if (!format) return format.Reason();
+    call.format = *format;
     if (call.format != OutputFormat::Png && (call.raw || call.scale)) {
-        return "--raw and --scale are for PNG output";
+        return FailedBecause("--raw and --scale are for PNG output");
     }
     if (call.raw && (call.scale || call.paper))
-        return "--raw is the screen's own picture: no --scale or --paper";
-    if (call.page && call.format == OutputFormat::Png) return "--page is for PDF and SVG output";
-    if (call.title && !call.page) return "--title is for a --page";
+        return FailedBecause("--raw is the screen's own picture: no --scale or --paper");
+    if (call.page && call.format == OutputFormat::Png) {
+        return FailedBecause("--page is for PDF and SVG output");
+    }
+    if (call.title && !call.page) return FailedBecause("--title is for a --page");
     if (!call.page && call.setFiles.size() > 1) {
-        return "one function file only (" + call.setFiles[0] + ", " + call.setFiles[1] +
-               ") but on a --page";
+        return FailedBecause("one function file only (" + call.setFiles[0] + ", " +
+                             call.setFiles[1] + ") but on a --page");
     }
-    if (!call.page && call.letters.size() > 1) return "one --plot only but on a --page";
+    if (!call.page && call.letters.size() > 1) {
+        return FailedBecause("one --plot only but on a --page");
+    }
     if (call.setFiles.size() * call.letters.size() > static_cast<std::size_t>(kMostSheetPlots)) {
-        return std::to_string(call.setFiles.size() * call.letters.size()) +
-               " plots: a sheet takes at most " + std::to_string(kMostSheetPlots);
+        return FailedBecause(std::to_string(call.setFiles.size() * call.letters.size()) +
+                             " plots: a sheet takes at most " + std::to_string(kMostSheetPlots));
     }
-    return "";
+    return call;
+}
+
+Outcome<> TakeSetFile(RenderCall& call, const std::string& word) {
+    call.setFiles.push_back(word);
+    return Done{};
 }
 
 // The call, or why it is wrong (one line).
-std::string ReadCall(const std::vector<std::string>& args, RenderCall& call) {
-    const auto takeFile = [](RenderCall& read, const std::string& word) {
-        read.setFiles.push_back(word);
-        return std::string();
-    };
-    if (std::string wrong = ReadCallLine(args, kOptions, call, +takeFile); !wrong.empty())
-        return wrong;
-    return CheckCall(call);
+Outcome<RenderCall> ReadCall(const std::vector<std::string>& args) {
+    Outcome<RenderCall> call = ReadCallLine(args, kOptions, TakeSetFile);
+    if (!call) return call;
+    return CheckCall(std::move(*call));
 }
 
-std::optional<model::CalibrationRecord> ReadCalibration(const std::string& name) {
+Outcome<model::CalibrationRecord> ReadCalibration(const std::string& name) {
     const auto bytes = ReadRecordFile(name, model::kCalibrationRecordSize, "calibration file",
                                       "a calibration record (144 bytes)");
-    if (!bytes) return std::nullopt;
+    if (!bytes) return bytes.Reason();
     return model::DecodeCalibrationRecord(
         std::span<const std::uint8_t, model::kCalibrationRecordSize>(bytes->data(), bytes->size()));
 }
@@ -169,13 +164,13 @@ std::string BaseName(const std::string& path) {
     return ShownName(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
-// Why the title cannot be drawn: the characters no installed face has.
-std::string UndrawnTitle(const std::string& title) {
+// Whether the title can be drawn: not with characters no installed face has.
+Outcome<> CheckDrawable(const std::string& title) {
     const std::vector<char32_t> missing = MissingCharacters(title, CAIRO_FONT_WEIGHT_BOLD);
-    if (missing.empty()) return "";
+    if (missing.empty()) return Done{};
     std::string named;
     for (const char32_t c : missing) named += (named.empty() ? "" : ", ") + CharacterName(c);
-    return "--title: no installed font draws " + named;
+    return FailedBecause("--title: no installed font draws " + named);
 }
 
 struct Plot {
@@ -198,36 +193,36 @@ double RowHeight(const RenderCall& call, const Plot& plot,
                           model::ToDouble(calibration.unitPixelsY));
 }
 
-SheetFile PictureBytes(const RenderCall& call, const std::vector<Plot>& plots,
-                       const model::CalibrationRecord& calibration) {
+// The screen's own picture as the snapshot's bytes.
+PictureFile RawPicture(const FinishedPlot& plot) {
+    std::optional<std::string> png = host::PalettePngBytes(
+        platform::kScreenWidth, platform::kScreenHeight, platform::kPalette,
+        host::PngEffort::Fastest,
+        [&plot](int y) { return plot.picture.data() + y * platform::kScreenWidth; });
+    if (!png) return FailedBecause("the PNG could not be encoded");
+    return std::move(*png);
+}
+
+// The file, or why the call cannot be drawn so (as WorksheetFile).
+Outcome<PictureFile> PictureBytes(const RenderCall& call, const std::vector<Plot>& plots,
+                                  const model::CalibrationRecord& calibration) {
     const FinishedPlot& plot = plots.front().drawn;
     const Ink ink = call.paper ? Ink::Paper : Ink::Screen;
     switch (call.format) {
         case OutputFormat::Png:
-            if (call.raw) {
-                // The snapshot's own bytes.
-                return {host::PalettePngBytes(platform::kScreenWidth, platform::kScreenHeight,
-                                              platform::kPalette, host::PngEffort::Fastest,
-                                              [&plot](int y) {
-                                                  return plot.picture.data() +
-                                                         y * platform::kScreenWidth;
-                                              }),
-                        ""};
-            }
+            if (call.raw) return RawPicture(plot);
             if (!call.paper)
-                return {BlockPicture(plot.picture, platform::kPalette, call.scale.value_or(2)), ""};
-            return {BlockPicture(plot.picture, PaperPalette(), call.scale.value_or(2),
-                                 RowHeight(call, plots.front(), calibration)),
-                    ""};
+                return BlockPicture(plot.picture, platform::kPalette, call.scale.value_or(2));
+            return BlockPicture(plot.picture, PaperPalette(), call.scale.value_or(2),
+                                RowHeight(call, plots.front(), calibration));
         case OutputFormat::Svg:
         case OutputFormat::Pdf: break;
     }
     const VectorFormat format = call.format == OutputFormat::Svg ? VectorFormat::Svg
                                                                  : VectorFormat::Pdf;
     if (!call.page) {
-        return {VectorPicture(PictureOfPlot(plot, ink, RowHeight(call, plots.front(), calibration)),
-                              format, LabelOf(plots.front())),
-                ""};
+        return VectorPicture(PictureOfPlot(plot, ink, RowHeight(call, plots.front(), calibration)),
+                             format, LabelOf(plots.front()));
     }
     Sheet sheet;
     sheet.paper = *call.page;
@@ -243,32 +238,27 @@ SheetFile PictureBytes(const RenderCall& call, const std::vector<Plot>& plots,
     return WorksheetFile(std::move(sheet), format, call.title.value_or(files));
 }
 
-int CannotWrite(const std::string& output, const std::string& why) {
-    std::cerr << "zqtool: " << output << ": cannot be written: " << why << "\n";
-    return kFileFailure;
+int WrongRender(const platform::Failure& failure) {
+    std::cerr << "zqtool: render: " << failure.why << "\n";
+    return kWrongCall;
 }
 
 }  // namespace
 
 int RenderCommand(const std::vector<std::string>& args, SetReader readSet) {
-    RenderCall call;
-    const std::string wrong = ReadCall(args, call);
-    if (!wrong.empty()) {
-        std::cerr << "zqtool: render: " << wrong << "\n";
-        return kWrongCall;
-    }
+    const Outcome<RenderCall> read = ReadCall(args);
+    if (!read) return WrongRender(read.Reason());
+    const RenderCall& call = *read;
     if (call.title) {
-        const std::string undrawn = UndrawnTitle(*call.title);
-        if (!undrawn.empty()) {
+        if (const Outcome<> drawable = CheckDrawable(*call.title); !drawable) {
             ReleaseCairoCaches();
-            std::cerr << "zqtool: render: " << undrawn << "\n";
-            return kWrongCall;
+            return WrongRender(drawable.Reason());
         }
     }
     std::vector<model::FunctionSet> sets;
     for (const std::string& file : call.setFiles) {
-        std::optional<model::FunctionSet> set = readSet(file);
-        if (!set) return kFileFailure;
+        Outcome<model::FunctionSet> set = readSet(file);
+        if (!set) return FileFailed(set.Reason());
         if (call.mode != 0) set->coordMode = call.mode;
         sets.push_back(*set);
     }
@@ -276,13 +266,14 @@ int RenderCommand(const std::vector<std::string>& args, SetReader readSet) {
     if (call.calibrationFile.empty()) {
         graphics::SetDefaultCalibration(calibration, 639, 349);
     } else {
-        const auto read = ReadCalibration(call.calibrationFile);
-        if (!read) return kFileFailure;
-        calibration = *read;
+        const Outcome<model::CalibrationRecord> given = ReadCalibration(call.calibrationFile);
+        if (!given) return FileFailed(given.Reason());
+        calibration = *given;
     }
     // Refused before the plot is drawn: nothing is made in vain.
-    const std::string refusal = WhyNotReplaceable(call.output);
-    if (!refusal.empty()) return CannotWrite(call.output, refusal);
+    if (const Outcome<> replaceable = CheckReplaceable(call.output); !replaceable) {
+        return CannotWrite(call.output, replaceable.Reason());
+    }
     const Shapes shapes = call.format == OutputFormat::Png ? Shapes::NotRecorded : Shapes::Recorded;
     std::vector<Plot> plots;
     Faces faces;
@@ -296,14 +287,13 @@ int RenderCommand(const std::vector<std::string>& args, SetReader readSet) {
     }
     // A file-size limit is then a failed write, like a full disk.
     std::signal(SIGXFSZ, SIG_IGN);
-    const SheetFile made = PictureBytes(call, plots, calibration);
-    if (!made.refusal.empty()) {
-        std::cerr << "zqtool: render: " << made.refusal << "\n";
-        return kWrongCall;
-    }
-    if (!made.bytes) return CannotWrite(call.output, "the picture could not be made");
-    const std::string failure = ReplaceOutputFile(call.output, *made.bytes);
-    if (!failure.empty()) return CannotWrite(call.output, failure);
+    const Outcome<PictureFile> made = PictureBytes(call, plots, calibration);
+    if (!made) return WrongRender(made.Reason());
+    // One message for every way the drawing fails: what failed inside it is
+    // no help to the user.
+    if (!*made) return CannotWrite(call.output, FailedBecause("the picture could not be made"));
+    const Outcome<> written = ReplaceOutputFile(call.output, **made);
+    if (!written) return CannotWrite(call.output, written.Reason());
     return 0;
 }
 

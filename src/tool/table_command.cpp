@@ -33,45 +33,36 @@ struct TableCall {
     ValueFormat value;
 };
 
+// A --digits or --decimals step.
+template <const char* kOption>
+Outcome<> TakeValueFormat(TableCall& call, const std::string& value) {
+    Outcome<ValueFormat> format = ReadValueFormat(kOption, value, call.value);
+    if (!format) return format.Reason();
+    call.value = *format;
+    return Done{};
+}
+
+constexpr char kDigits[] = "--digits";
+constexpr char kDecimals[] = "--decimals";
+
 constexpr CallOption<TableCall> kOptions[] = {
-    {"--from", true,
-     [](TableCall& call, const std::string& value) {
-         call.from = value;
-         return std::string();
-     }},
-    {"--to", true,
-     [](TableCall& call, const std::string& value) {
-         call.to = value;
-         return std::string();
-     }},
-    {"--step", true,
-     [](TableCall& call, const std::string& value) {
-         call.step = value;
-         return std::string();
-     }},
-    {"--digits", true,
-     [](TableCall& call, const std::string& value) {
-         return ReadValueFormat("--digits", value, call.value);
-     }},
-    {"--decimals", true,
-     [](TableCall& call, const std::string& value) {
-         return ReadValueFormat("--decimals", value, call.value);
-     }},
-    {"--csv", false,
-     [](TableCall& call, const std::string&) {
-         call.csv = true;
-         return std::string();
-     }},
+    {"--from", true, TakeValue<TableCall, &TableCall::from>},
+    {"--to", true, TakeValue<TableCall, &TableCall::to>},
+    {"--step", true, TakeValue<TableCall, &TableCall::step>},
+    {kDigits, true, TakeValueFormat<kDigits>},
+    {kDecimals, true, TakeValueFormat<kDecimals>},
+    {"--csv", false, TakeFlag<TableCall, &TableCall::csv>},
 };
 
 // The call, or why it is wrong (one line).
-std::string ReadCall(const std::vector<std::string>& args, TableCall& call) {
-    if (std::string wrong = ReadCallLine(args, kOptions, call, TakeTheSetFile<TableCall>);
-        !wrong.empty())
-        return wrong;
-    if (call.setFile.empty()) return "no function file";
-    if (!call.from || !call.to || !call.step) return "--from, --to and --step are all needed";
-    return "";
+Outcome<TableCall> ReadCall(const std::vector<std::string>& args) {
+    Outcome<TableCall> call = ReadCallLine(args, kOptions, TakeTheSetFile<TableCall>);
+    if (!call) return call;
+    if (call->setFile.empty()) return FailedBecause("no function file");
+    if (!call->from || !call->to || !call->step) {
+        return FailedBecause("--from, --to and --step are all needed");
+    }
+    return call;
 }
 
 // The decimal places a plain decimal text shows (digits after the point, less
@@ -140,12 +131,13 @@ std::string XText(double from, double step, long k, std::optional<int> decimals)
 }  // namespace
 
 int TableCommand(const std::vector<std::string>& args, SetReader readSet) {
-    TableCall call;
     auto wrong = [](const std::string& why) {
         std::cerr << "zqtool: table: " << why << "\n";
         return kWrongCall;
     };
-    if (const std::string why = ReadCall(args, call); !why.empty()) return wrong(why);
+    const Outcome<TableCall> read = ReadCall(args);
+    if (!read) return wrong(read.Reason().why);
+    const TableCall& call = *read;
 
     double bounds[3];
     const std::pair<const char*, const std::string*> given[3] = {
@@ -188,8 +180,8 @@ int TableCommand(const std::vector<std::string>& args, SetReader readSet) {
             decimals = wanted;
     }
 
-    const auto set = readSet(call.setFile);
-    if (!set) return kFileFailure;
+    const Outcome<model::FunctionSet> set = readSet(call.setFile);
+    if (!set) return FileFailed(set.Reason());
 
     RowFormat format;
     format.value = call.value;
@@ -207,7 +199,7 @@ int TableCommand(const std::vector<std::string>& args, SetReader readSet) {
         WriteRow(std::cout, xText, ValuesAt(*NumberOf(xText), *set), format);
         if (!std::cout.good()) firstError = errno;
     }
-    return OutputWritten(std::cout, firstError) ? 0 : kFileFailure;
+    return Reported(OutputWritten(std::cout, firstError));
 }
 
 }  // namespace tool

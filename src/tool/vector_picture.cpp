@@ -460,11 +460,10 @@ void DrawPlotPicture(cairo_t* cr, const PlotPicture& picture) {
     Cairo().cairo_restore(cr);
 }
 
-std::optional<std::string> VectorFile(VectorFormat format, double width, double height,
-                                      SvgUnit unit, const std::string& title,
-                                      const std::function<void(cairo_t*)>& draw) {
-    std::string why;
-    if (!OpenCairo(why)) return std::nullopt;
+platform::Outcome<std::string> VectorFile(VectorFormat format, double width, double height,
+                                          SvgUnit unit, const std::string& title,
+                                          const std::function<void(cairo_t*)>& draw) {
+    if (const platform::Outcome<> opened = OpenCairo(); !opened) return opened.Reason();
     std::string bytes;
     cairo_surface_t* surface = nullptr;
     if (format == VectorFormat::Svg) {
@@ -489,28 +488,28 @@ std::optional<std::string> VectorFile(VectorFormat format, double width, double 
     }
     Cairo().cairo_surface_destroy(surface);
     ReleaseCairoCaches();
-    if (!ok) return std::nullopt;
+    if (!ok) return platform::FailedBecause("cairo could not draw the file");
     InsertWordLayer(bytes, words);
     return bytes;
 }
 
-std::optional<std::string> VectorPicture(PlotPicture picture, VectorFormat format,
-                                         const std::string& title) {
-    if (!WrapLegend(picture)) return std::nullopt;
+platform::Outcome<std::string> VectorPicture(PlotPicture picture, VectorFormat format,
+                                             const std::string& title) {
+    if (const platform::Outcome<> wrapped = WrapLegend(picture); !wrapped) return wrapped.Reason();
     const double height = PictureHeight(picture) + LegendHeight(picture);
     return VectorFile(format, kPictureWidth, height, SvgUnit::Pixels, title,
                       [&picture](cairo_t* cr) { DrawPlotPicture(cr, picture); });
 }
 
-std::optional<std::string> BlockPicture(const platform::Image& page, const Palette& palette,
-                                        int scale, double rowHeight) {
+platform::Outcome<std::string> BlockPicture(const platform::Image& page, const Palette& palette,
+                                            int scale, double rowHeight) {
     // Each row of the picture is a row of the screen, widened: one palette
     // number a pixel, made once for each run of rows that show the same row.
     const int width = platform::kScreenWidth * scale;
     const int height = static_cast<int>(std::lround(platform::kScreenHeight * rowHeight)) * scale;
     std::vector<std::uint8_t> row(static_cast<std::size_t>(width));
     int widened = -1;
-    return host::PalettePngBytes(width, height, palette, host::PngEffort::Fastest, [&](int y) {
+    const auto widenedRow = [&](int y) {
         const int screenRow = ScreenRowOf(y, height);
         if (screenRow != widened) {
             const std::uint8_t* source = page.data() + screenRow * platform::kScreenWidth;
@@ -521,7 +520,11 @@ std::optional<std::string> BlockPicture(const platform::Image& page, const Palet
             widened = screenRow;
         }
         return static_cast<const std::uint8_t*>(row.data());
-    });
+    };
+    std::optional<std::string> png = host::PalettePngBytes(width, height, palette,
+                                                           host::PngEffort::Fastest, widenedRow);
+    if (!png) return platform::FailedBecause("the PNG could not be encoded");
+    return std::move(*png);
 }
 
 }  // namespace tool

@@ -121,8 +121,7 @@ double WidthInFaces(cairo_t* cr, const std::string& text, double size, cairo_fon
 }
 
 std::vector<char32_t> MissingCharacters(const std::string& text, cairo_font_weight_t weight) {
-    std::string why;
-    if (!OpenCairo(why)) return {};
+    if (!OpenCairo()) return {};
     cairo_surface_t* surface = Cairo().cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
     cairo_t* cr = Cairo().cairo_create(surface);
     Cairo().cairo_set_font_size(cr, 10);

@@ -171,21 +171,23 @@ PageSize UprightSize(PaperSize paper) {
     return {8.5 * 72, 11 * 72};
 }
 
-SheetFile WorksheetFile(Sheet sheet, VectorFormat format, const std::string& documentTitle) {
+platform::Outcome<PictureFile> WorksheetFile(Sheet sheet, VectorFormat format,
+                                             const std::string& documentTitle) {
     for (SheetPlot& plot : sheet.plots) {
-        if (!WrapLegend(plot.picture)) return {};
+        if (platform::Outcome<> wrapped = WrapLegend(plot.picture); !wrapped) {
+            return PictureFile(wrapped.Reason());
+        }
     }
     const Layout layout = BestLayout(sheet);
     if (layout.pages > 1 && format == VectorFormat::Svg) {
         ReleaseCairoCaches();
-        return {std::nullopt,
-                std::to_string(sheet.plots.size()) + " plots take " + std::to_string(layout.pages) +
-                    " pages with tick numbers 2 mm tall (" + std::to_string(layout.perPage) +
-                    " a page), and an SVG holds one: write a PDF or draw fewer"};
+        return platform::FailedBecause(
+            std::to_string(sheet.plots.size()) + " plots take " + std::to_string(layout.pages) +
+            " pages with tick numbers 2 mm tall (" + std::to_string(layout.perPage) +
+            " a page), and an SVG holds one: write a PDF or draw fewer");
     }
-    return {VectorFile(format, layout.page.width, layout.page.height, SvgUnit::Points,
-                       documentTitle, [&](cairo_t* cr) { DrawSheet(cr, sheet, layout); }),
-            ""};
+    return VectorFile(format, layout.page.width, layout.page.height, SvgUnit::Points, documentTitle,
+                      [&](cairo_t* cr) { DrawSheet(cr, sheet, layout); });
 }
 
 }  // namespace tool

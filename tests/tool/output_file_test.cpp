@@ -32,6 +32,11 @@ using tool::Temporary;
 #define SKIP_AS_ROOT() \
     if (::geteuid() == 0) GTEST_SKIP() << "root ignores permission bits"
 
+// What a replacing tells: "done", or why it failed.
+std::string Told(const platform::Outcome<>& outcome) {
+    return outcome ? "done" : outcome.Reason().why;
+}
+
 mode_t ModeOf(const std::filesystem::path& path) {
     struct stat info {};
     EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
@@ -45,7 +50,7 @@ protected:
         return EntriesOf(folder_ / under);
     }
     std::string Replace(const std::string& name, const std::string& bytes) const {
-        return tool::ReplaceOutputFile(At(name).string(), bytes, GetParam());
+        return Told(tool::ReplaceOutputFile(At(name).string(), bytes, GetParam()));
     }
     void MakeFile(const std::string& name, const std::string& bytes, mode_t mode) const {
         WriteFile(At(name), bytes);
@@ -64,14 +69,14 @@ INSTANTIATE_TEST_SUITE_P(Temporaries, OutputFile,
 
 TEST_P(OutputFile, ANewFileGetsTheUsualModeAndAReplacedOneKeepsItsOwn) {
     const mode_t mask = ::umask(027);
-    EXPECT_EQ(Replace("new.png", "new picture"), "");
+    EXPECT_EQ(Replace("new.png", "new picture"), "done");
     ::umask(mask);
     EXPECT_EQ(FileContent(At("new.png")), "new picture");
     EXPECT_EQ(ModeOf(At("new.png")), 0640u);
     for (const mode_t mode : {0600u, 0644u, 0751u, 0666u}) {
         SCOPED_TRACE(mode);
         MakeFile("old.png", "the picture of last week", mode);
-        EXPECT_EQ(Replace("old.png", "this week's"), "");
+        EXPECT_EQ(Replace("old.png", "this week's"), "done");
         EXPECT_EQ(FileContent(At("old.png")), "this week's");
         EXPECT_EQ(ModeOf(At("old.png")), mode);
     }
@@ -84,8 +89,8 @@ TEST_P(OutputFile, AnyNameTheFolderTakesIsWrittenAndReplaced) {
     for (const std::size_t length : {5u, 247u, 248u, 251u, 255u}) {
         SCOPED_TRACE(length);
         const std::string name = std::string(length - 4, 'p') + ".png";
-        EXPECT_EQ(Replace(name, "first"), "");
-        EXPECT_EQ(Replace(name, "second"), "");
+        EXPECT_EQ(Replace(name, "first"), "done");
+        EXPECT_EQ(Replace(name, "second"), "done");
         EXPECT_EQ(FileContent(At(name)), "second");
         EXPECT_EQ(Entries(), std::vector<std::string>{name});
         std::filesystem::remove(At(name));
@@ -103,10 +108,10 @@ TEST_P(OutputFile, ALinkIsWrittenThroughAndStays) {
     std::filesystem::create_symlink("link.png", At("chain.png"));
     std::filesystem::create_symlink("figures/later.png", At("ahead.png"));
     std::filesystem::create_symlink("loop.png", At("loop.png"));
-    EXPECT_EQ(Replace("chain.png", "through two links"), "");
+    EXPECT_EQ(Replace("chain.png", "through two links"), "done");
     EXPECT_EQ(FileContent(At("figures/plot.png")), "through two links");
     EXPECT_EQ(ModeOf(At("figures/plot.png")), 0600u);
-    EXPECT_EQ(Replace("ahead.png", "a link to nothing yet"), "");
+    EXPECT_EQ(Replace("ahead.png", "a link to nothing yet"), "done");
     EXPECT_EQ(FileContent(At("figures/later.png")), "a link to nothing yet");
     EXPECT_EQ(Replace("loop.png", "never"), std::strerror(ELOOP));
     EXPECT_EQ(std::filesystem::read_symlink(At("chain.png")), "link.png");
@@ -134,7 +139,7 @@ TEST_P(OutputFile, WhatIsNotAFileIsRefusedAndKept) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(tool::WhyNotReplaceable(At(c.name).string()), c.says);
+        EXPECT_EQ(Told(tool::CheckReplaceable(At(c.name).string())), c.says);
         EXPECT_EQ(Replace(c.name, "bytes"), c.says);
     }
     EXPECT_TRUE(std::filesystem::is_directory(At("folder.png")));
@@ -153,7 +158,7 @@ TEST_P(OutputFile, AWriteProtectedFileOrFolderIsRefusedAndKept) {
     std::filesystem::create_symlink("kept.png", At("link.png"));
     for (const std::string name : {"kept.png", "link.png"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(tool::WhyNotReplaceable(At(name).string()), "it is write-protected");
+        EXPECT_EQ(Told(tool::CheckReplaceable(At(name).string())), "it is write-protected");
         EXPECT_EQ(Replace(name, "bytes"), "it is write-protected");
     }
     EXPECT_EQ(FileContent(At("kept.png")), "protected");
@@ -213,7 +218,7 @@ TEST_P(OutputFile, APowerCutLeavesTheOldOutputOrTheNewOneWhole) {
             if (fat) recorder.RefuseWith(asOnFat);
             {
                 testing_support::MachineWatchedBy watched(recorder);
-                EXPECT_EQ(Replace("plot.png", "this week's picture"), "");
+                EXPECT_EQ(Replace("plot.png", "this week's picture"), "done");
             }
             EXPECT_EQ(FileContent(At("plot.png")), "this week's picture");
             EXPECT_EQ(Entries(), std::vector<std::string>{"plot.png"});
@@ -230,8 +235,8 @@ TEST_P(OutputFile, OnAFatStickAnyNameItTakesIsWritten) {
     for (const std::size_t length : {5u, 247u, 248u, 251u, 255u}) {
         SCOPED_TRACE(length);
         const std::string name = (stick.Path() / (std::string(length - 4, 'p') + ".png")).string();
-        EXPECT_EQ(tool::ReplaceOutputFile(name, "first", GetParam()), "");
-        EXPECT_EQ(tool::ReplaceOutputFile(name, "second", GetParam()), "");
+        EXPECT_EQ(Told(tool::ReplaceOutputFile(name, "first", GetParam())), "done");
+        EXPECT_EQ(Told(tool::ReplaceOutputFile(name, "second", GetParam())), "done");
         EXPECT_EQ(FileContent(name), "second");
         EXPECT_EQ(EntriesOf(stick.Path()).size(), 1u);
         std::filesystem::remove(name);
@@ -252,7 +257,7 @@ TEST_P(OutputFileAsRoot, AReplacedFileKeepsItsOwner) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root gives a file away";
     MakeFile("theirs.png", "old", 0640);
     ASSERT_EQ(::chown(At("theirs.png").c_str(), 65534, 65534), 0);
-    EXPECT_EQ(Replace("theirs.png", "new"), "");
+    EXPECT_EQ(Replace("theirs.png", "new"), "done");
     struct stat info {};
     ASSERT_EQ(::stat(At("theirs.png").c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, 65534u);

@@ -6,7 +6,7 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 
-#include <string>
+#include "platform/outcome.hpp"
 
 namespace tool {
 
@@ -43,8 +43,8 @@ struct CairoLibrary {
     cairo_font_face_t* (*cairo_ft_font_face_create_for_ft_face)(void* face, int flags) = nullptr;
 };
 
-// Opens cairo the first time; false, and why, when it cannot be.
-bool OpenCairo(std::string& why);
+// Opens cairo the first time, or says why it cannot be.
+platform::Outcome<> OpenCairo();
 // The library opened; only after OpenCairo succeeded.
 const CairoLibrary& Cairo();
 

@@ -1,79 +1,106 @@
 #pragma once
 // What every zqtool command reads from its line in the same way: options from
 // a table of its own, the function files named, and plot letters.
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/outcome.hpp"
+
 namespace tool {
+
+using platform::Done;
+using platform::FailedBecause;
+using platform::Outcome;
 
 // zqtool's exit codes besides 0.
 constexpr int kFileFailure = 1;
 constexpr int kWrongCall = 2;
+
+// Tells of a failure with a file or an output on standard error, as
+// "zqtool: WHY", and gives the exit code for it.
+int FileFailed(const platform::Failure& failure);
+// 0 when done, else as FileFailed.
+int Reported(const Outcome<>& outcome);
+// As FileFailed, for an output: "zqtool: OUTPUT: cannot be written: WHY".
+int CannotWrite(const std::string& output, const platform::Failure& failure);
 
 // Whether text ends in ending (written in small letters), in either case:
 // an output's kind is told by its name's ending.
 bool EndsWith(const std::string& text, const std::string& ending);
 
 // The plot a --plot value names (L, M, N or O, in either case) as a capital.
-std::optional<char> PlotLetterOf(const std::string& value);
-// Why a --plot value names no plot (one line).
-std::string UnknownPlotLetter(const std::string& value);
+Outcome<char> PlotLetterOf(const std::string& value);
 
 // One option of a command: its name, whether a value follows it, and the step
-// that takes the value (empty for a flag) into the call and says why it is
-// wrong, or nothing.
+// that takes the value (empty for a flag) into the call, or fails with why
+// it is wrong (one line).
 template <typename Call>
 struct CallOption {
     const char* name;
     bool takesValue;
-    std::string (*step)(Call& call, const std::string& value);
+    Outcome<> (*step)(Call& call, const std::string& value);
 };
 
 // Reads each option of the table with its value, and hands each other word
-// (a lone "-" included) to takeFile. Why the line is wrong (one line), or
-// nothing.
+// (a lone "-" included) to takeFile. The call, or why the line is wrong.
 template <typename Call, std::size_t kCount>
-std::string ReadCallLine(const std::vector<std::string>& args,
-                         const CallOption<Call> (&options)[kCount], Call& call,
-                         std::string (*takeFile)(Call& call, const std::string& word)) {
+Outcome<Call> ReadCallLine(const std::vector<std::string>& args,
+                           const CallOption<Call> (&options)[kCount],
+                           Outcome<> (*takeFile)(Call& call, const std::string& word)) {
+    Call call{};
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const CallOption<Call>* option = nullptr;
         for (const CallOption<Call>& candidate : options) {
             if (arg == candidate.name) option = &candidate;
         }
-        std::string wrong;
+        Outcome<> taken = Done{};
         if (option && option->takesValue && i + 1 == args.size()) {
-            wrong = arg + " needs a value";
+            taken = FailedBecause(arg + " needs a value");
         } else if (option) {
-            wrong = option->step(call, option->takesValue ? args[++i] : std::string());
+            taken = option->step(call, option->takesValue ? args[++i] : std::string());
         } else if (arg.size() > 1 && arg[0] == '-') {
-            wrong = "unknown option " + arg;
+            taken = FailedBecause("unknown option " + arg);
         } else {
-            wrong = takeFile(call, arg);
+            taken = takeFile(call, arg);
         }
-        if (!wrong.empty()) return wrong;
+        if (!taken) return taken.Reason();
     }
-    return "";
+    return call;
 }
 
 // takeFile for a command of one function file, kept in call.setFile.
 template <typename Call>
-std::string TakeTheSetFile(Call& call, const std::string& word) {
-    if (!call.setFile.empty()) return "one function file only (" + call.setFile + ", " + word + ")";
+Outcome<> TakeTheSetFile(Call& call, const std::string& word) {
+    if (!call.setFile.empty()) {
+        return FailedBecause("one function file only (" + call.setFile + ", " + word + ")");
+    }
     call.setFile = word;
-    return "";
+    return Done{};
 }
 
 // A --plot step for a command of one plot, kept in call.letter.
 template <typename Call>
-std::string TakeThePlotLetter(Call& call, const std::string& value) {
-    const std::optional<char> letter = PlotLetterOf(value);
-    if (!letter) return UnknownPlotLetter(value);
-    if (call.letter != 0) return "one --plot only";
+Outcome<> TakeThePlotLetter(Call& call, const std::string& value) {
+    const Outcome<char> letter = PlotLetterOf(value);
+    if (!letter) return letter.Reason();
+    if (call.letter != 0) return FailedBecause("one --plot only");
     call.letter = *letter;
-    return "";
+    return Done{};
+}
+
+// A step that keeps the option's value in a field of the call.
+template <typename Call, auto kField>
+Outcome<> TakeValue(Call& call, const std::string& value) {
+    call.*kField = value;
+    return Done{};
+}
+
+// A step that sets a flag of the call.
+template <typename Call, bool Call::*kFlag>
+Outcome<> TakeFlag(Call& call, const std::string&) {
+    call.*kFlag = true;
+    return Done{};
 }
 
 }  // namespace tool

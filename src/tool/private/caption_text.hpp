@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/drawing_recorder.hpp"
+#include "platform/outcome.hpp"
 #include "tool/private/vector_picture.hpp"
 
 namespace tool {
@@ -35,9 +36,9 @@ std::string ReadableText(const std::vector<TextRun>& runs);
 // out of place, an overlong form, a surrogate, past U+10FFFF).
 std::optional<std::u32string> DecodedUtf8(const std::string& text);
 
-// Why a title cannot be printed as given (not UTF-8, a control character,
-// named as U+XXXX), or nothing.
-std::string WhyNotPrintable(const std::string& text);
+// Whether a title can be printed as given: not when it is not UTF-8 or has
+// a control character (named as U+XXXX).
+platform::Outcome<> CheckPrintable(const std::string& text);
 
 // A file's name as a sheet can show it: what is not UTF-8 and control
 // characters become U+FFFD.

@@ -8,6 +8,7 @@
 
 #include "model/evaluation.hpp"
 #include "model/function_set.hpp"
+#include "platform/outcome.hpp"
 
 namespace tool {
 
@@ -26,10 +27,10 @@ struct ValueFormat {
 // The whole text as a decimal (strtod's syntax), or nothing.
 std::optional<double> NumberOf(const std::string& text);
 
-// Reads "--digits N" (1 to 17) or "--decimals N" (0 to 15) into the format;
-// why it is wrong (one line), or nothing.
-std::string ReadValueFormat(const std::string& option, const std::string& value,
-                            ValueFormat& format);
+// The format "--digits N" (1 to 17) or "--decimals N" (0 to 15) asks for,
+// given the one asked for so far, or why it is wrong (one line).
+platform::Outcome<ValueFormat> ReadValueFormat(const std::string& option, const std::string& value,
+                                               const ValueFormat& sofar);
 
 // The value as the format says, or undefinedText. Fixed decimals give way
 // to the shortest form beyond 10^15, past a double's precision.
@@ -54,9 +55,9 @@ struct RowFormat {
 void WriteRow(std::ostream& out, const std::string& xText, const FunctionValues& values,
               const RowFormat& format);
 
-// Standard output took everything written to it; otherwise one line on
-// standard error with the reason (the error of the first write that failed,
-// when it is known). Output that went nowhere is not a success.
-bool OutputWritten(std::ostream& out, int firstError = 0);
+// Whether standard output took everything written to it; the reason names
+// the error of the first write that failed, when it is known. Output that
+// went nowhere is not a success.
+platform::Outcome<> OutputWritten(std::ostream& out, int firstError = 0);
 
 }  // namespace tool

@@ -4,17 +4,19 @@
 // record gives nothing.
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/outcome.hpp"
+
 namespace tool {
 
-// The first size bytes of the file; nothing, with one line on standard error
-// naming the file, when it cannot give them. The kinds go into that line:
-// "is a folder, not a <fileKind>", "N bytes, shorter than <recordKind>".
-std::optional<std::vector<std::uint8_t>> ReadRecordFile(const std::string& name, std::size_t size,
-                                                        const std::string& fileKind,
-                                                        const std::string& recordKind);
+// The first size bytes of the file, or why it cannot give them, in one line
+// that names the file. The kinds go into that line: "is a folder, not a
+// <fileKind>", "N bytes, shorter than <recordKind>".
+platform::Outcome<std::vector<std::uint8_t>> ReadRecordFile(const std::string& name,
+                                                            std::size_t size,
+                                                            const std::string& fileKind,
+                                                            const std::string& recordKind);
 
 }  // namespace tool

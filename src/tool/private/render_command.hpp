@@ -1,17 +1,16 @@
 #pragma once
 // zqtool render: draws a plot of a function file exactly as the plot screen
 // draws it, into one PNG, SVG or PDF file.
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/function_set.hpp"
+#include "platform/outcome.hpp"
 
 namespace tool {
 
-// The set in a function file; nothing (and one line on standard error) when
-// the file cannot give a whole record.
-using SetReader = std::optional<model::FunctionSet> (*)(const std::string& fileName);
+// The set in a function file, or why the file cannot give a whole record.
+using SetReader = platform::Outcome<model::FunctionSet> (*)(const std::string& fileName);
 
 // The arguments after "render"; the exit code: 0 written, 1 a file could not
 // be read or written, 2 a wrong call.

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "platform/colour.hpp"
 #include "platform/display_adapter.hpp"
 #include "platform/drawing_recorder.hpp"
+#include "platform/outcome.hpp"
 #include "tool/private/paper_palette.hpp"
 
 namespace tool {
@@ -114,26 +114,26 @@ void SetInk(cairo_t* cr, const Palette& palette, int colour);
 void SetPen(cairo_t* cr, const CurvePen& pen);
 
 // A vector file of width x height points (SVG in pixels when pixels is set)
-// that draw paints; a PDF also carries the title. The file's bytes; nothing
-// when cairo failed.
+// that draw paints; a PDF also carries the title. The file's bytes, or why
+// cairo could not make them.
 enum class SvgUnit { Pixels, Points };
-std::optional<std::string> VectorFile(VectorFormat format, double width, double height,
-                                      SvgUnit unit, const std::string& title,
-                                      const std::function<void(cairo_t*)>& draw);
+platform::Outcome<std::string> VectorFile(VectorFormat format, double width, double height,
+                                          SvgUnit unit, const std::string& title,
+                                          const std::function<void(cairo_t*)>& draw);
 
 // One plot as one file, as large as the picture and its legend.
-std::optional<std::string> VectorPicture(PlotPicture picture, VectorFormat format,
-                                         const std::string& title);
+platform::Outcome<std::string> VectorPicture(PlotPicture picture, VectorFormat format,
+                                             const std::string& title);
 
 // The page at scale times 640 x 480 as a palette PNG (or 350 times
 // rowHeight rows): each screen pixel a block scale pixels wide, and each row
 // of the picture shows the screen row nearest to it, so that 350 rows fill
 // 480 (a block is about 1.37 times scale rows tall, some a row taller than
 // others).
-std::optional<std::string> BlockPicture(const platform::Image& page, const Palette& palette,
-                                        int scale,
-                                        double rowHeight = kPictureHeight /
-                                                           platform::kScreenHeight);
+platform::Outcome<std::string> BlockPicture(const platform::Image& page, const Palette& palette,
+                                            int scale,
+                                            double rowHeight = kPictureHeight /
+                                                               platform::kScreenHeight);
 
 // The screen row shown at row y of a picture of this many rows.
 int ScreenRowOf(int y, int rows);
