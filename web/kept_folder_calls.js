@@ -1,8 +1,9 @@
 // The program's renames and removals, linked in place of emscripten's own:
-// in the folder the page keeps (web/page.js), each one is done in memory only
-// once the page has kept it in the browser, and fails as the browser's
-// refusal says, so a save the browser refuses ends as a full disk ends it
-// and the old file stays whole. Everything else is done as emscripten does.
+// in the folder the page keeps (web/program_folder.js), each one is done in
+// memory only once the page has kept it in the browser, and fails as the
+// browser's refusal says, so a save the browser refuses ends as a full disk
+// ends it and the old file stays whole. Everything else is done as
+// emscripten does.
 mergeInto(LibraryManager.library, {
   $zqKeptChange__deps: ['$Asyncify', '$FS'],
   $zqKeptChange: function(change, inMemory) {

@@ -3,8 +3,11 @@
 its scripts and the program of one build, whatever it or a server kept:
 
 - index.html names each script and style sheet with a query that changes
-  with the file's content (page.js?v=...), and carries the names and
+  with the file's content (main.js?v=...), and carries the names and
   integrity of zqgraph.js and zqgraph.wasm, in its build element;
+- its import map names every module the page's modules import, followed
+  from the module scripts it names, in the same way and with its integrity,
+  so that the browser runs no module of another build;
 - sw.js learns the build's id and every file of the build with its integrity,
   so that it keeps each build in a cache of its own, filled whole or not at all.
 
@@ -23,6 +26,10 @@ UNVERSIONED = ("manifest.webmanifest", "zqgraph.svg", "copyright.txt")
 REFERENCE = re.compile(r'(src|href)="([A-Za-z0-9_.-]+\.(?:js|css))(?:\?v=[0-9a-f]*)?"(?: integrity="[^"]*")?')
 BUILD_ELEMENT = re.compile(r'(<script type="application/json" id="zqgraph-build">)(.*?)(</script>)', re.S)
 SERVICE_WORKER_BUILD = re.compile(r"^const kBuild = .*;$", re.M)
+IMPORT_MAP = re.compile(r'(<script type="importmap">)(.*?)(</script>)', re.S)
+MODULE_SCRIPT = re.compile(r'<script type="module" src="([A-Za-z0-9_.-]+\.js)')
+# A module's imports of the site's own modules: import/export ... from './name.js'.
+IMPORT = re.compile(r"^(?:import|export)\s(?:[^;]*?\sfrom\s)?\s*'\./([A-Za-z0-9_.-]+\.js)';", re.M)
 
 
 def digest_of(data):
@@ -42,9 +49,39 @@ def versioned(name, digest):
     return f"{name}?v={digest.hex()[:16]}"
 
 
+def modules_of(site, index):
+    """Every module the page runs: those its module scripts name, and all
+    they import, in order of name."""
+    found = set()
+    waiting = list(MODULE_SCRIPT.findall(index))
+    while waiting:
+        name = waiting.pop()
+        if name in found:
+            continue
+        path = os.path.join(site, name)
+        if not os.path.isfile(path):
+            raise SystemExit(f"stamp_site: the page's modules name {name}, which the site does not hold")
+        found.add(name)
+        with open(path, encoding="utf-8") as file:
+            waiting += IMPORT.findall(file.read())
+    return sorted(found)
+
+
+def import_map(site, modules):
+    """The import map that names each module with its content, and the
+    integrity each must have."""
+    imports = {}
+    checks = {}
+    for name in modules:
+        digest = file_digest(site, name)
+        imports["./" + name] = "./" + versioned(name, digest)
+        checks["./" + versioned(name, digest)] = integrity(digest)
+    return json.dumps({"imports": imports, "integrity": checks}, sort_keys=True, indent=1)
+
+
 def stamp_index(site, index):
-    """index.html with its references and build element stamped, and the
-    names it references."""
+    """index.html with its references, import map and build element
+    stamped, and the names it references."""
     named = []
 
     def reference(match):
@@ -57,7 +94,12 @@ def stamp_index(site, index):
         # run its scripts, to say that it cannot run the program so.
         return f'{attribute}="{versioned(name, digest)}"'
 
+    if not IMPORT_MAP.search(index):
+        raise SystemExit("stamp_site: index.html has no import map")
+    modules = modules_of(site, index)
+    index = IMPORT_MAP.sub(lambda match: match.group(1) + import_map(site, modules) + match.group(3), index)
     index = REFERENCE.sub(reference, index)
+    named += [(name, file_digest(site, name)) for name in modules if name not in [n for n, _ in named]]
     if not BUILD_ELEMENT.search(index):
         raise SystemExit("stamp_site: index.html has no zqgraph-build element")
     program = {}

@@ -77,7 +77,7 @@ target_link_options(zqgraph_web PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   "SHELL:-s ASYNCIFY_REMOVE=@${ZQ_ASYNCIFY_NEVER_WAITS}"
   -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
-  # Renames and removals in the kept folder wait for the page (web/page.js).
+  # Renames and removals in the kept folder wait for the page (web/program_folder.js).
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/kept_folder_calls.js"
   "SHELL:-s ASYNCIFY_IMPORTS=__syscall_rename,__syscall_renameat,__syscall_unlink,__syscall_unlinkat"
   "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free,_zq_listable_file_name,_zq_readout_at,_zq_trace,_zq_play_plot"
@@ -92,9 +92,13 @@ set_target_properties(zqgraph_web PROPERTIES
 # The service worker keeps them for visits without the network; the manifest
 # and the icon make the page installable. index.html and sw.js are written
 # last, by the stamp below.
-set(WEB_PAGE_FILES page.css page.js keys.js layout.js keypad.js kept_folder.js share_link.js reader.js
-                   plot_sound.js
-                   lasting_storage.js build_files.js manifest.webmanifest)
+# The page's modules: main.js joins the others.
+set(WEB_PAGE_MODULES main.js page_state.js page_keys.js typed_keys.js keys.js layout.js keypad.js
+                     key_pad_button.js program_calls.js program_folder.js folder_start.js one_tab.js
+                     shared_file.js file_buttons.js open_file.js plot_readout.js plot_sound.js reader.js
+                     reader_region.js start.js offline_copy.js build_files.js kept_folder.js share_link.js
+                     lasting_storage.js)
+set(WEB_PAGE_FILES page.css not_started.js ${WEB_PAGE_MODULES} manifest.webmanifest)
 set(WEB_PAGE_OUTPUTS)
 foreach(name ${WEB_PAGE_FILES})
   add_custom_command(

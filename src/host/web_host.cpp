@@ -19,7 +19,7 @@ using platform::KeyPress;
 // millisecond, against the 33 between pictures.
 constexpr int kPollsPerClockReading = 1024;
 
-// The page's side of each step (web/page.js).
+// The page's side of each step (Module.zqPage, web/program_calls.js).
 // The whole picture goes with the rows that changed, from `top`, `rows` of
 // them: the page puts only those on the canvas.
 // clang-format off

@@ -2,7 +2,7 @@
 // The program in a web page (the emscripten build only): the display on a
 // 640 x 350 canvas, keys from the page's keydown events, and every wait
 // suspended through ASYNCIFY so that the page stays alive. The page's side
-// (web/page.js) keeps the canvas, the key queue, the folder and
+// (web/program_calls.js) keeps the canvas, the key queue, the folder and
 // window.zqgraph; it is told at each wait whether edits are unsaved, and may
 // ask, between keys, that the program move to another tab.
 #include <array>

@@ -3,10 +3,21 @@
 'use strict';
 const assert = require('node:assert/strict');
 const path = require('node:path');
-const { test } = require('node:test');
+const { before, test } = require('node:test');
+const { pathToFileURL } = require('node:url');
 
-const { keyOfEvent, keyOfName, leavesPicture, togglesFullscreen } = require(path.join(__dirname, '..', '..', 'web', 'keys.js'));
-const { kMainKeys, kPlotKeys } = require(path.join(__dirname, '..', '..', 'web', 'keypad.js'));
+// The page's scripts are ES modules (web/package.json tells node so).
+const pageModule = (name) => import(pathToFileURL(path.join(__dirname, '..', '..', 'web', name)).href);
+let keyOfEvent;
+let keyOfName;
+let leavesPicture;
+let togglesFullscreen;
+let kMainKeys;
+let kPlotKeys;
+before(async () => {
+  ({ keyOfEvent, keyOfName, leavesPicture, togglesFullscreen } = await pageModule('keys.js'));
+  ({ kMainKeys, kPlotKeys } = await pageModule('keypad.js'));
+});
 
 function event(key, modifiers = {}) {
   return {
