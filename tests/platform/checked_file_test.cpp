@@ -24,7 +24,9 @@
 #include "platform/directory_search.hpp"
 #include "platform/halt.hpp"
 #include "support/machine_fixture.hpp"
+#include "support/power_cut.hpp"
 #include "support/random_bytes.hpp"
+#include "support/step_refusal.hpp"
 
 namespace {
 
@@ -179,6 +181,38 @@ TEST_F(CheckedFiles, ASaveCutShortLeavesTheOldFileWholeAndNoTemporaryFile) {
     EXPECT_NE(errors.find("Runtime error 101 at write KEEP.ZQN."), std::string::npos) << errors;
     EXPECT_EQ(BytesOf("KEEP.ZQN"), old);
     EXPECT_EQ(FolderNames(), std::vector<std::string>{"KEEP.ZQN"});
+}
+
+// A step the file system refuses half-way through a save: the save ends
+// with the step's error, the old file whole, no temporary left.
+TEST_F(CheckedFiles, ARefusedFlushOrRenameEndsTheSaveAndLeavesTheOldFile) {
+    using platform::FileStepKind;
+    const struct {
+        FileStepKind kind;
+        int error;
+        int code;
+    } cases[] = {
+        {FileStepKind::SyncFile, EIO, 5},
+        {FileStepKind::Rename, EXDEV, 18},
+        {FileStepKind::Rename, ENOSPC, 101},
+    };
+    const auto old = testing_support::RandomBytes(2085, 7);
+    MakeFile("KEEP.ZQN", old);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        testing_support::StepRefusal refusal(c.kind, c.error);
+        ::testing::internal::CaptureStderr();
+        int code = 0;
+        {
+            const testing_support::MachineWatchedBy watched(refusal);
+            code = ExitCodeOf(SaveNineBytes("KEEP.ZQN"));
+        }
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(errors, "Runtime error " + std::to_string(c.code) + " at write KEEP.ZQN.\n");
+        EXPECT_EQ(BytesOf("KEEP.ZQN"), old);
+        EXPECT_EQ(FolderNames(), std::vector<std::string>{"KEEP.ZQN"});
+    }
 }
 
 TEST_F(CheckedFiles, ASaveOverAFolderIsRefusedAndTheFolderStays) {

@@ -19,6 +19,7 @@
 #include "platform/file_steps.hpp"
 #include "support/fat_folder.hpp"
 #include "support/power_cut.hpp"
+#include "support/step_refusal.hpp"
 #include "support/temporary_folder.hpp"
 
 namespace {
@@ -192,6 +193,31 @@ TEST_P(OutputFile, AWriteThatFailsLeavesTheOldFileAndNothingBeside) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(FileContent(At("old.png")), "the picture of last week");
+        EXPECT_EQ(Entries(), std::vector<std::string>{"old.png"});
+    }
+}
+
+// A flush or a rename the file system refuses: the old file as it was,
+// nothing beside it, and the system's reason told.
+TEST_P(OutputFile, ARefusedFlushOrRenameLeavesTheOldFileAndSaysWhy) {
+    using platform::FileStepKind;
+    const struct {
+        FileStepKind kind;
+        int error;
+        std::string says;
+    } cases[] = {
+        {FileStepKind::SyncFile, EIO, "Input/output error"},
+        {FileStepKind::Rename, EXDEV, "Invalid cross-device link"},
+    };
+    MakeFile("old.png", "the picture of last week", 0644);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        testing_support::StepRefusal refusal(c.kind, c.error);
+        {
+            const testing_support::MachineWatchedBy watched(refusal);
+            EXPECT_EQ(Replace("old.png", "this week's picture"), c.says);
+        }
         EXPECT_EQ(FileContent(At("old.png")), "the picture of last week");
         EXPECT_EQ(Entries(), std::vector<std::string>{"old.png"});
     }

@@ -314,6 +314,49 @@ TEST_F(ZqTool, AnUnreadableFileIsNamedInOneLine) {
     }
 }
 
+// Where a system call failed, the line ends in the system's own words for
+// it, whichever command met it.
+TEST_F(ZqTool, AFailedSystemCallIsToldInItsOwnWords) {
+    WriteSet("SET.ZQN", standard_);
+    const struct {
+        std::vector<std::string> args;
+        const char* err;
+        // clang-format off
+    } cases[] = {
+        {{"dump", "MISSING.ZQN"}, "zqtool: MISSING.ZQN: cannot open: No such file or directory\n"},
+        {{"eval", "SET.ZQN/X.ZQN", "1"}, "zqtool: SET.ZQN/X.ZQN: cannot open: Not a directory\n"},
+        {{"table", "MISSING.ZQN", "--from", "0", "--to", "1", "--step", "1"},
+         "zqtool: MISSING.ZQN: cannot open: No such file or directory\n"},
+        {{"points", "SET.ZQN/X.ZQN", "--plot", "N"},
+         "zqtool: SET.ZQN/X.ZQN: cannot open: Not a directory\n"},
+        {{"listen", "SET.ZQN", "--plot", "N", "-o", "no/folder/s.wav"},
+         "zqtool: no/folder/s.wav: cannot be written: No such file or directory\n"},
+        {{"render", "SET.ZQN", "--plot", "N", "-o", "SET.ZQN/p.png"},
+         "zqtool: SET.ZQN/p.png: cannot be written: Not a directory\n"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        const auto result = Run(c.args);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+// With standard input closed the file opens as descriptor 0, which is a
+// file like any other.
+TEST_F(ZqTool, AFileOpenedAsDescriptorZeroIsRead) {
+    WriteSet("SET.ZQN", standard_);
+    const auto expected = Run({"dump", "SET.ZQN"});
+    ASSERT_EQ(expected.exitCode, 0) << expected.err;
+    const std::string command = "cd '" + folder_.string() +
+                                "' && '" ZQ_TOOL "' dump SET.ZQN <&- > out.txt 2> err.txt";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read("err.txt");
+    EXPECT_EQ(Read("out.txt"), expected.out);
+}
+
 TEST_F(ZqTool, HelpAndWrongCallsShowTheUsage) {
     const auto help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
