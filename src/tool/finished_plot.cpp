@@ -58,12 +58,14 @@ PlotRun DrawFinishedPlot(const model::CalibrationRecord& calibration, char lette
             plot::PlotScreen(calibration, *item, set, plot::Progress::Unseen);
     } catch (const platform::Halt& halt) {
         platform::InstallDrawingRecorder(nullptr);
-        return {std::nullopt, halt.exitCode, nullptr};
+        return {platform::FailedBecause(halt.report), halt.exitCode, nullptr};
     }
     platform::InstallDrawingRecorder(nullptr);
     if (!host.picture) {
-        std::cerr << "zqtool: the plot screen closed without showing a plot\n";
-        return {std::nullopt, 1, nullptr};
+        const platform::Failure closed = platform::FailedBecause(
+            "the plot screen closed without showing a plot");
+        std::cerr << "zqtool: " << closed.why << "\n";
+        return {closed, 1, nullptr};
     }
     return {FinishedPlot{std::move(*host.picture), host.page, std::move(recording.shapes),
                          std::move(recording.texts)},

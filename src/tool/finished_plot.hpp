@@ -3,13 +3,13 @@
 // finished drawing: the screen's own code run on the headless host, with a
 // drawing recorder listening until the screen waits for its closing line.
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "model/calibration_record.hpp"
 #include "model/function_set.hpp"
 #include "platform/display_adapter.hpp"
 #include "platform/drawing_recorder.hpp"
+#include "platform/outcome.hpp"
 #include "platform/stroked_font.hpp"
 
 namespace tool {
@@ -25,9 +25,11 @@ struct FinishedPlot {
 // handed to the next, as they never change.
 using Faces = std::shared_ptr<const platform::StrokedFonts>;
 
+// The plot, or why there is none: the program's run-time error report, or
+// that the screen closed without one. Either is on standard error already.
 struct PlotRun {
-    std::optional<FinishedPlot> plot;
-    int exitCode = 0;  // when there is no plot: the program's, its message given
+    platform::Outcome<FinishedPlot> plot;
+    int exitCode = 0;  // when there is no plot: the program's
     Faces faces;       // the faces read, for the next plot
 };
 

@@ -89,7 +89,7 @@ TEST_P(FinishedPlots, TheRecordingPaintsTheFinishedPictureAndNothingAfterIt) {
         for (const char letter : {'L', 'M', 'N', 'O'}) {
             SCOPED_TRACE(c.name + " " + mode + " " + letter);
             const tool::PlotRun run = tool::DrawFinishedPlot(calibration, letter, set);
-            ASSERT_TRUE(run.plot.has_value());
+            ASSERT_TRUE(run.plot);
             EXPECT_EQ(run.plot->page, 1);
             // The screen's closing clear would leave a black replay.
             EXPECT_EQ(Differences(Replayed(*run.plot), run.plot->picture), 0);
@@ -116,7 +116,7 @@ TEST(FinishedPlot, AScreenThatNeverShowsAPlotIsAFailure) {
     ::testing::internal::CaptureStderr();
     const tool::PlotRun run = tool::DrawFinishedPlot(calibration, 'X', set);
     const std::string error = ::testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(run.plot.has_value());
+    EXPECT_FALSE(run.plot);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(error.find("without showing a plot"), std::string::npos) << error;
 }
