@@ -90,9 +90,9 @@ int Evaluate(const std::string& fileName, std::vector<std::string> xTexts) {
     if (xTexts.empty()) return WrongCall();
     std::vector<double> xs;
     for (const auto& text : xTexts) {
-        const auto x = tool::NumberOf(text);
+        const Outcome<double> x = tool::NumberOf(text);
         if (!x) {
-            std::cerr << "zqtool: " << text << ": not a number\n";
+            std::cerr << "zqtool: " << text << ": " << x.Reason().why << "\n";
             return kWrongCall;
         }
         xs.push_back(*x);

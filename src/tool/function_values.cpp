@@ -12,12 +12,13 @@
 
 namespace tool {
 
-std::optional<double> NumberOf(const std::string& text) {
-    if (text.empty()) return std::nullopt;
+platform::Outcome<double> NumberOf(const std::string& text) {
     char* end = nullptr;
     errno = 0;
     const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size()) return std::nullopt;
+    if (text.empty() || end != text.c_str() + text.size()) {
+        return platform::FailedBecause("not a number");
+    }
     return value;
 }
 

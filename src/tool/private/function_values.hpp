@@ -2,7 +2,6 @@
 // What eval and table print for an x: F(x), G(x) and H(x) of the set, each as
 // a decimal or as the word for no value. One code path, so a table's row and
 // eval's line for the same x text always agree.
-#include <optional>
 #include <ostream>
 #include <string>
 
@@ -24,8 +23,8 @@ struct ValueFormat {
     int count = 0;  // digits or decimals
 };
 
-// The whole text as a decimal (strtod's syntax), or nothing.
-std::optional<double> NumberOf(const std::string& text);
+// The whole text as a decimal (strtod's syntax), or why not ("not a number").
+platform::Outcome<double> NumberOf(const std::string& text);
 
 // The format "--digits N" (1 to 17) or "--decimals N" (0 to 15) asks for,
 // given the one asked for so far, or why it is wrong (one line).
