@@ -27,10 +27,9 @@ constexpr CallOption<ListenCall> kOptions[] = {
 
 // The call, or why it is wrong (one line).
 Outcome<ListenCall> ReadCall(const std::vector<std::string>& args) {
-    Outcome<ListenCall> call = ReadCallLine(args, kOptions, TakeTheSetFile<ListenCall>);
+    Outcome<ListenCall> call = WithFileAndPlot(
+        ReadCallLine(args, kOptions, TakeTheSetFile<ListenCall>));
     if (!call) return call;
-    if (call->setFile.empty()) return FailedBecause("no function file");
-    if (call->letter == 0) return FailedBecause("no plot: --plot L, M, N or O");
     if (call->output.empty()) return FailedBecause("no output: -o OUT.wav");
     if (!EndsWith(call->output, ".wav")) {
         return FailedBecause(call->output + ": the output ends in .wav");

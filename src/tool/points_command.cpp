@@ -29,11 +29,7 @@ constexpr CallOption<PointsCall> kOptions[] = {
 
 // The call, or why it is wrong (one line).
 Outcome<PointsCall> ReadCall(const std::vector<std::string>& args) {
-    Outcome<PointsCall> call = ReadCallLine(args, kOptions, TakeTheSetFile<PointsCall>);
-    if (!call) return call;
-    if (call->setFile.empty()) return FailedBecause("no function file");
-    if (call->letter == 0) return FailedBecause("no plot: --plot L, M, N or O");
-    return call;
+    return WithFileAndPlot(ReadCallLine(args, kOptions, TakeTheSetFile<PointsCall>));
 }
 
 // The shortest decimal that reads back as x, for a spreadsheet.

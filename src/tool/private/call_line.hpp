@@ -89,6 +89,16 @@ Outcome<> TakeThePlotLetter(Call& call, const std::string& value) {
     return Done{};
 }
 
+// A call of one function file and one plot, read: refused unless both are
+// given.
+template <typename Call>
+Outcome<Call> WithFileAndPlot(Outcome<Call> call) {
+    if (!call) return call;
+    if (call->setFile.empty()) return FailedBecause("no function file");
+    if (call->letter == 0) return FailedBecause("no plot: --plot L, M, N or O");
+    return call;
+}
+
 // A step that keeps the option's value in a field of the call.
 template <typename Call, auto kField>
 Outcome<> TakeValue(Call& call, const std::string& value) {
