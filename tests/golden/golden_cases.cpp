@@ -74,9 +74,7 @@ model::FunctionSet FromBytes(std::vector<std::uint8_t> bytes) {
     return model::DecodeFunctionSet(image);
 }
 
-}  // namespace
-
-std::vector<GoldenCase> GoldenCases() {
+std::vector<GoldenCase> MakeGoldenCases() {
     std::vector<GoldenCase> cases;
     auto add = [&](std::string name, model::FunctionSet set) {
         cases.push_back({std::move(name), std::move(set), std::nullopt, false});
@@ -204,6 +202,13 @@ std::vector<GoldenCase> GoldenCases() {
         bytes[2083] = 0;
         add("random-" + std::to_string(seed), FromBytes(bytes));
     }
+    return cases;
+}
+
+}  // namespace
+
+const std::vector<GoldenCase>& GoldenCases() {
+    static const std::vector<GoldenCase> cases = MakeGoldenCases();
     return cases;
 }
 

@@ -20,7 +20,8 @@ struct GoldenCase {
     bool typedAhead = false;
 };
 
-std::vector<GoldenCase> GoldenCases();
+// Made once: every test name and every test process start asks for them.
+const std::vector<GoldenCase>& GoldenCases();
 
 // x values for the value table: a fine grid over -10..10 and the edges of
 // the six-byte range, written as a user would type them.
