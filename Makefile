@@ -30,8 +30,8 @@ test: deps
 # A million random keys through every screen, under the sanitizers.
 soak: deps
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DZQ_SANITIZE=ON
-	cmake --build build-test -j $(JOBS) --target zqtests
-	ZQ_SOAK_KEYS=1000000 build-test/zqtests --gtest_filter='KeyFuzz.*'
+	cmake --build build-test -j $(JOBS) --target zqtests_screens
+	ZQ_SOAK_KEYS=1000000 build-test/zqtests_screens --gtest_filter='KeyFuzz.*'
 
 # Coverage-guided fuzzing, where clang and libFuzzer are installed, each
 # fuzzer starting from the small seed corpus kept in fuzz/corpus/ (copied, so
