@@ -35,17 +35,22 @@ soak: deps
 
 # Coverage-guided fuzzing, where clang and libFuzzer are installed, each
 # fuzzer starting from the small seed corpus kept in fuzz/corpus/ (copied, so
-# what the fuzzers add stays in the build folder).
+# what the fuzzers add stays in the build folder). The fuzzers run side by
+# side, JOBS at a time, each on a core of its own for FUZZ_SECONDS, and each
+# one's output comes whole when it ends.
 FUZZ_SECONDS ?= 60
+FUZZERS = function_set key_script document
 fuzz:
 	@command -v clang++ >/dev/null || { echo "fuzzing needs clang++ (apt-get install clang libclang-rt-dev)"; exit 1; }
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_SANITIZE=ON -DZQ_FUZZ=ON
-	cmake --build build-fuzz -j $(JOBS) --target function_set_fuzzer key_script_fuzzer document_fuzzer
-	@for f in function_set key_script document; do \
-	  mkdir -p build-fuzz/corpus-$$f; \
-	  cp -n fuzz/corpus/$$f/* build-fuzz/corpus-$$f/ 2>/dev/null || true; \
-	  build-fuzz/$${f}_fuzzer -max_len=8192 -max_total_time=$(FUZZ_SECONDS) $(CURDIR)/build-fuzz/corpus-$$f || exit 1; \
-	done
+	cmake --build build-fuzz -j $(JOBS) --target $(FUZZERS:%=%_fuzzer)
+	@$(MAKE) --no-print-directory -j $(JOBS) --output-sync=target $(FUZZERS:%=fuzz-%)
+
+.PHONY: $(FUZZERS:%=fuzz-%)
+$(FUZZERS:%=fuzz-%): fuzz-%:
+	@mkdir -p build-fuzz/corpus-$*
+	@cp -n fuzz/corpus/$*/* build-fuzz/corpus-$*/ 2>/dev/null || true
+	build-fuzz/$*_fuzzer -max_len=8192 -max_total_time=$(FUZZ_SECONDS) $(CURDIR)/build-fuzz/corpus-$*
 
 # Every build folder, whatever built it.
 clean:
