@@ -105,8 +105,10 @@ set(ZQ_WEB_TEST_BROWSERS web_page web_keeping web_update web_sound web_reader ${
 if(ZQ_FIREFOX)
   list(APPEND ZQ_WEB_TEST_BROWSERS web_firefox)
 endif()
+# They take the longest, so ctest -j starts them first (their COST) and the
+# short tests fill in around them, not after them.
 set_tests_properties(${ZQ_WEB_TEST_BROWSERS} PROPERTIES
-  TIMEOUT 600
+  TIMEOUT 600 COST 20
   ENVIRONMENT "NODE_PATH=${ZQ_WEB_TEST_MODULES}/node_modules;ZQ_WEB_SITE=${ZQ_WEB_TEST_SITE};ZQ_PROGRAM=$<TARGET_FILE:zqgraph>;ZQ_TOOL=$<TARGET_FILE:zqtool>;ZQ_DATA_DIR=${CMAKE_BINARY_DIR}/data;ZQ_CHROMIUM=${ZQ_CHROMIUM};ZQ_FIREFOX=${ZQ_FIREFOX}")
 # The site carries zqgraph's licence and the acknowledgements the bundled
 # Hershey font data asks for.
