@@ -1,7 +1,7 @@
 #pragma once
 // What a step that may fail gives back: its value, or why it failed. zqtool
-// and the file steps report every failure so, to the one line a user reads.
-// The program's own run-time errors end it instead (platform/halt.hpp).
+// and the platform's file steps report so; the program's own run-time
+// errors end it instead (platform/halt.hpp).
 #include <string>
 #include <utility>
 #include <variant>
@@ -15,9 +15,9 @@ struct Failure {
 
 // A failed system call: why is the system's text for the error number,
 // "unknown error" for none.
-Failure FailedWith(int error);
+[[nodiscard]] Failure FailedWith(int error);
 // A failure that no system call reported.
-Failure FailedBecause(std::string why);
+[[nodiscard]] Failure FailedBecause(std::string why);
 
 // The value of a step that has nothing to give but its success.
 struct Done {};
