@@ -79,7 +79,7 @@ export function pictureChanged() {
   });
 }
 
-// Set by the page: the key pad in rows of n columns.
+// The key pad in rows of n columns (web/key_pad_button.js sets it).
 let arrangePad = () => {};
 export function setPadArranger(arrange) {
   arrangePad = arrange;
