@@ -2,7 +2,12 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <fstream>
+#include <optional>
 #include <string>
+
+#include "tool/plain_face.hpp"
 
 namespace tool {
 namespace {
@@ -20,9 +25,19 @@ struct SansFace {
     bool tried = false;
     void* face = nullptr;  // FreeType's
     cairo_font_face_t* cairoFace = nullptr;
+    std::string bytes;  // a face read into memory, which FreeType reads from
 };
 void* freeType = nullptr;
 SansFace sans[2];
+SansFace plainSans[2];  // without their hinting
+
+bool StartFreeType() {
+    const CairoLibrary& library = Library();
+    if (library.FT_New_Face == nullptr || library.cairo_ft_font_face_create_for_ft_face == nullptr)
+        return false;
+    if (freeType == nullptr && library.FT_Init_FreeType(&freeType) != 0) freeType = nullptr;
+    return freeType != nullptr;
+}
 
 constexpr const char* kSansFiles[2] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
@@ -32,13 +47,31 @@ cairo_font_face_t* SansFromFile(int bold) {
     if (sansFace.tried) return sansFace.cairoFace;
     sansFace.tried = true;
     const CairoLibrary& library = Library();
-    if (library.FT_New_Face == nullptr || library.cairo_ft_font_face_create_for_ft_face == nullptr)
-        return nullptr;
-    if (freeType == nullptr && library.FT_Init_FreeType(&freeType) != 0) {
-        freeType = nullptr;
+    if (!StartFreeType()) return nullptr;
+    if (library.FT_New_Face(freeType, kSansFiles[bold], 0, &sansFace.face) != 0) {
+        sansFace.face = nullptr;
         return nullptr;
     }
-    if (library.FT_New_Face(freeType, kSansFiles[bold], 0, &sansFace.face) != 0) {
+    sansFace.cairoFace = library.cairo_ft_font_face_create_for_ft_face(sansFace.face, 0);
+    return sansFace.cairoFace;
+}
+
+cairo_font_face_t* PlainSans(int bold) {
+    SansFace& sansFace = plainSans[bold];
+    if (sansFace.tried) return sansFace.cairoFace;
+    sansFace.tried = true;
+    const CairoLibrary& library = Library();
+    if (library.FT_New_Memory_Face == nullptr || !StartFreeType()) return nullptr;
+    std::ifstream file(kSansFiles[bold], std::ios::binary | std::ios::ate);
+    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(0, file.tellg())), '\0');
+    file.seekg(0);
+    if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return nullptr;
+    std::optional<std::string> plain = PlainTrueType(std::move(bytes));
+    if (!plain) return nullptr;
+    sansFace.bytes = std::move(*plain);
+    if (library.FT_New_Memory_Face(
+            freeType, reinterpret_cast<const unsigned char*>(sansFace.bytes.data()),
+            static_cast<long>(sansFace.bytes.size()), 0, &sansFace.face) != 0) {
         sansFace.face = nullptr;
         return nullptr;
     }
@@ -78,6 +111,7 @@ platform::Outcome<> OpenCairo() {
     if (void* freetype = dlopen("libfreetype.so.6", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
         const bool found = Find(freetype, "FT_Init_FreeType", library.FT_Init_FreeType) &&
                            Find(freetype, "FT_New_Face", library.FT_New_Face) &&
+                           Find(freetype, "FT_New_Memory_Face", library.FT_New_Memory_Face) &&
                            Find(freetype, "FT_Done_Face", library.FT_Done_Face) &&
                            Find(freetype, "FT_Done_FreeType", library.FT_Done_FreeType) &&
                            Find(cairo, "cairo_ft_font_face_create_for_ft_face",
@@ -92,6 +126,12 @@ const CairoLibrary& Cairo() { return Library(); }
 
 void SelectSans(cairo_t* cr, cairo_font_weight_t weight) {
     const int bold = weight == CAIRO_FONT_WEIGHT_BOLD ? 1 : 0;
+    const bool pdf = Library().cairo_surface_get_type(Library().cairo_get_target(cr)) ==
+                     CAIRO_SURFACE_TYPE_PDF;
+    if (cairo_font_face_t* face = pdf ? PlainSans(bold) : nullptr) {
+        Library().cairo_set_font_face(cr, face);
+        return;
+    }
     if (cairo_font_face_t* face = SansFromFile(bold)) {
         Library().cairo_set_font_face(cr, face);
         return;
@@ -101,14 +141,19 @@ void SelectSans(cairo_t* cr, cairo_font_weight_t weight) {
 
 void ReleaseCairoCaches() {
     if (!opened) return;
-    for (SansFace& sansFace : sans) {
-        if (sansFace.cairoFace != nullptr) Library().cairo_font_face_destroy(sansFace.cairoFace);
+    for (SansFace* faces : {sans, plainSans}) {
+        for (int bold = 0; bold < 2; ++bold) {
+            if (faces[bold].cairoFace != nullptr)
+                Library().cairo_font_face_destroy(faces[bold].cairoFace);
+        }
     }
     Library().cairo_debug_reset_static_data();
     // Only once cairo has let go of them.
-    for (SansFace& sansFace : sans) {
-        if (sansFace.face != nullptr) Library().FT_Done_Face(sansFace.face);
-        sansFace = {};
+    for (SansFace* faces : {sans, plainSans}) {
+        for (int bold = 0; bold < 2; ++bold) {
+            if (faces[bold].face != nullptr) Library().FT_Done_Face(faces[bold].face);
+            faces[bold] = {};
+        }
     }
     if (freeType != nullptr) Library().FT_Done_FreeType(freeType);
     freeType = nullptr;

@@ -705,6 +705,59 @@ TEST_F(Render, OnPaperFGAndHAreSolidDashedAndDottedAndTheLegendNamesThem) {
     }
 }
 
+// How dark a pixel is: 0 on white, 255 at black.
+int Darkness(std::uint32_t rgb) {
+    return 255 - std::min({Channel(rgb, 16), Channel(rgb, 8), Channel(rgb, 0)});
+}
+
+TEST_F(Render, APdfsLettersAreTheLettersOfItsSvg) {
+    ASSERT_TRUE(testing_support::HaveProgram("pdftoppm")) << "apt-get install poppler-utils";
+    ASSERT_TRUE(testing_support::HaveProgram("rsvg-convert")) << "apt-get install librsvg2-bin";
+    model::FunctionSet set{};
+    model::SetStandardValues(set);
+    WriteBytes("SET.ZQN", Encoded(set));
+    for (const std::string output : {"paper.svg", "paper.pdf"}) {
+        ASSERT_EQ(RunTool({"render", "SET.ZQN", "--plot", "N", "--paper", "-o", output}).exitCode,
+                  0);
+    }
+    // The legend under the picture: its letters are the file's faces',
+    // the PDF's embedded in it, the SVG's written as outlines.
+    const double height = NumberAfter(FileContent(Path("paper.svg")), "height=\"");
+    ASSERT_GT(height, 500);
+    const std::string size = "1280 -h " + std::to_string(static_cast<int>(std::lround(2 * height)));
+    ASSERT_EQ(
+        RunShellCommand("rsvg-convert -b white -w " + size + " -o svg.png paper.svg").exitCode, 0);
+    ASSERT_EQ(RunShellCommand("pdftoppm -png -singlefile -scale-to-x " +
+                              std::string("1280 -scale-to-y ") + size.substr(8) + " paper.pdf pdf")
+                  .exitCode,
+              0);
+    const auto svg = ReadPng(Path("svg.png").string()), pdf = ReadPng(Path("pdf.png").string());
+    ASSERT_TRUE(svg.has_value() && pdf.has_value());
+    ASSERT_EQ(svg->width, pdf->width);
+    ASSERT_EQ(svg->height, pdf->height);
+    // Ink by squares of 6 by 6 pixels, half a letter across: the two
+    // readers' edges differ, their letters' shapes do not.
+    constexpr int kSquare = 6;
+    long ink = 0, apart = 0;
+    for (int top = 2 * 480 + 4; top + kSquare <= svg->height; top += kSquare) {
+        for (int left = 0; left + kSquare <= svg->width; left += kSquare) {
+            long inSvg = 0, inPdf = 0;
+            for (int y = top; y < top + kSquare; ++y) {
+                for (int x = left; x < left + kSquare; ++x) {
+                    inSvg += Darkness(svg->At(x, y));
+                    inPdf += Darkness(pdf->At(x, y));
+                }
+            }
+            ink += inSvg;
+            apart += std::abs(inSvg - inPdf);
+        }
+    }
+    ASSERT_GT(ink, 0);
+    // About a fifth apart where both draw the same letters; a face whose
+    // outlines were spoilt draws more than its own ink apart.
+    EXPECT_LT(static_cast<double>(apart) / static_cast<double>(ink), 0.35);
+}
+
 TEST_F(Render, OnPaperEveryInkStandsAtFourAndAHalfToOneOnWhite) {
     model::FunctionSet set{};
     model::SetStandardValues(set);

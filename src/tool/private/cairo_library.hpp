@@ -26,7 +26,8 @@ namespace tool {
     X(cairo_user_to_device) X(cairo_user_to_device_distance)                                  \
     X(cairo_image_surface_create) X(cairo_new_path) X(cairo_scaled_font_text_to_glyphs)        \
     X(cairo_get_scaled_font) X(cairo_glyph_free) X(cairo_show_page) X(cairo_show_text_glyphs)  \
-    X(cairo_set_font_face) X(cairo_font_face_destroy)
+    X(cairo_set_font_face) X(cairo_font_face_destroy) X(cairo_get_target)                     \
+    X(cairo_surface_get_type)
 // clang-format on
 
 struct CairoLibrary {
@@ -38,6 +39,8 @@ struct CairoLibrary {
     // (a library and a face are pointers to FreeType's records).
     int (*FT_Init_FreeType)(void** library) = nullptr;
     int (*FT_New_Face)(void* library, const char* path, long index, void** face) = nullptr;
+    int (*FT_New_Memory_Face)(void* library, const unsigned char* bytes, long size, long index,
+                              void** face) = nullptr;
     int (*FT_Done_Face)(void* face) = nullptr;
     int (*FT_Done_FreeType)(void* library) = nullptr;
     cairo_font_face_t* (*cairo_ft_font_face_create_for_ft_face)(void* face, int flags) = nullptr;
@@ -51,6 +54,8 @@ const CairoLibrary& Cairo();
 // Makes DejaVu Sans, upright, in this weight the current face. Read from
 // the file Debian installs it as, where it is there: asking fontconfig
 // first reads every font configuration file, a tenth of a sheet's time.
+// A PDF is given the face without its hinting (plain_face), which it would
+// embed for nothing: its letters and their widths are the same.
 void SelectSans(cairo_t* cr, cairo_font_weight_t weight);
 
 // Gives back cairo's and fontconfig's caches, once no cairo object is left:
