@@ -59,7 +59,8 @@ set(ZQ_TESTS_hosts
     tests/host/screenshot_test.cpp
     tests/host/scripted_session_test.cpp tests/host/sdl_keys_test.cpp
     tests/host/sdl_loading_test.cpp tests/host/snapshot_test.cpp
-    tests/host/window_keys_test.cpp tests/host/window_notice_test.cpp
+    tests/host/window_closing_test.cpp tests/host/window_keys_test.cpp tests/host/window_notice_test.cpp
+    tests/host/window_output_test.cpp
     tests/host/window_frame_test.cpp tests/host/window_picture_test.cpp
     tests/host/canvas_picture_test.cpp
     tests/host/window_presenting_test.cpp tests/host/window_session_test.cpp

@@ -79,11 +79,7 @@ protected:
         return true;
     }
     void PushText(const char* text) const {
-        SDL_Event event{};
-        event.type = SDL_TEXTINPUT;
-        event.text.windowID = SDL_GetWindowID(window_->Window());
-        SDL_strlcpy(event.text.text, text, sizeof event.text.text);
-        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        ASSERT_TRUE(testing_support::PushTextInput(window_->Window(), text)) << SDL_GetError();
     }
     void PushKey(SDL_Keycode key, bool repeat = false) const {
         ASSERT_TRUE(testing_support::PushKeyDown(
@@ -93,12 +89,7 @@ protected:
     }
     void PushEnter() const { PushKey(SDLK_RETURN); }
     void PushPointer(int x, int y) const {
-        SDL_Event event{};
-        event.type = SDL_MOUSEMOTION;
-        event.motion.windowID = SDL_GetWindowID(window_->Window());
-        event.motion.x = x;
-        event.motion.y = y;
-        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        ASSERT_TRUE(testing_support::PushPointerMove(window_->Window(), x, y)) << SDL_GetError();
     }
     // Where the window's surface shows the picture.
     host::PicturePlace Picture() const {
