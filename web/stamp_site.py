@@ -12,7 +12,11 @@ its scripts and the program of one build, whatever it or a server kept:
   so that it keeps each build in a cache of its own, filled whole or not at all.
 
 Run again on the same folder it gives the same result, so a changed file
-needs only another run. Usage: stamp_site.py SITE_FOLDER"""
+needs only another run. Usage: stamp_site.py SITE_FOLDER
+
+stamp_site.py --policy SITE_FOLDER prints the script-src of a
+Content-Security-Policy that lets a stamped site run whole: its own files,
+WebAssembly, and its import map (an inline script) by its hash."""
 import base64
 import hashlib
 import json
@@ -119,9 +123,23 @@ def stamp_index(site, index):
     return index, build["id"], named
 
 
+def policy(index):
+    """The script-src that admits the page's files, its program and its
+    import map, which a policy without the map's hash blocks."""
+    found = IMPORT_MAP.search(index)
+    if not found:
+        raise SystemExit("stamp_site: index.html has no import map")
+    map_hash = integrity(digest_of(found.group(2).encode("utf-8")))
+    return f"script-src 'self' 'wasm-unsafe-eval' '{map_hash}'"
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--policy":
+        with open(os.path.join(sys.argv[2], "index.html"), encoding="utf-8") as file:
+            print(policy(file.read()))
+        return 0
     if len(sys.argv) != 2:
-        print("usage: stamp_site.py SITE_FOLDER", file=sys.stderr)
+        print("usage: stamp_site.py SITE_FOLDER | --policy SITE_FOLDER", file=sys.stderr)
         return 2
     site = sys.argv[1]
     index_path = os.path.join(site, "index.html")

@@ -53,7 +53,7 @@ add_test(NAME web_keeping
 # keyboard alone and loading; pictures and share links; offline, screen
 # readers and reading a plot.
 set(ZQ_CLASSROOM_PARTS
-  "input=key pad|Ctrl\\+M|Alt, Ctrl|is named on the picture|slow network"
+  "input=key pad|Ctrl\\+M|Alt, Ctrl|is named on the picture|slow network|stamp_site"
   "sharing=Save picture|share link|shared file"
   "reading=network gone|accessibility tree|on a plot reads")
 set(ZQ_CLASSROOM_TESTS)

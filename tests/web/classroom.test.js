@@ -4,6 +4,7 @@
 // those of the headless host throughout.
 'use strict';
 const assert = require('node:assert/strict');
+const childProcess = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
@@ -180,6 +181,31 @@ describe('loading and failure', () => {
       }
     });
   }
+
+  test('a Content-Security-Policy as stamp_site.py --policy prints it runs the page, its modules checked', async () => {
+    const script = path.join(__dirname, '..', '..', 'web', 'stamp_site.py');
+    const allowed = childProcess.execFileSync('python3', [script, '--policy', settings.site], { encoding: 'utf8' }).trim();
+    const strict = await startServer(settings.site, [], { 'Content-Security-Policy': `default-src 'self'; ${allowed}` });
+    const { context, page } = await freshPage();
+    try {
+      await page.evaluateOnNewDocument(() => {
+        window.refused = [];
+        document.addEventListener('securitypolicyviolation', (e) => window.refused.push(`${e.violatedDirective} ${e.blockedURI}`));
+      });
+      await page.goto(strict.url);
+      await page.waitForFunction(() => window.zqgraph && window.zqgraph.frames > 0, { timeout: 20000 });
+      assert.deepEqual(await page.evaluate(() => window.refused), []);
+      // The import map was taken: the modules came under their checked names.
+      const modules = await page.evaluate(() => performance.getEntriesByType('resource')
+        .map((entry) => new URL(entry.name).pathname + new URL(entry.name).search)
+        .filter((name) => /\/layout\.js/.test(name)));
+      assert.equal(modules.length, 1);
+      assert.match(modules[0], /layout\.js\?v=[0-9a-f]{16}$/);
+    } finally {
+      await context.close();
+      await strict.close();
+    }
+  });
 
   test('a slow network shows how much of the program has arrived', async () => {
     const { context, page } = await freshPage();
