@@ -12,6 +12,7 @@
 #include "tool/private/cairo_library.hpp"
 #include "tool/private/curve_paths.hpp"
 #include "tool/private/plot_legend.hpp"
+#include "tool/private/repeated_strokes.hpp"
 #include "tool/private/tick_rows.hpp"
 #include "tool/private/word_layer.hpp"
 
@@ -224,6 +225,55 @@ bool JoinsNeighbour(const std::vector<DrawnShape>& shapes, std::size_t first, st
            (i + 1 < end && meets(shapes[i], shapes[i + 1]));
 }
 
+// A batch of letters' strokes as one run, from its first stroke's start;
+// none when a stroke is thick or runs off the screen, or there is none.
+// Strokes of no length are dots, drawn on their own.
+struct PlacedRun {
+    StrokeRun run;
+    Point at;
+};
+std::optional<PlacedRun> TextRunOf(const PlotPicture& picture, std::size_t first, std::size_t end) {
+    PlacedRun placed;
+    for (std::size_t i = first; i < end; ++i) {
+        const DrawnShape& shape = picture.shapes[i];
+        if (!shape.textStroke || shape.thick) return std::nullopt;
+        if (IsDot(shape, Ends::Meant)) continue;
+        const Point from{shape.from.x + 0.5, shape.from.y + 0.5};
+        const Point to{shape.to.x + 0.5, shape.to.y + 0.5};
+        Point nearFrom = from, nearTo = to;
+        if (!NearScreen(nearFrom, nearTo) || nearFrom.x != from.x || nearFrom.y != from.y ||
+            nearTo.x != to.x || nearTo.y != to.y) {
+            return std::nullopt;
+        }
+        if (placed.run.empty()) placed.at = from;
+        placed.run.push_back({{from.x - placed.at.x, from.y - placed.at.y},
+                              {to.x - placed.at.x, to.y - placed.at.y}});
+    }
+    if (placed.run.empty()) return std::nullopt;
+    return placed;
+}
+
+// A batch of letters' strokes that the file draws elsewhere too, as the
+// glyph of its run; false when it is not one.
+bool DrawnAsGlyph(cairo_t* cr, const PlotPicture& picture, std::size_t first, std::size_t end) {
+    const std::optional<PlacedRun> placed = TextRunOf(picture, first, end);
+    if (!placed) return false;
+    const std::optional<unsigned long> glyph = RepeatedGlyph(cr, placed->run);
+    if (!glyph) return false;
+    // The stroke the glyph leaves out, drawn as a line: it gives the pen
+    // the text's colour, which some readers stroke a glyph with.
+    const RunStroke& stroke = placed->run[*LoneStroke(placed->run)];
+    Cairo().cairo_move_to(cr, placed->at.x + stroke.from.x, placed->at.y + stroke.from.y);
+    Cairo().cairo_line_to(cr, placed->at.x + stroke.to.x, placed->at.y + stroke.to.y);
+    Cairo().cairo_stroke(cr);
+    for (std::size_t i = first; i < end; ++i) {
+        if (IsDot(picture.shapes[i], Ends::Meant)) AddDot(cr, picture.shapes[i].from);
+    }
+    Cairo().cairo_fill(cr);
+    ShowRepeated(cr, {{*glyph, placed->at.x, placed->at.y}});
+    return true;
+}
+
 void DrawBatch(cairo_t* cr, const PlotPicture& picture, std::size_t first, std::size_t end) {
     const std::vector<DrawnShape>& shapes = picture.shapes;
     const DrawnShape& head = shapes[first];
@@ -250,6 +300,10 @@ void DrawBatch(cairo_t* cr, const PlotPicture& picture, std::size_t first, std::
     }
     if (!head.textStroke && !head.thick && EndsOf(picture, head) == Ends::Meant) {
         DrawCurve(cr, picture, first, end);
+        Cairo().cairo_restore(cr);
+        return;
+    }
+    if (head.textStroke && DrawnAsGlyph(cr, picture, first, end)) {
         Cairo().cairo_restore(cr);
         return;
     }
@@ -377,6 +431,21 @@ bool Gatherable(const PlotPicture& picture, const DrawnShape& shape) {
 }
 
 }  // namespace
+
+std::vector<StrokeRun> TextRuns(const PlotPicture& picture) {
+    std::vector<StrokeRun> runs;
+    for (std::size_t first = 0; first < picture.shapes.size();) {
+        std::size_t end = first + 1;
+        while (end < picture.shapes.size() && SameBatch(picture.shapes[first], picture.shapes[end]))
+            ++end;
+        if (picture.shapes[first].kind == ShapeKind::Line && picture.shapes[first].textStroke) {
+            if (std::optional<PlacedRun> placed = TextRunOf(picture, first, end))
+                runs.push_back(std::move(placed->run));
+        }
+        first = end;
+    }
+    return runs;
+}
 
 std::vector<DrawnShape> GatheredShapes(std::vector<DrawnShape> shapes, const PlotPicture& picture) {
     struct Group {

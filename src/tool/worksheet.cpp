@@ -186,8 +186,16 @@ platform::Outcome<PictureFile> WorksheetFile(Sheet sheet, VectorFormat format,
             " pages with tick numbers 2 mm tall (" + std::to_string(layout.perPage) +
             " a page), and an SVG holds one: write a PDF or draw fewer");
     }
+    // A PDF holds each run of letters that two plots share once.
+    RepeatedStrokes repeated;
+    for (const SheetPlot& plot : sheet.plots) {
+        for (const StrokeRun& run : TextRuns(plot.picture)) repeated.Count(run);
+    }
     return VectorFile(format, layout.page.width, layout.page.height, SvgUnit::Points, documentTitle,
-                      [&](cairo_t* cr) { DrawSheet(cr, sheet, layout); });
+                      [&](cairo_t* cr) {
+                          if (format == VectorFormat::Pdf) repeated.Attach(cr);
+                          DrawSheet(cr, sheet, layout);
+                      });
 }
 
 }  // namespace tool

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <set>
@@ -705,57 +706,85 @@ TEST_F(Render, OnPaperFGAndHAreSolidDashedAndDottedAndTheLegendNamesThem) {
     }
 }
 
-// How dark a pixel is: 0 on white, 255 at black.
-int Darkness(std::uint32_t rgb) {
-    return 255 - std::min({Channel(rgb, 16), Channel(rgb, 8), Channel(rgb, 0)});
+// How far apart two rasterisations of one picture are, by squares of 6 by 6
+// pixels (half a letter across) from row `top` down: the sum of each
+// colour's ink that one square has and the other lacks, against the ink of
+// the first. Two readers' edges differ; their letters' shapes and colours
+// do not.
+double InkApart(const RgbPicture& a, const RgbPicture& b, int top) {
+    constexpr int kSquare = 6;
+    long ink = 0, apart = 0;
+    for (int y0 = top; y0 + kSquare <= a.height; y0 += kSquare) {
+        for (int x0 = 0; x0 + kSquare <= a.width; x0 += kSquare) {
+            for (const int shift : {16, 8, 0}) {
+                long inA = 0, inB = 0;
+                for (int y = y0; y < y0 + kSquare; ++y) {
+                    for (int x = x0; x < x0 + kSquare; ++x) {
+                        inA += 255 - Channel(a.At(x, y), shift);
+                        inB += 255 - Channel(b.At(x, y), shift);
+                    }
+                }
+                ink += inA;
+                apart += std::abs(inA - inB);
+            }
+        }
+    }
+    return ink > 0 ? static_cast<double>(apart) / static_cast<double>(ink) : 1;
 }
 
-TEST_F(Render, APdfsLettersAreTheLettersOfItsSvg) {
+// The picture as rsvg-convert (SVG) or pdftoppm (PDF) draws it, this large.
+std::optional<RgbPicture> Rasterised(const std::string& file, int width, int height) {
+    // An SVG through rsvg-convert's PDF, so that one reader draws both.
+    std::string pdf = file;
+    if (file.ends_with(".svg")) {
+        pdf = "svg.pdf";
+        if (RunShellCommand("rsvg-convert -f pdf -o svg.pdf " + file).exitCode != 0)
+            return std::nullopt;
+    }
+    const std::string command = "pdftoppm -png -singlefile -scale-to-x " + std::to_string(width) +
+                                " -scale-to-y " + std::to_string(height) + " " + pdf + " drawn";
+    if (RunShellCommand(command).exitCode != 0) return std::nullopt;
+    return ReadPng("drawn.png");
+}
+
+TEST_F(Render, APdfDrawsItsLettersAsItsSvgDoes) {
     ASSERT_TRUE(testing_support::HaveProgram("pdftoppm")) << "apt-get install poppler-utils";
     ASSERT_TRUE(testing_support::HaveProgram("rsvg-convert")) << "apt-get install librsvg2-bin";
     model::FunctionSet set{};
     model::SetStandardValues(set);
     WriteBytes("SET.ZQN", Encoded(set));
-    for (const std::string output : {"paper.svg", "paper.pdf"}) {
-        ASSERT_EQ(RunTool({"render", "SET.ZQN", "--plot", "N", "--paper", "-o", output}).exitCode,
-                  0);
-    }
-    // The legend under the picture: its letters are the file's faces',
-    // the PDF's embedded in it, the SVG's written as outlines.
-    const double height = NumberAfter(FileContent(Path("paper.svg")), "height=\"");
-    ASSERT_GT(height, 500);
-    const std::string size = "1280 -h " + std::to_string(static_cast<int>(std::lround(2 * height)));
-    ASSERT_EQ(
-        RunShellCommand("rsvg-convert -b white -w " + size + " -o svg.png paper.svg").exitCode, 0);
-    ASSERT_EQ(RunShellCommand("pdftoppm -png -singlefile -scale-to-x " +
-                              std::string("1280 -scale-to-y ") + size.substr(8) + " paper.pdf pdf")
-                  .exitCode,
-              0);
-    const auto svg = ReadPng(Path("svg.png").string()), pdf = ReadPng(Path("pdf.png").string());
-    ASSERT_TRUE(svg.has_value() && pdf.has_value());
-    ASSERT_EQ(svg->width, pdf->width);
-    ASSERT_EQ(svg->height, pdf->height);
-    // Ink by squares of 6 by 6 pixels, half a letter across: the two
-    // readers' edges differ, their letters' shapes do not.
-    constexpr int kSquare = 6;
-    long ink = 0, apart = 0;
-    for (int top = 2 * 480 + 4; top + kSquare <= svg->height; top += kSquare) {
-        for (int left = 0; left + kSquare <= svg->width; left += kSquare) {
-            long inSvg = 0, inPdf = 0;
-            for (int y = top; y < top + kSquare; ++y) {
-                for (int x = left; x < left + kSquare; ++x) {
-                    inSvg += Darkness(svg->At(x, y));
-                    inPdf += Darkness(pdf->At(x, y));
-                }
-            }
-            ink += inSvg;
-            apart += std::abs(inSvg - inPdf);
+    // The legend's letters are the file's faces' (the PDF's embedded in it,
+    // the SVG's written as outlines): a fifth apart from the SVG's, and a
+    // spoilt face draws more than its own ink apart. On one sheet plots L
+    // and N share their axes' numbers and F's caption, which the PDF holds
+    // once: drawn as they are, 3 % apart; numbers clipped away or in another
+    // grey, 5 to 13 %.
+    const struct {
+        std::vector<std::string> plots;
+        int width, height, top;
+        double apart;
+    } cases[] = {{{"--plot", "N"}, 1280, 0, 2 * 480 + 4, 0.35},
+                 {{"--plot", "L", "--plot", "N", "--page", "a4"}, 1240, 1754, 0, 0.045}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plots.back());
+        for (const std::string output : {"paper.svg", "paper.pdf"}) {
+            std::vector<std::string> args = {"render", "SET.ZQN", "--paper", "-o", output};
+            args.insert(args.begin() + 2, c.plots.begin(), c.plots.end());
+            ASSERT_EQ(RunTool(args).exitCode, 0);
         }
+        int height = c.height;
+        if (height == 0)
+            height = static_cast<int>(
+                std::lround(2 * NumberAfter(FileContent(Path("paper.svg")), "height=\"")));
+        const auto svg = Rasterised("paper.svg", c.width, height);
+        const auto pdf = Rasterised("paper.pdf", c.width, height);
+        ASSERT_TRUE(svg.has_value() && pdf.has_value());
+        ASSERT_EQ(svg->width, pdf->width);
+        ASSERT_EQ(svg->height, pdf->height);
+        EXPECT_LT(InkApart(*svg, *pdf, c.top), c.apart);
     }
-    ASSERT_GT(ink, 0);
-    // About a fifth apart where both draw the same letters; a face whose
-    // outlines were spoilt draws more than its own ink apart.
-    EXPECT_LT(static_cast<double>(apart) / static_cast<double>(ink), 0.35);
+    // The sheet's shared letters are its own font's glyphs.
+    EXPECT_NE(RunShellCommand("pdffonts paper.pdf").out.find("Type 3"), std::string::npos);
 }
 
 TEST_F(Render, OnPaperEveryInkStandsAtFourAndAHalfToOneOnWhite) {

@@ -27,7 +27,10 @@ namespace tool {
     X(cairo_image_surface_create) X(cairo_new_path) X(cairo_scaled_font_text_to_glyphs)        \
     X(cairo_get_scaled_font) X(cairo_glyph_free) X(cairo_show_page) X(cairo_show_text_glyphs)  \
     X(cairo_set_font_face) X(cairo_font_face_destroy) X(cairo_get_target)                     \
-    X(cairo_surface_get_type)
+    X(cairo_surface_get_type) X(cairo_user_font_face_create)                                  \
+    X(cairo_user_font_face_set_render_glyph_func) X(cairo_font_face_set_user_data)            \
+    X(cairo_font_face_get_user_data) X(cairo_scaled_font_get_font_face)                       \
+    X(cairo_user_font_face_set_init_func)
 // clang-format on
 
 struct CairoLibrary {

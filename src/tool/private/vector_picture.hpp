@@ -14,6 +14,7 @@
 #include "platform/drawing_recorder.hpp"
 #include "platform/outcome.hpp"
 #include "tool/private/paper_palette.hpp"
+#include "tool/private/repeated_strokes.hpp"
 
 namespace tool {
 
@@ -99,6 +100,11 @@ double PictureHeight(const PlotPicture& picture);
 // run of ticks and a run of numbers. By the picture's curves and pens.
 std::vector<platform::DrawnShape> GatheredShapes(std::vector<platform::DrawnShape> shapes,
                                                  const PlotPicture& picture);
+
+// The runs of letters' strokes the picture draws, each as the strokes of
+// one colour drawn in one go, as DrawPlotPicture draws them: where the
+// context has a glyph of a run (RepeatedStrokes), the run is shown as it.
+std::vector<StrokeRun> TextRuns(const PlotPicture& picture);
 
 // Draws the picture with its top-left corner at the origin, and its legend
 // under it. Every shape is painted in order in its palette colour: lines as
