@@ -80,8 +80,8 @@ void EditH(EditingState& state, model::FunctionSet& set) {
         const std::uint8_t key = platform::ReadKey();
         if (key == 0) {
             const std::uint8_t code = platform::ReadKey();
-            if (code == platform::kScanUp) MoveHSelection(current, Direction::Back);
-            if (code == platform::kScanDown) MoveHSelection(current, Direction::Forward);
+            if (code == platform::kScanUp) current = MoveHSelection(current, Direction::Back);
+            if (code == platform::kScanDown) current = MoveHSelection(current, Direction::Forward);
         } else if (key == platform::kKeyEnter || key == platform::kKeyEscape) {
             done = true;
         } else {

@@ -19,10 +19,11 @@ void DrawHCombination(int combination) {
     platform::OutText(text);
 }
 
-// One step within 1..count.
-void Step(int& current, int count, Direction direction) {
-    if (direction == Direction::Back && current > 1) --current;
-    if (direction == Direction::Forward && current < count) ++current;
+// One step from current within 1..count.
+int Step(int current, int count, Direction direction) {
+    if (direction == Direction::Back && current > 1) return current - 1;
+    if (direction == Direction::Forward && current < count) return current + 1;
+    return current;
 }
 
 }  // namespace
@@ -81,7 +82,7 @@ void MoveForm(EditingState& state, model::FunctionSet& set, Direction direction)
     const bool ok = ProcessEntry(state, set, Showing::Again);
     if (!CanMove(state.form, model::kFormCount, direction, ok)) return;
     DrawFormLine(state, set, state.form);
-    Step(state.form, model::kFormCount, direction);
+    state.form = Step(state.form, model::kFormCount, direction);
     state.field = 1;
     ProcessEntry(state, set, Showing::Again);
 }
@@ -90,7 +91,7 @@ void MoveField(EditingState& state, model::FunctionSet& set, Direction direction
     const bool ok = ProcessEntry(state, set, Showing::Again);
     const int count = FieldCount(model::FormOf(set, state.which));
     if (!CanMove(state.field, count, direction, ok)) return;
-    Step(state.field, count, direction);
+    state.field = Step(state.field, count, direction);
     ProcessEntry(state, set, Showing::Again);
 }
 
@@ -99,7 +100,7 @@ bool FinishEntry(EditingState& state, model::FunctionSet& set, ExitKey key) {
     return key == ExitKey::Escape || ok;
 }
 
-void MoveHSelection(int& current, Direction direction) { Step(current, 8, direction); }
+int MoveHSelection(int current, Direction direction) { return Step(current, 8, direction); }
 
 void ShowHSelection(model::CalibrationRecord& frame, graphics::TextStyle& style,
                     model::FunctionSet& set, int current) {

@@ -54,16 +54,14 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool MayLead(char c) { return c == '+' || c == '-' || c == '.' || IsDigit(c); }
 
 // The character rules of the screen first, then the whole text must read.
-bool EntryNumber(std::string_view text, double& value) {
-    if (text.empty() || !MayLead(text[0])) return false;
-    if (text.size() == 1 && !IsDigit(text[0])) return false;
-    if (text.size() == 2 && !IsDigit(text[1])) return false;
+std::optional<double> EntryNumber(std::string_view text) {
+    if (text.empty() || !MayLead(text[0])) return std::nullopt;
+    if (text.size() == 1 && !IsDigit(text[0])) return std::nullopt;
+    if (text.size() == 2 && !IsDigit(text[1])) return std::nullopt;
     for (std::size_t i = 1; i < text.size(); ++i) {
-        if (text[i] != '.' && !IsDigit(text[i])) return false;
+        if (text[i] != '.' && !IsDigit(text[i])) return std::nullopt;
     }
-    const std::optional<double> read = model::DecimalValue(text);
-    if (read) value = *read;
-    return read.has_value();
+    return model::DecimalValue(text);
 }
 
 std::string ValueText(const model::FunctionSet& set, int row) {
@@ -89,15 +87,16 @@ model::Real48& WindowField(model::FunctionSet& set, int row) {
 
 // Stores the entry when it is acceptable for the row; true when it was taken.
 bool StoreEntry(model::FunctionSet& set, int row, const std::string& entry) {
-    double value = 0;
     if (row >= 1 && row <= 4) {
-        if (!EntryNumber(entry, value) || !(std::fabs(value) < 1000000)) return false;
-        WindowField(set, row) = ToReal48(value);
+        const std::optional<double> value = EntryNumber(entry);
+        if (!value || !(std::fabs(*value) < 1000000)) return false;
+        WindowField(set, row) = ToReal48(*value);
         return true;
     }
     if (row == 5) {
-        if (!EntryNumber(entry, value) || !(value > 9.6 && value < 1001)) return false;
-        set.pointCount = static_cast<std::int16_t>(std::round(value));  // halves away from zero
+        const std::optional<double> value = EntryNumber(entry);
+        if (!value || !(*value > 9.6 && *value < 1001)) return false;
+        set.pointCount = static_cast<std::int16_t>(std::round(*value));  // halves away from zero
         return true;
     }
     if (row == 6) {

@@ -32,8 +32,8 @@ bool FinishEntry(EditingState& state, model::FunctionSet& set, ExitKey key);
 // Whether a step from current stays within 1..count, after an accepted entry.
 bool CanMove(int current, int count, Direction direction, bool ok);
 
-// One step of the H selection within 1..8.
-void MoveHSelection(int& current, Direction direction);
+// One step of the H selection from current within 1..8.
+int MoveHSelection(int current, Direction direction);
 // Redraws the stored combination in the list colour, stores the current one
 // and shows it in white.
 void ShowHSelection(model::CalibrationRecord& frame, graphics::TextStyle& style,
