@@ -42,58 +42,68 @@ public:
         return at_ >= text_.size();
     }
 
-    // The next glyph, or false when its line is damaged.
-    bool NextGlyph(std::vector<StrokePoint>& points, std::vector<Stretch>& paths, int& width,
-                   Stretch& glyphPaths) {
-        int number = 0, pairs = 0;
-        if (!Number(5, number) || !Number(3, pairs) || pairs < 1) return false;
-        char left = 0, right = 0;
-        if (!Next(left) || !Next(right)) return false;
-        width = right - left;
-        glyphPaths = Stretch{paths.size(), 0};
+    // A glyph read: its width and where its paths stand in the list.
+    struct Glyph {
+        int width = 0;
+        Stretch paths;
+    };
+
+    // The next glyph, its points and paths added to the lists, or nothing
+    // when its line is damaged.
+    std::optional<Glyph> NextGlyph(std::vector<StrokePoint>& points, std::vector<Stretch>& paths) {
+        const std::optional<int> number = Number(5);  // its Hershey number, not needed here
+        const std::optional<int> pairs = Number(3);
+        if (!number || !pairs || *pairs < 1) return std::nullopt;
+        const std::optional<char> left = Next();
+        const std::optional<char> right = Next();
+        if (!left || !right) return std::nullopt;
+        Glyph glyph{*right - *left, Stretch{paths.size(), 0}};
         Stretch path{points.size(), 0};
         auto endPath = [&] {
             if (path.count == 0) return;
             paths.push_back(path);
-            ++glyphPaths.count;
+            ++glyph.paths.count;
         };
-        for (int i = 1; i < pairs; ++i) {
-            char x = 0, y = 0;
-            if (!Next(x) || !Next(y)) return false;
-            if (x == ' ' && y == 'R') {  // the pen goes up
+        for (int i = 1; i < *pairs; ++i) {
+            const std::optional<char> x = Next();
+            const std::optional<char> y = Next();
+            if (!x || !y) return std::nullopt;
+            if (*x == ' ' && *y == 'R') {  // the pen goes up
                 endPath();
                 path = Stretch{points.size(), 0};
                 continue;
             }
-            points.push_back({x - left, kBaseline - (y - kOrigin)});
+            points.push_back({*x - *left, kBaseline - (*y - kOrigin)});
             ++path.count;
         }
         endPath();
-        (void)number;  // the Hershey number of the glyph, not needed here
-        return true;
+        return glyph;
     }
 
 private:
-    bool Next(char& c) {
+    // The next printable character, past line ends.
+    std::optional<char> Next() {
         while (at_ < text_.size() && (text_[at_] == '\n' || text_[at_] == '\r')) ++at_;
-        if (at_ >= text_.size()) return false;
-        c = text_[at_++];
-        return c >= ' ' && c <= '~';
+        if (at_ >= text_.size()) return std::nullopt;
+        const char c = text_[at_++];
+        if (c < ' ' || c > '~') return std::nullopt;
+        return c;
     }
 
     // A right-aligned number in a field of this many characters.
-    bool Number(int digits, int& value) {
-        value = 0;
+    std::optional<int> Number(int digits) {
+        int value = 0;
         bool any = false;
         for (int i = 0; i < digits; ++i) {
-            char c = 0;
-            if (!Next(c)) return false;
-            if (c == ' ' && !any) continue;
-            if (c < '0' || c > '9') return false;
-            value = value * 10 + (c - '0');
+            const std::optional<char> c = Next();
+            if (!c) return std::nullopt;
+            if (*c == ' ' && !any) continue;
+            if (*c < '0' || *c > '9') return std::nullopt;
+            value = value * 10 + (*c - '0');
             any = true;
         }
-        return any;
+        if (!any) return std::nullopt;
+        return value;
     }
 
     std::string_view text_;
@@ -124,9 +134,10 @@ std::optional<StrokedFont> ReadJhfFont(std::string_view text) {
     int code = kFirstJhfCharacter;
     while (!reader.AtEnd()) {
         if (code >= static_cast<int>(font.glyphs.size())) break;
-        if (!reader.NextGlyph(font.points, paths, font.glyphs[code].width, glyphPaths[code])) {
-            return std::nullopt;
-        }
+        const auto glyph = reader.NextGlyph(font.points, paths);
+        if (!glyph) return std::nullopt;
+        font.glyphs[code].width = glyph->width;
+        glyphPaths[code] = glyph->paths;
         ++code;
     }
     if (code == kFirstJhfCharacter) return std::nullopt;
