@@ -44,7 +44,9 @@ function finish() {
 
 const zqPage = {
   present(rgba, top, rows, cursorRow, cursorColumn) {
-    loading.hidden = true;
+    // Set again, hidden costs the browser a style recalculation at every
+    // picture, more than a tenth of a short plot's time.
+    if (!loading.hidden) loading.hidden = true;
     // Straight from the program's memory: the canvas makes its own copy
     // of the rows that changed.
     if (rows > 0) {

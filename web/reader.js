@@ -124,6 +124,7 @@ export class ReaderWords {
   constructor() {
     this.kind = '';          // 'text' or 'graphics'
     this.lines = [];         // the screen's lines, trimmed at the end
+    this.mainMenu = false;   // the lines are the main menu's
     this.highlight = '';     // the highlight as last said
     this.heard = new Map();  // a screen's first line: its text when last said whole
     this.plot = false;       // a plot is on the screen: its own words say it
@@ -137,7 +138,8 @@ export class ReaderWords {
   // The key as the program takes it: a character code, 256 + the scan
   // code of an extended key.
   keyTyped(code) {
-    if (!isMainMenu(this.lines)) return;
+    // Known from the screen, not found again at every key.
+    if (!this.mainMenu) return;
     const letter = code < 128 ? String.fromCharCode(code).toUpperCase() : '';
     const item = this.menuItems.find((candidate) => candidate.key === letter);
     if (item) this.chosen = item.name;
@@ -157,6 +159,7 @@ export class ReaderWords {
     const before = this.lines;
     this.kind = kind;
     this.lines = lines;
+    this.mainMenu = isMainMenu(lines);
     let highlight = null;
     let highlightText = '';
     if (graphics) {
@@ -168,7 +171,7 @@ export class ReaderWords {
     }
     const highlightMoved = highlightText !== this.highlight;
     this.highlight = highlightText;
-    if (isMainMenu(lines)) {
+    if (this.mainMenu) {
       this.menuItems = itemsOf(lines);
       this.menuHighlight = highlight ? (itemsOf([highlight.text])[0] || {}).name || null : null;
     }
