@@ -189,7 +189,9 @@ platform::Outcome<PictureFile> WorksheetFile(Sheet sheet, VectorFormat format,
     // A PDF holds each run of letters that two plots share once.
     RepeatedStrokes repeated;
     for (const SheetPlot& plot : sheet.plots) {
-        for (const StrokeRun& run : TextRuns(plot.picture)) repeated.Count(run);
+        const std::vector<StrokeRun> runs = format == VectorFormat::Pdf ? TextRuns(plot.picture)
+                                                                        : std::vector<StrokeRun>{};
+        for (const StrokeRun& run : runs) repeated.Count(run);
     }
     return VectorFile(format, layout.page.width, layout.page.height, SvgUnit::Points, documentTitle,
                       [&](cairo_t* cr) {
