@@ -72,7 +72,7 @@ set(ZQ_TESTS_hosts
 set(ZQ_TESTS_tool
   tests/tool/finished_plot_test.cpp tests/tool/listen_command_test.cpp tests/tool/output_file_test.cpp
     tests/tool/paper_test.cpp tests/tool/plain_face_test.cpp tests/tool/points_command_test.cpp
-    tests/tool/render_test.cpp
+    tests/tool/render_output_test.cpp tests/tool/render_test.cpp tests/tool/worksheet_test.cpp
     tests/tool/zqtool_test.cpp
 )
 

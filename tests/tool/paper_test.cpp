@@ -18,6 +18,7 @@
 #include "support/png_reading.hpp"
 #include "support/program_session.hpp"
 #include "support/shell_command.hpp"
+#include "support/svg_text.hpp"
 #include "support/temporary_folder.hpp"
 
 #ifdef ZQ_TOOL
@@ -293,27 +294,6 @@ TEST_F(PrintedSheet, InGreyTheCurvesAreDarkerThanTheGridAndTheirPatternsRunAlong
     }
 }
 
-// The words of an SVG's text elements, unescaped, a line of those on one
-// baseline.
-std::string TextOfSvg(const std::string& svg) {
-    std::string text;
-    std::string line = "none";
-    for (std::size_t at = svg.find("<text"); at != std::string::npos;
-         at = svg.find("<text", at + 1)) {
-        const std::size_t from = svg.find('>', at) + 1;
-        std::string word = svg.substr(from, svg.find("</text>", from) - from);
-        for (std::size_t amp = word.find("&amp;"); amp != std::string::npos;
-             amp = word.find("&amp;", amp + 1)) {
-            word.replace(amp, 5, "&");
-        }
-        const std::size_t y = svg.find(" y=\"", at);
-        const std::string baseline = svg.substr(y, svg.find('"', y + 4) - y);
-        text += (baseline == line ? " " : "\n") + word;
-        line = baseline;
-    }
-    return text;
-}
-
 // What a reader's search finds in a PDF or an SVG is the caption as it
 // reads: powers raised, a logarithm's base lowered, pi as pi.
 TEST_F(PrintedSheet, TheTextLayerReadsAsTheCaptionsAndLabelsRead) {
@@ -344,8 +324,9 @@ TEST_F(PrintedSheet, TheTextLayerReadsAsTheCaptionsAndLabelsRead) {
             const auto result = RunShellCommand(ShellQuoted(ZQ_TOOL) + " render " + file +
                                                 " --plot O --paper -o " + output);
             ASSERT_EQ(result.exitCode, 0) << result.err;
-            text += output == "plot.pdf" ? RunShellCommand("pdftotext plot.pdf -").out
-                                         : TextOfSvg(testing_support::FileContent(Path(output)));
+            text += output == "plot.pdf"
+                        ? RunShellCommand("pdftotext plot.pdf -").out
+                        : testing_support::TextOfSvg(testing_support::FileContent(Path(output)));
         }
         for (const std::string& reading : readings)
             EXPECT_NE(text.find(reading), std::string::npos) << reading << "\n" << text;
