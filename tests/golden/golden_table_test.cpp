@@ -4,7 +4,7 @@
 // recorded before any of that work.
 //
 // To record the table again (only when a picture is meant to change):
-//   ZQ_GOLDEN_RECORD=/tmp/table.inc zqtests --gtest_filter='Golden*'
+//   ZQ_GOLDEN_RECORD=/tmp/table.inc zqtests_screens --gtest_filter='Golden*'
 // then replace golden_table.inc with that file.
 #include <gtest/gtest.h>
 
