@@ -16,14 +16,14 @@ function cannotRun() {
     return 'zqgraph cannot run here: this site\'s Content-Security-Policy forbids WebAssembly. ' +
            'The server must allow it, with \'wasm-unsafe-eval\' in its script-src.';
   }
-  // The program turns its pictures with WebAssembly's vector instructions
-  // (which every browser took after its bulk memory ones): a function of
-  // one of them.
-  const vector = [0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 5, 1, 0x60, 0, 1, 0x7b, 3, 2, 1, 0,
-                  10, 10, 1, 8, 0, 0x41, 0, 0xfd, 15, 0xfd, 0x62, 11];
-  if (!WebAssembly.validate(new Uint8Array(vector))) {
-    return 'zqgraph cannot run in this browser: its WebAssembly has no vector instructions. ' +
-           'Chrome or Edge 91, Firefox 89, Safari 16.4 or any later one has them.';
+  // The program fills and copies memory with WebAssembly's bulk memory
+  // instructions (every browser took them with, or after, the saturating
+  // conversions it also uses): a function that fills memory once.
+  const bulk = [0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 4, 1, 0x60, 0, 0, 3, 2, 1, 0, 5, 3, 1, 0, 1,
+                10, 13, 1, 11, 0, 0x41, 0, 0x41, 0, 0x41, 0, 0xfc, 11, 0, 11];
+  if (!WebAssembly.validate(new Uint8Array(bulk))) {
+    return 'zqgraph cannot run in this browser: its WebAssembly has no bulk memory instructions. ' +
+           'Chrome or Edge 75, Firefox 79, Safari 15 or any later one has them.';
   }
   return null;
 }

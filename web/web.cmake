@@ -42,11 +42,6 @@ add_compile_options(${ZQ_WEB_CODE_OPTIONS} -fexceptions
                     "SHELL:-include ${CMAKE_SOURCE_DIR}/web/library_gaps.hpp")
 set(ZQ_STRICT_WARNINGS "")
 add_subdirectory(${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/layers)
-# Turning a picture into the canvas's colours takes sixteen pixels a step
-# with WebAssembly's vector instructions. Only there: compiled everywhere,
-# they made the rest of a plot no faster.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/host/canvas_picture.cpp
-  DIRECTORY ${CMAKE_SOURCE_DIR}/src PROPERTIES COMPILE_OPTIONS -msimd128)
 
 # Emscripten's own tools need Debian's node modules, where a node from
 # elsewhere does not look.
@@ -81,7 +76,7 @@ set(ZQ_ASYNCIFY_NEVER_WAITS ${CMAKE_BINARY_DIR}/asyncify_never_waits.txt)
 file(WRITE ${ZQ_ASYNCIFY_NEVER_WAITS} "operator new*\nstd::__2::__throw_*\nplatform::TheMachine*\nplatform::OutText*\ngraphics::FrameText*\nhost::WebHost::Show*\nhost::TurnChangedRows*\nplatform::RecorderInstalled*\nplatform::TellRecorder*\nplatform::TheHost*\nstd::__2::basic_string*\nprintf_core\nvsnprintf\nsnprintf\n")
 
 target_link_options(zqgraph_web PRIVATE
-  ${ZQ_WEB_CODE_OPTIONS} -msimd128 -fexceptions
+  ${ZQ_WEB_CODE_OPTIONS} -fexceptions
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   "SHELL:-s ASYNCIFY_REMOVE=@${ZQ_ASYNCIFY_NEVER_WAITS}"
   -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web

@@ -1,13 +1,8 @@
 #include "host/canvas_picture.hpp"
 
-#include <array>
 #include <cstring>
 
 #include "platform/colour.hpp"
-
-#if defined(__wasm_simd128__)
-#include <wasm_simd128.h>
-#endif
 
 namespace host {
 namespace {
@@ -34,53 +29,6 @@ bool SameRow(const std::uint8_t* a, const std::uint8_t* b) {
     return true;
 }
 
-#if defined(__wasm_simd128__)
-
-// Each channel of the sixteen colours, by palette number.
-template <std::uint8_t platform::Rgb::*channel>
-constexpr std::array<std::uint8_t, 16> ChannelOfPalette() {
-    std::array<std::uint8_t, 16> bytes{};
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = platform::kPalette[i].*channel;
-    return bytes;
-}
-constexpr std::array<std::uint8_t, 16> kReds = ChannelOfPalette<&platform::Rgb::red>();
-constexpr std::array<std::uint8_t, 16> kGreens = ChannelOfPalette<&platform::Rgb::green>();
-constexpr std::array<std::uint8_t, 16> kBlues = ChannelOfPalette<&platform::Rgb::blue>();
-
-// Sixteen pixels a step: each channel of all sixteen looked up at once by
-// their low four bits, then the channels interleaved into the words.
-void TurnRow(const CanvasPicture&, const std::uint8_t* from, std::uint32_t* to) {
-    const v128_t reds = wasm_v128_load(kReds.data());
-    const v128_t greens = wasm_v128_load(kGreens.data());
-    const v128_t blues = wasm_v128_load(kBlues.data());
-    const v128_t lowBits = wasm_i8x16_splat(0x0F);
-    const v128_t opaque = wasm_i8x16_splat(-1);
-    for (int x = 0; x < kScreenWidth; x += 16) {
-        const v128_t indices = wasm_v128_and(wasm_v128_load(from + x), lowBits);
-        const v128_t red = wasm_i8x16_swizzle(reds, indices);
-        const v128_t green = wasm_i8x16_swizzle(greens, indices);
-        const v128_t blue = wasm_i8x16_swizzle(blues, indices);
-        const v128_t redGreenLow = wasm_i8x16_shuffle(red, green, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20,
-                                                      5, 21, 6, 22, 7, 23);
-        const v128_t redGreenHigh = wasm_i8x16_shuffle(red, green, 8, 24, 9, 25, 10, 26, 11, 27, 12,
-                                                       28, 13, 29, 14, 30, 15, 31);
-        const v128_t blueOpaqueLow = wasm_i8x16_shuffle(blue, opaque, 0, 16, 1, 17, 2, 18, 3, 19, 4,
-                                                        20, 5, 21, 6, 22, 7, 23);
-        const v128_t blueOpaqueHigh = wasm_i8x16_shuffle(blue, opaque, 8, 24, 9, 25, 10, 26, 11, 27,
-                                                         12, 28, 13, 29, 14, 30, 15, 31);
-        wasm_v128_store(to + x,
-                        wasm_i16x8_shuffle(redGreenLow, blueOpaqueLow, 0, 8, 1, 9, 2, 10, 3, 11));
-        wasm_v128_store(to + x + 4,
-                        wasm_i16x8_shuffle(redGreenLow, blueOpaqueLow, 4, 12, 5, 13, 6, 14, 7, 15));
-        wasm_v128_store(to + x + 8,
-                        wasm_i16x8_shuffle(redGreenHigh, blueOpaqueHigh, 0, 8, 1, 9, 2, 10, 3, 11));
-        wasm_v128_store(to + x + 12, wasm_i16x8_shuffle(redGreenHigh, blueOpaqueHigh, 4, 12, 5, 13,
-                                                        6, 14, 7, 15));
-    }
-}
-
-#else
-
 // Eight pixels at a time: a stretch of one colour, as most of a picture is,
 // takes one word pair for all four of its pairs.
 void TurnRow(const CanvasPicture& picture, const std::uint8_t* from, std::uint32_t* to) {
@@ -105,12 +53,10 @@ void TurnRow(const CanvasPicture& picture, const std::uint8_t* from, std::uint32
     }
 }
 
-#endif
-
 }  // namespace
 
 CanvasPicture MakeCanvasPicture() {
-    static_assert(kScreenWidth % 16 == 0);
+    static_assert(kScreenWidth % 8 == 0);
     CanvasPicture picture;
     picture.words.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
     picture.turned.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);

@@ -155,8 +155,8 @@ describe('loading and failure', () => {
     { name: 'a Content-Security-Policy without wasm-unsafe-eval', headers: { 'Content-Security-Policy': "default-src 'self'" },
       said: /Content-Security-Policy forbids WebAssembly.*'wasm-unsafe-eval'/ },
     { name: 'a browser without WebAssembly', hide: true, said: /no WebAssembly/ },
-    { name: 'a browser without WebAssembly\'s vector instructions', noVectors: true,
-      said: /no vector instructions.*Safari 16\.4/ },
+    { name: 'a browser without WebAssembly\'s bulk memory instructions', noBulkMemory: true,
+      said: /no bulk memory instructions.*Safari 15/ },
     { name: 'a file: address', file: true, said: /cannot run from a file: address.*make serve/ },
   ];
   for (const given of cases) {
@@ -165,12 +165,14 @@ describe('loading and failure', () => {
       const { context, page } = await freshPage();
       try {
         if (given.hide) await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
-        if (given.noVectors) {
-          // Such a browser refuses any module with an instruction of the
-          // vector prefix, 0xFD.
+        if (given.noBulkMemory) {
+          // Such a browser refuses any module with memory.fill (0xFC 0x0B).
           await page.evaluateOnNewDocument(() => {
             const validate = WebAssembly.validate;
-            WebAssembly.validate = (bytes) => !new Uint8Array(bytes).includes(0xfd) && validate(bytes);
+            WebAssembly.validate = (bytes) => {
+              const code = new Uint8Array(bytes);
+              return !code.some((byte, at) => byte === 0xfc && code[at + 1] === 0x0b) && validate(bytes);
+            };
           });
         }
         await page.goto(given.file ? `file://${path.join(settings.site, 'index.html')}` : forbidding.url);
