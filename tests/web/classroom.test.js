@@ -8,31 +8,19 @@ const childProcess = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const { after, before, describe, test } = require('node:test');
+const { describe, test } = require('node:test');
 const puppeteer = require('puppeteer-core');
 
 const {
   settings, kClock, startServer, programFolder, runNative, expectedPicture,
   PageSession, downloadsOf, downloaded,
-  startSiteAndBrowser,
-  closeSiteAndBrowser,
+  siteAndBrowserForFile,
 } = require('./support.js');
-const support = require('./support.js');
 
-let server;
-let browser;
+const site = siteAndBrowserForFile(puppeteer);
+const { freshPage, clocked } = site;
 
-before(async () => {
-  ({ server, browser } = await startSiteAndBrowser(puppeteer));
-});
 
-after(async () => {
-  await closeSiteAndBrowser({ server, browser });
-});
-
-const freshPage = (viewport) => support.freshPage(browser, viewport);
-
-const clocked = (base = server.url) => `${base}?clock=${kClock}`;
 const focused = (page) => page.evaluate(() => document.activeElement && (document.activeElement.id || document.activeElement.tagName));
 const text = (page, selector) => page.$eval(selector, (e) => e.textContent);
 
@@ -161,7 +149,7 @@ describe('loading and failure', () => {
   ];
   for (const given of cases) {
     test(`${given.name} is named on the picture and in the line below it`, async () => {
-      const forbidding = given.headers ? await startServer(settings.site, [], given.headers) : server;
+      const forbidding = given.headers ? await startServer(settings.site, [], given.headers) : site.server;
       const { context, page } = await freshPage();
       try {
         if (given.hide) await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
@@ -189,7 +177,7 @@ describe('loading and failure', () => {
         assert.ok(topmost, 'the reason is on top of the picture');
       } finally {
         await context.close();
-        if (forbidding !== server) await forbidding.close();
+        if (forbidding !== site.server) await forbidding.close();
       }
     });
   }
@@ -530,7 +518,7 @@ describe('offline, installed, read aloud', () => {
     const { context, page } = await freshPage();
     try {
       // With the real clock the title gives way to the main menu.
-      await new PageSession(page).open(server.url);
+      await new PageSession(page).open(site.server.url);
       const cdp = await page.createCDPSession();
       const names = async () => {
         const { nodes } = await cdp.send('Accessibility.getFullAXTree');

@@ -6,30 +6,20 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { after, before, describe, test } = require('node:test');
+const { describe, test } = require('node:test');
 const puppeteer = require('puppeteer-core');
 
 const {
   settings, kClock, startServer, launchChromium, parseKeyScript, programFolder,
   runNative, PageSession,
-  startSiteAndBrowser,
-  closeSiteAndBrowser,
+  siteAndBrowserForFile,
 } = require('./support.js');
 
 const kClassB = '/school/class-b/';
-let server;
-let browser;
+const site = siteAndBrowserForFile(puppeteer, [kClassB]);
 
-before(async () => {
-  ({ server, browser } = await startSiteAndBrowser(puppeteer, [kClassB]));
-});
-
-after(async () => {
-  await closeSiteAndBrowser({ server, browser });
-});
-
-const address = (folder = '/') => `${server.url.replace(/\/$/, '')}${folder}?clock=${kClock}`;
-const origin = () => server.url.replace(/\/$/, '');
+const address = (folder = '/') => `${site.server.url.replace(/\/$/, '')}${folder}?clock=${kClock}`;
+const origin = () => site.server.url.replace(/\/$/, '');
 
 async function newPage(context) {
   const page = await context.newPage();
@@ -153,7 +143,7 @@ const kCreate = (name) => `i<Right>1${name}<Enter>5`;
 
 describe('one program per folder, however many tabs', () => {
   test('a second tab waits and offers to move the program; the first hands over between keys, never with edits unsaved', async () => {
-    const context = await browser.createBrowserContext();
+    const context = await site.browser.createBrowserContext();
     try {
       const a = await newPage(context);
       await a.session.open(address());
@@ -210,7 +200,7 @@ describe('one program per folder, however many tabs', () => {
   });
 
   test('where the browser has no Web Locks, two tabs run at once and each write touches only its own file', async () => {
-    const context = await browser.createBrowserContext();
+    const context = await site.browser.createBrowserContext();
     try {
       const pages = [];
       for (let i = 0; i < 2; ++i) {
@@ -240,11 +230,11 @@ describe('one program per folder, however many tabs', () => {
 
 describe('one folder per page address', () => {
   test('copies of the site at two paths keep apart folders; the earlier shared folder is brought into each new one, once, and kept', async () => {
-    const context = await browser.createBrowserContext();
+    const context = await site.browser.createBrowserContext();
     try {
       const { page, session, errors } = await newPage(context);
       // The earlier page kept its files in emscripten's database "/zqgraph".
-      await page.goto(`${server.url}keys.js`);
+      await page.goto(`${site.server.url}keys.js`);
       const old = marked(1);
       await storeRecords(page, '/zqgraph', 'FILE_DATA', [
         ['/zqgraph', { timestamp: 0, mode: 0o40777 }],
@@ -271,7 +261,7 @@ describe('one folder per page address', () => {
 
       // index.html is the same page as its folder; nothing is brought over
       // twice, and the earlier database keeps every file.
-      await session.open(`${server.url}index.html?clock=${kClock}`);
+      await session.open(`${site.server.url}index.html?clock=${kClock}`);
       assert.equal((await folderFiles(page))['OLD.ZQN'], undefined);
       assert.deepEqual((await storedRecords(page, '/zqgraph', 'FILE_DATA'))['/zqgraph/OLD.ZQN'], old);
       await session.open(address(kClassB));
@@ -291,7 +281,7 @@ describe('full storage', () => {
   // would take part of so small a quota.
   async function withQuota(page, quotaSize) {
     await page.evaluateOnNewDocument(() => { delete Navigator.prototype.serviceWorker; });
-    await page.goto(`${server.url}keys.js`);
+    await page.goto(`${site.server.url}keys.js`);
     const cdp = await page.createCDPSession();
     const setQuota = (size) => cdp.send('Storage.overrideQuotaForOrigin', { origin: origin(), quotaSize: size });
     await setQuota(quotaSize);
@@ -299,7 +289,7 @@ describe('full storage', () => {
   }
 
   test('a save the browser refuses ends as a full disk does and keeps the old file whole; the program starts again, and Open says it could not store', async () => {
-    const context = await browser.createBrowserContext();
+    const context = await site.browser.createBrowserContext();
     try {
       const { page, session, errors } = await newPage(context);
       const kQuota = 160000;
@@ -362,7 +352,7 @@ describe('full storage', () => {
   });
 
   test('a first start with the storage full says why the program cannot start', async () => {
-    const context = await browser.createBrowserContext();
+    const context = await site.browser.createBrowserContext();
     try {
       const { page, session } = await newPage(context);
       await withQuota(page, 120000);
@@ -378,7 +368,7 @@ describe('full storage', () => {
 
 describe('a browser that keeps nothing', () => {
   test('the program runs in memory, and the page says its files last only until the page is closed', async () => {
-    const context = await browser.createBrowserContext();
+    const context = await site.browser.createBrowserContext();
     try {
       const { page, session, errors } = await newPage(context);
       await page.evaluateOnNewDocument(() => {
@@ -397,7 +387,7 @@ describe('a browser that keeps nothing', () => {
 
 describe('leaving the page', () => {
   test('with edits not saved the browser asks before the page goes; once saved it does not', async () => {
-    const context = await browser.createBrowserContext();
+    const context = await site.browser.createBrowserContext();
     try {
       const { page, session } = await newPage(context);
       const asked = [];
@@ -430,7 +420,7 @@ describe('leaving the page', () => {
 
 describe('Open and the names in the folder', () => {
   test('Open refuses the current file, STANDARD.ZQN and a name with a slash; stored names the list would show as others are not loaded, and go', async () => {
-    const context = await browser.createBrowserContext();
+    const context = await site.browser.createBrowserContext();
     try {
       const { page, session, errors } = await newPage(context);
       await session.open(address());

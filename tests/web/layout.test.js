@@ -5,28 +5,17 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { after, before, describe, test } = require('node:test');
+const { describe, test } = require('node:test');
 const puppeteer = require('puppeteer-core');
 
 const {
-  kClock, programFolder, runNative, parseKeyScript, PageSession, startSiteAndBrowser, closeSiteAndBrowser,
+  kClock, programFolder, runNative, parseKeyScript, PageSession, siteAndBrowserForFile,
   downloadsOf, downloaded,
 } = require('./support.js');
-const support = require('./support.js');
 
-let server;
-let browser;
+const site = siteAndBrowserForFile(puppeteer);
+const { freshPage, clocked } = site;
 
-before(async () => {
-  ({ server, browser } = await startSiteAndBrowser(puppeteer));
-});
-
-after(async () => {
-  await closeSiteAndBrowser({ server, browser });
-});
-
-const freshPage = (viewport) => support.freshPage(browser, viewport);
-const clocked = () => `${server.url}?clock=${kClock}`;
 const sizeName = (v) => `${v.width} x ${v.height}${v.deviceScaleFactor ? ` at ${v.deviceScaleFactor}x` : ''}`;
 
 // Fullscreen on or off, and the page laid out for it (the change is told

@@ -5,32 +5,20 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { after, before, describe, test } = require('node:test');
+const { describe, test } = require('node:test');
 const puppeteer = require('puppeteer-core');
 
 const {
   settings, kClock, temporaryFolder, startServer, launchChromium, programFolder, runNative,
   PageSession,
   sharePointCount,
-  startSiteAndBrowser,
-  closeSiteAndBrowser,
+  siteAndBrowserForFile,
 } = require('./support.js');
-const support = require('./support.js');
 
-let server;
-let browser;
+const site = siteAndBrowserForFile(puppeteer);
+const { freshPage, clocked } = site;
 
-before(async () => {
-  ({ server, browser } = await startSiteAndBrowser(puppeteer));
-});
 
-after(async () => {
-  await closeSiteAndBrowser({ server, browser });
-});
-
-const freshPage = (viewport) => support.freshPage(browser, viewport);
-
-const clocked = () => `${server.url}?clock=${kClock}`;
 
 // The bytes of a file in the page's folder, or null.
 function pageFile(page, name) {
@@ -96,7 +84,7 @@ describe('the page runs the program of the window', () => {
       const session = new PageSession(page);
       await session.keepFrames();
       const started = Date.now();
-      await session.open(server.url);
+      await session.open(site.server.url);
       assert.ok(Date.now() - started >= 2900, 'the title shows for three seconds');
       const state = await session.settle();
       assert.equal(state.frames, 3);  // the rose, the title, the menu
@@ -115,7 +103,7 @@ describe('the page runs the program of the window', () => {
       const session = new PageSession(page);
       // The standard set at 1001 points: a plot long enough for its key
       // tests to read the clock many times.
-      await sharePointCount(session, clocked(), server.url, 1001);
+      await sharePointCount(session, clocked(), site.server.url, 1001);
       const shown = await page.evaluate(async () => {
         await new Promise((resolve) => setTimeout(resolve, 200));  // a pause at the menu
         const times = [];
@@ -146,7 +134,7 @@ describe('the page runs the program of the window', () => {
   test('a clock parameter not of the form is refused', async () => {
     const { context, page } = await freshPage();
     try {
-      await page.goto(`${server.url}?clock=noon`);
+      await page.goto(`${site.server.url}?clock=noon`);
       await page.waitForFunction(() => window.zqgraph.ended !== null);
       assert.equal(await page.evaluate(() => window.zqgraph.ended), 64);
       assert.match(await page.$eval('#status', (e) => e.textContent), /HH:MM:SS\.hh/);
@@ -306,9 +294,9 @@ describe('the page around the picture', () => {
       assert.ok(full.focused, 'keys still go to the program in fullscreen');
       await page.evaluate(() => document.exitFullscreen());
 
-      for (const url of requests) assert.ok(url.startsWith(server.url) || url.startsWith('data:'), url);
-      const site = new Set(fs.readdirSync(settings.site).map((name) => `/${name}`));
-      for (const name of server.requested) assert.ok(name === '/' || site.has(name), name);
+      for (const url of requests) assert.ok(url.startsWith(site.server.url) || url.startsWith('data:'), url);
+      const shipped = new Set(fs.readdirSync(settings.site).map((name) => `/${name}`));
+      for (const name of site.server.requested) assert.ok(name === '/' || shipped.has(name), name);
     } finally {
       await context.close();
     }

@@ -5,26 +5,17 @@
 // curves and points of interest, and trace steps, politely and coalesced.
 'use strict';
 const assert = require('node:assert/strict');
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 const puppeteer = require('puppeteer-core');
 
-const { kClock, parseKeyScript, PageSession, startSiteAndBrowser, closeSiteAndBrowser } = require('./support.js');
+const { kClock, parseKeyScript, PageSession, siteAndBrowserForFile } = require('./support.js');
 
-let server;
-let browser;
-
-before(async () => {
-  ({ server, browser } = await startSiteAndBrowser(puppeteer));
-});
-
-after(async () => {
-  await closeSiteAndBrowser({ server, browser });
-});
+const site = siteAndBrowserForFile(puppeteer);
 
 // A page at the fixed clock whose announcements are all kept in order, as
 // a screen reader hears a live log: each entry once, as it is added.
 async function readerPage() {
-  const context = await browser.createBrowserContext();
+  const context = await site.browser.createBrowserContext();
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -39,7 +30,7 @@ async function readerPage() {
     }).observe(document, { childList: true, subtree: true });
   });
   const session = new PageSession(page);
-  await session.open(`${server.url}?clock=${kClock}`);
+  await session.open(`${site.server.url}?clock=${kClock}`);
   const cdp = await page.createCDPSession();
   return { context, page, session, cdp, errors };
 }

@@ -9,20 +9,13 @@ const childProcess = require('node:child_process');
 const crypto = require('node:crypto');
 const fs = require('node:fs');
 const path = require('node:path');
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 const puppeteer = require('puppeteer-core');
 const {
-  settings, kClock, programFolder, runNative, PageSession, startSiteAndBrowser, closeSiteAndBrowser,
+  settings, kClock, programFolder, runNative, PageSession, siteAndBrowserForFile,
 } = require('./support.js');
 
-let server;
-let browser;
-before(async () => {
-  ({ server, browser } = await startSiteAndBrowser(puppeteer));
-});
-after(async () => {
-  await closeSiteAndBrowser({ server, browser });
-});
+const site = siteAndBrowserForFile(puppeteer);
 
 // zqtool listen's samples for a plot of the standard set: the data chunk of
 // its WAV, 16-bit little-endian, left then right.
@@ -60,14 +53,14 @@ const soundHanded = (page) => page.evaluate(async () => {
 });
 
 test('Space on a waiting plot plays the samples zqtool listen writes, each trace step its tone, and the program never sees it', async () => {
-  const context = await browser.createBrowserContext();
+  const context = await site.browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width: 1024, height: 768 });
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   try {
     const session = new PageSession(page);
-    await session.open(`${server.url}?clock=${kClock}`);
+    await session.open(`${site.server.url}?clock=${kClock}`);
     await page.keyboard.press('x');
     await session.settle();
     await page.keyboard.press('n');

@@ -8,6 +8,7 @@ const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
+const { after, before } = require('node:test');
 const zlib = require('node:zlib');
 
 const settings = {
@@ -392,6 +393,21 @@ async function closeSiteAndBrowser({ server, browser }) {
   if (server) await server.close();
 }
 
+// The same for a test file as a whole: started before its tests, closed
+// after them. The site's server and the browser are there once started;
+// freshPage and clocked open pages in that browser and address that site.
+function siteAndBrowserForFile(puppeteer, extraPaths = []) {
+  const site = {
+    server: null,
+    browser: null,
+    freshPage: (viewport) => freshPage(site.browser, viewport),
+    clocked: (base = site.server.url) => `${base}?clock=${kClock}`,
+  };
+  before(async () => Object.assign(site, await startSiteAndBrowser(puppeteer, extraPaths)));
+  after(async () => closeSiteAndBrowser(site));
+  return site;
+}
+
 // A page in a browser context of its own (a folder of its own, like a
 // fresh program folder), with the page's uncaught errors kept.
 async function freshPage(browser, viewport = { width: 1024, height: 768 }) {
@@ -407,5 +423,5 @@ module.exports = {
   freshPage,
   settings, kClock, temporaryFolder, startServer, launchChromium, launchFirefox, readPalettePng, parseKeyScript,
   programFolder, runNative, expectedPicture, PageSession, sharePointCount, startSiteAndBrowser,
-  closeSiteAndBrowser, downloadsOf, downloaded,
+  closeSiteAndBrowser, siteAndBrowserForFile, downloadsOf, downloaded,
 };
